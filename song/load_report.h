@@ -1,0 +1,31 @@
+// The texts of the load report (the report box) and of the channel-instrument caption, each
+// exactly as the load writes it. Report lines end with CR LF, caption lines with CR alone.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace son::report {
+
+inline constexpr const char* lineEnd = "\r\n";
+inline constexpr const char* captionLineEnd = "\r";
+
+enum class HeaderBlock { head1, head2, head3 };
+
+// A header value v that differs from its expected value x; i counts from 1 in each block.
+[[nodiscard]] std::string headerDeviationLine(HeaderBlock block, int i, std::int64_t v, std::int64_t x);
+
+[[nodiscard]] std::string channelCaptionHeading();
+[[nodiscard]] std::string channelCaptionLine(int channel, const std::string& name, std::uint8_t code);
+
+// A channel above 17 that differs from channel 17; it has no line end of its own.
+[[nodiscard]] std::string channelInstrumentText(int channel, const std::string& name, std::uint8_t code);
+[[nodiscard]] std::string channelPlaceholderLine();
+
+[[nodiscard]] std::string trackDataHeading();
+[[nodiscard]] std::string fixedRecordLine(std::uint8_t channel, const std::string& trackName);
+[[nodiscard]] std::string arrangementHeading();
+[[nodiscard]] std::string arrangementLine(const std::string& row);
+[[nodiscard]] std::string textBlockLine(const std::string& block);
+
+}  // namespace son::report

@@ -1,0 +1,21 @@
+// A file the viewer will not read or show, with the reason. It travels up to whoever shows it.
+#pragma once
+
+#include <string>
+#include <variant>
+
+namespace son {
+
+struct Refusal {
+    std::string path;
+    std::string reason;
+
+    [[nodiscard]] std::string message() const { return path + ": " + reason; }
+    friend bool operator==(const Refusal&, const Refusal&) = default;
+};
+
+// A value, or the reason it could not be had.
+template <class T>
+using OrRefusal = std::variant<T, Refusal>;
+
+}  // namespace son

@@ -1,0 +1,67 @@
+#include "song/song_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+namespace son {
+namespace {
+
+std::string systemReason(int error) { return std::generic_category().message(error); }
+
+std::string kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+}  // namespace
+
+OrRefusal<SongFile> SongFile::open(const std::string& path) {
+    // O_NONBLOCK keeps the open of a FIFO without a writer from waiting forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return Refusal{path, "cannot be opened: " + systemReason(errno)};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Refusal{path, "cannot be measured: " + systemReason(error)};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Refusal{path, "is " + kindOf(st.st_mode) + ", not a song file"};
+    }
+    return SongFile(path, fd, static_cast<std::int64_t>(st.st_size));
+}
+
+SongFile::SongFile(SongFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), length_(other.length_) {}
+
+SongFile::~SongFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+OrRefusal<std::vector<std::uint8_t>> SongFile::readAt(std::int64_t pos, std::int64_t count) const {
+    std::vector<std::uint8_t> bytes;
+    if (pos < 1 || pos > length_) return bytes;
+    bytes.resize(static_cast<std::size_t>(std::min(count, length_ - pos + 1)));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(pos - 1 + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Refusal{path_, "cannot be read: " + systemReason(errno)};
+        if (n == 0) break;  // the file shrank since it was measured
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+}  // namespace son

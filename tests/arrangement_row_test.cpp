@@ -1,0 +1,68 @@
+// Rows of the arrangement list, built from an entry's fields.
+#include <gtest/gtest.h>
+
+#include "views/arrangement_row.h"
+
+namespace son {
+namespace {
+
+struct RowCase {
+    const char* name;
+    std::vector<std::pair<int, int>> fields;  // field number, stored value
+    std::string text;                         // fields 13..21
+    std::string want;
+};
+
+std::string with(std::string s) { return s; }
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
+
+class ArrangementRowTest : public testing::TestWithParam<RowCase> {
+protected:
+    void SetUp() override {
+        tables = makeSongTables();
+        tables->patternName[12] = "ABCDEFGH";
+    }
+    std::unique_ptr<SongTables> tables;
+};
+
+TEST_P(ArrangementRowTest, BuildsTheRow) {
+    const RowCase& c = GetParam();
+    const int n = 1;
+    tables->arrange[2][n] = 0;
+    tables->arrange[3][n] = 30;  // bar 1 unless a case says otherwise
+    tables->arrange[9][n] = 30;  // upbeat 7680
+    for (const auto& [field, value] : c.fields) tables->arrange[field][n] = static_cast<std::uint8_t>(value);
+    for (std::size_t k = 0; k < 9; ++k) tables->arrange[13 + k][n] = static_cast<std::uint8_t>(c.text[k]);
+    EXPECT_EQ(arrangeRow(*tables, n), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, ArrangementRowTest,
+    testing::Values(
+        RowCase{"PatternNameInsteadOfText", {{1, 12}}, "pattern: ", "   1 1 1 ABCDEFGH   12"},
+        RowCase{"EarlyUpbeatAndHighBitText",
+                {{1, 3}, {3, 29}, {4, 160}, {6, 1}, {9, 27}, {10, 88}},
+                with("\xC3horus A "),
+                "   0 4 3-Chorus A      3"},
+        RowCase{"UpbeatOneBeforeBarOne", {{9, 29}, {10, 255}}, "Verse    ", "   1 1 1-" "Verse    " "  " " 0"},
+        RowCase{"UpbeatOneAfterBarOne", {{10, 1}}, "Verse    ", "   1 1 1+" "Verse    " "  " " 0"},
+        RowCase{"HighNibbleOfField2Ignored", {{2, 30}}, "Verse    ", "1195 3 3 " "Verse    " "  " " 0"},
+        RowCase{"Field2Of14SameAs30", {{2, 14}}, "Verse    ", "1195 3 3 " "Verse    " "  " " 0"},
+        RowCase{"StartTickZero", {{3, 0}}, "Verse    ", "  -9 1 1 " "Verse    " "  " " 0"},
+        RowCase{"Pattern100WithoutName", {{1, 100}}, "pattern: ", "   1 1 1 " " " "  " ":0"},
+        RowCase{"Nest255", {{6, 255}}, "Verse    ", "   1 1 1 Verse    " + std::string(512, ' ') + " 0"},
+        RowCase{"PatternMarkWithHighBits", {{1, 12}}, with("p\xE1ttern\xBA "), "   1 1 1 ABCDEFGH   12"},
+        RowCase{"CapitalPIsNoMark", {{1, 12}}, "Pattern: ", "   1 1 1 " "Pattern: " "  " "12"},
+        RowCase{"NoBlankAfterColonIsNoMark", {{1, 12}}, "pattern:x", "   1 1 1 " "pattern:x" "  " "12"},
+        RowCase{"ZeroAnd128BecomeCode0", {}, std::string("A\0\x80" "BCDEFG", 9),
+                "   1 1 1 A" + std::string(2, '\0') + "BCDEFG" "  " " 0"}),
+    [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
+
+TEST(ArrangementRow0, IsNineBlanksNineCode0sTwoBlanksAndZero) {
+    auto tables = makeSongTables();
+    EXPECT_EQ(arrangeRow(*tables, 0), std::string(9, ' ') + std::string(9, '\0') + "   0");
+}
+
+}  // namespace
+}  // namespace son

@@ -1,0 +1,201 @@
+// What a load puts into the tables, what it leaves, and the form after it.
+#include <gtest/gtest.h>
+
+#include "song/song_layout.h"
+#include "tests/support/song_fixture.h"
+
+namespace son {
+namespace {
+
+using namespace writer;
+
+LoadedTrack trackNamed(const std::string& name, std::size_t events = 1) {
+    LoadedTrack t{trackHeader({.channel = 3, .name = name}), {}};
+    for (std::size_t e = 1; e < events; ++e) t.events.push_back(note(barOne + static_cast<int>(e), 60));
+    t.events.push_back(endMarker());
+    return t;
+}
+
+class SongLoadTest : public testing::Test {
+protected:
+    void load(const Song& song, const std::string& name = "S.SON") {
+        viewer.load(folder.write(name, write(song)));
+        ASSERT_TRUE(viewer.refusals.empty()) << viewer.refusals.front().message();
+    }
+    const SongTables& t() const { return *viewer.tables; }
+
+    test::TempFolder folder;
+    test::Viewer viewer;
+};
+
+TEST_F(SongLoadTest, BeforeAnyLoadEverythingIsZero) {
+    EXPECT_EQ(t().trackCount, 0);
+    EXPECT_EQ(t().trackOffset[17], 0);
+    EXPECT_EQ(t().songPath, "");
+    EXPECT_EQ(t().trackEvent[6][2000][200], 0);
+    EXPECT_EQ(t().chanInstName[0], "");
+}
+
+TEST_F(SongLoadTest, BlocksAfterTheArrangementMoveBy24BytesPerEntry) {
+    Song song = test::smallSong();
+    song.arrangement.assign(3, arrangeEntry({.pattern = 1}));
+    song.patternNames[0] = "Names@0";
+    song.textBlocks[0] = "Text@1";
+    song.tracks = {trackNamed("first")};
+    const Bytes bytes = write(song);
+    ASSERT_EQ(bytes[8761 - 1], 'N');
+    ASSERT_EQ(bytes[12177 - 1], 'T');
+    load(song);
+    EXPECT_EQ(t().patternName[0], "Names@0 ");
+    EXPECT_EQ(t().textBlock[1].substr(0, 6), "Text@1");
+    EXPECT_EQ(t().trackOffset[17], 23261 - 1);
+    EXPECT_EQ(t().trackName[17], "first   ");
+}
+
+TEST_F(SongLoadTest, ArrangementEndsAtTheFirstByteAbove100) {
+    Song song = test::smallSong();
+    song.arrangement = {arrangeEntry({.pattern = 100}), arrangeEntry({.pattern = 0})};
+    song.arrangementEnd = 101;
+    load(song);
+    EXPECT_EQ(viewer.form.List1.listCount(), 3);
+    EXPECT_EQ(t().arrange[1][1], 100);
+    // The ending byte is consumed: the names start 306 bytes after it.
+    EXPECT_EQ(t().patternName[1], "Verse   ");
+}
+
+TEST_F(SongLoadTest, ReadsFixedRecordsAndLoadedTracks) {
+    Song song = test::smallSong();
+    song.fixed[3] = {trackHeader({.kind = 1, .channel = 9, .name = "Drums"}), note(barOne, 36, 100, 2)};
+    song.tracks = {trackNamed("one", 3), trackNamed("two", 1)};
+    load(song);
+    EXPECT_EQ(t().trackCount, 19);
+    EXPECT_EQ(t().trackOffset[3], 7488 + 150);
+    EXPECT_EQ(t().trackHeader[4][3], 9);
+    EXPECT_EQ(t().trackName[3], "Drums   ");
+    EXPECT_EQ(t().trackEvent[1][1][3], 36);
+    EXPECT_EQ(t().trackEvent[6][1][3], 2);
+    EXPECT_EQ(t().trackOffset[18], t().trackOffset[17] + 44 + 3 * 6);
+    EXPECT_EQ(t().trackEvent[1][3][17], 127);  // the end marker is stored
+}
+
+TEST_F(SongLoadTest, OneByteAfterTheLastTrackIsNoTrack) {
+    for (const Bytes& trailing : {Bytes{}, Bytes{0x55}}) {
+        Song song = test::smallSong();
+        song.tracks = {trackNamed("only")};
+        song.trailing = trailing;
+        load(song, "T" + std::to_string(trailing.size()) + ".SON");
+        EXPECT_EQ(t().trackCount, 18) << trailing.size() << " trailing bytes";
+    }
+}
+
+TEST_F(SongLoadTest, AFileWithoutRoomForATrackHasOnlyTheFixedRecords) {
+    Song song = test::smallSong();
+    song.trailing = {1};
+    load(song);
+    EXPECT_EQ(t().trackCount, 17);
+}
+
+TEST_F(SongLoadTest, SlotPointersResolveToFixedRecordsAndLoadedTracks) {
+    Song song = test::smallSong();
+    song.tracks = {trackNamed("a"), trackNamed("b")};
+    song.slots[1][0] = fixedTrackOffset(5);
+    song.slots[1][1] = loadedTrackOffset(song, 1);
+    song.slots[1][2] = 12345;  // matches nothing
+    song.slots[1][3] = 0;      // matches index trackCount, whose offset is still 0
+    load(song);
+    EXPECT_EQ(t().slotTrack[1][1], 5);
+    EXPECT_EQ(t().slotTrack[2][1], 18);
+    EXPECT_EQ(t().slotTrack[3][1], 0);
+    EXPECT_EQ(t().slotTrack[4][1], 19);
+}
+
+TEST_F(SongLoadTest, ASecondSmallerSongLeavesTheFirstSongsHigherTracks) {
+    Song big = test::smallSong();
+    big.tracks = {trackNamed("a", 2), trackNamed("b", 2), trackNamed("c", 5)};
+    big.slots[2][0] = loadedTrackOffset(big, 2);
+    load(big, "BIG.SON");
+    const std::int32_t offsetOf19 = t().trackOffset[19];
+
+    Song small = test::smallSong();
+    small.tracks = {trackNamed("x")};
+    small.slots[2][0] = 999;                     // no match: keeps track 19 from the first song
+    small.slots[2][1] = t().trackOffset[18];    // index trackCount (18) still holds the first song's offset
+    small.slots[3][0] = loadedTrackOffset(small, 0);
+    load(small, "SMALL.SON");
+    EXPECT_EQ(t().trackCount, 18);
+    EXPECT_EQ(t().trackName[19], "c       ");
+    EXPECT_EQ(t().trackOffset[19], offsetOf19);
+    EXPECT_EQ(t().trackEvent[1][5][19], 127);
+    EXPECT_EQ(t().slotTrack[1][2], 19);
+    EXPECT_EQ(t().slotTrack[2][2], 18);
+    EXPECT_EQ(t().slotTrack[1][3], 17);
+}
+
+TEST_F(SongLoadTest, WhenTwoIndicesMatchTheHigherWins) {
+    // The first song's track 20 starts where the second song, 7 entries longer, has its track 17;
+    // the second song has 3 tracks, so index 20 is its trackCount and still holds that offset.
+    Song first = test::smallSong();
+    first.tracks = {trackNamed("a", 2), trackNamed("b", 2), trackNamed("c", 2), trackNamed("d")};
+    load(first, "A.SON");
+    Song second = test::smallSong();
+    second.arrangement.assign(8, arrangeEntry({.pattern = 1}));
+    second.tracks = {trackNamed("x"), trackNamed("y"), trackNamed("z")};
+    second.slots[4][0] = loadedTrackOffset(second, 0);
+    load(second, "B.SON");
+    ASSERT_EQ(t().trackOffset[20], t().trackOffset[17]);
+    EXPECT_EQ(t().trackCount, 20);
+    EXPECT_EQ(t().slotTrack[1][4], 20);
+}
+
+TEST_F(SongLoadTest, LoadingTheSameFileTwiceGivesTheSameResult) {
+    Song song = test::smallSong();
+    song.tracks = {trackNamed("a", 4)};
+    song.slots[1][0] = loadedTrackOffset(song, 0);
+    load(song);
+    const SongTables once = t();
+    const test::FormState shown = test::formState(viewer.form);
+    load(song);
+    EXPECT_TRUE(once == t());
+    EXPECT_EQ(shown, test::formState(viewer.form));
+}
+
+TEST_F(SongLoadTest, TheFormShowsTheSongAfterALoad) {
+    Song song = test::smallSong();
+    song.arrangement.push_back(arrangeEntry({.pattern = 2, .text = "Second"}));
+    const std::string path = folder.write("F.SON", write(song));
+    viewer.load(path);
+    const Form1& f = viewer.form;
+    EXPECT_EQ(f.Label1.caption(), path);
+    EXPECT_EQ(f.Label3.caption(), "");
+    EXPECT_EQ(f.List1.listCount(), 3);
+    EXPECT_EQ(f.List1.listIndex(), 1);
+    EXPECT_EQ(f.List2.listCount(), 16);
+    EXPECT_EQ(f.Text3.text(), "1");
+    EXPECT_EQ(f.Text2.text(), "Verse   ");
+    EXPECT_EQ(f.Label4.caption(), "Start Position:  12153");
+    // Paging can start at once: "Next" shows page 1 next.
+    EXPECT_TRUE(f.Command1.enabled());
+    EXPECT_FALSE(f.Command2.enabled());
+    EXPECT_EQ(t().pageNo, 0);
+}
+
+TEST_F(SongLoadTest, ASongWithoutEntriesShowsRow0) {
+    Song song = test::smallSong();
+    song.arrangement.clear();
+    load(song);
+    EXPECT_EQ(viewer.form.List1.listCount(), 1);
+    EXPECT_EQ(viewer.form.List1.listIndex(), 0);
+    EXPECT_EQ(viewer.form.List4.list(1), "pattern transpose: -64");
+}
+
+TEST_F(SongLoadTest, AFolderEndingInASeparatorGetsNoSecondOne) {
+    const std::string path = folder.write("P.SON", write(test::smallSong()));
+    viewer.form.Dir1.setPath(folder.path() + "/");
+    viewer.form.File1.setFileName("P.SON");
+    EXPECT_EQ(viewer.form.Label1.caption(), path);
+    EXPECT_EQ(tk::joinPath("/", "x.SON"), "/x.SON");
+    EXPECT_EQ(tk::joinPath("/home/me", "x.SON"), "/home/me/x.SON");
+}
+
+}  // namespace
+}  // namespace son

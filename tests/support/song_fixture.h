@@ -1,0 +1,54 @@
+// What the tests share: a temporary folder for song files, and a viewer (the run's tables and
+// its form) that loads a file the way a click in the file list does.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "tools/song_writer/song_writer.h"
+
+namespace son::test {
+
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    [[nodiscard]] const std::string& path() const { return path_; }
+    // Writes bytes as the file name in this folder; returns its full path.
+    std::string write(const std::string& name, const writer::Bytes& bytes) const;
+
+private:
+    std::string path_;
+};
+
+struct Viewer {
+    Viewer();
+    // Points the chooser at the file's folder and clicks the file's name.
+    void load(const std::string& path);
+
+    std::unique_ptr<SongTables> tables = makeSongTables();
+    Form1 form{*tables};
+    std::vector<Refusal> refusals;
+};
+
+// A small song that loads: one arrangement entry for pattern 1, named fixed records, no
+// loaded tracks. Tests change what they are about.
+[[nodiscard]] writer::Song smallSong();
+
+// Everything a user can see of the form, for comparing before and after.
+struct FormState {
+    std::vector<std::string> texts;
+    std::vector<std::vector<std::string>> lists;
+    std::vector<int> selections;
+    std::vector<bool> buttons;
+    std::vector<tk::Cell> cells;
+    friend bool operator==(const FormState&, const FormState&) = default;
+};
+[[nodiscard]] FormState formState(const Form1& form);
+
+}  // namespace son::test

@@ -1,0 +1,178 @@
+#include "toolkit/chooser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace son::tk {
+namespace {
+
+// Filesystems of the system itself, which hold no user's files.
+const std::set<std::string> pseudoFilesystems = {
+    "autofs",   "binfmt_misc", "bpf",     "cgroup",    "cgroup2", "configfs", "debugfs",   "devpts",
+    "devtmpfs", "efivarfs",    "fusectl", "hugetlbfs", "mqueue",  "nsfs",     "proc",      "pstore",
+    "ramfs",    "rpc_pipefs",  "securityfs", "selinuxfs", "sysfs", "tmpfs",   "tracefs",   "squashfs"};
+
+// Mount points in /proc/self/mounts write a blank, tab, newline or backslash as \ooo.
+std::string unescapeMountPoint(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 3 < s.size() && std::isdigit(static_cast<unsigned char>(s[i + 1]))) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 3), nullptr, 8));
+            i += 3;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> mountedDrives() {
+    std::set<std::string> points;
+    std::ifstream mounts("/proc/self/mounts");
+    for (std::string line; std::getline(mounts, line);) {
+        std::istringstream fields(line);
+        std::string device, point, type;
+        if (fields >> device >> point >> type && !pseudoFilesystems.contains(type)) {
+            points.insert(unescapeMountPoint(point));
+        }
+    }
+    points.erase("/");
+    std::vector<std::string> drives{"/"};
+    drives.insert(drives.end(), points.begin(), points.end());
+    return drives;
+}
+
+bool isWithin(const std::string& path, const std::string& folder) {
+    if (folder == "/") return true;
+    return path == folder || (path.starts_with(folder) && path[folder.size()] == pathSeparator);
+}
+
+std::string driveOf(const std::vector<std::string>& drives, const std::string& path) {
+    std::string best = "/";
+    for (const auto& d : drives) {
+        if (isWithin(path, d) && d.size() > best.size()) best = d;
+    }
+    return best;
+}
+
+std::string currentFolder() {
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    return ec ? std::string("/") : cwd.string();
+}
+
+std::vector<std::string> subfolders(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> matchingFiles(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code typeError;
+        const std::string name = it->path().filename().string();
+        if (!it->is_directory(typeError) && matchesPattern(name, pattern)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<FolderRow> folderRows(const std::string& path) {
+    std::vector<FolderRow> rows{{"/", "/", 0, true}};
+    std::string sofar;
+    for (const auto& part : fs::path(path).relative_path()) {
+        if (part.empty()) continue;
+        sofar += pathSeparator + part.string();
+        rows.push_back({part.string(), sofar, static_cast<int>(rows.size()), true});
+    }
+    const int depth = static_cast<int>(rows.size());
+    for (const auto& name : subfolders(path)) rows.push_back({name, joinPath(path, name), depth, false});
+    return rows;
+}
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+}  // namespace
+
+DriveList::DriveList() : drives_(mountedDrives()), drive_(driveOf(drives_, currentFolder())) {}
+
+void DriveList::setDrive(const std::string& drive) {
+    if (drive == drive_) return;
+    drive_ = drive;
+    changed();
+    if (onChange) onChange();
+}
+
+void FolderList::setPath(const std::string& path) {
+    if (path == path_) return;
+    path_ = path;
+    rows_ = folderRows(path);
+    changed();
+    if (onChange) onChange();
+}
+
+void FileList::setPath(const std::string& path) {
+    path_ = path;
+    names_ = matchingFiles(path, pattern_);
+    listIndex_ = -1;
+    fileName_.clear();
+    changed();
+}
+
+void FileList::select(int index) { choose(index, names_.at(static_cast<std::size_t>(index))); }
+
+void FileList::setFileName(const std::string& name) {
+    const auto found = std::find(names_.begin(), names_.end(), name);
+    choose(found == names_.end() ? -1 : static_cast<int>(found - names_.begin()), name);
+}
+
+void FileList::choose(int index, std::string name) {
+    listIndex_ = index;
+    fileName_ = std::move(name);
+    changed();
+    if (onClick) onClick();
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == pathSeparator) return folder + name;
+    return folder + pathSeparator + name;
+}
+
+bool matchesPattern(const std::string& name, const std::string& pattern) {
+    // Iterative wildcard match: on a mismatch, let the last "*" take one more character.
+    std::size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+}  // namespace son::tk

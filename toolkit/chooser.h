@@ -1,0 +1,89 @@
+// The drive, folder and file lists of the chooser. On this platform a "drive" is a mounted
+// filesystem that holds files, named by its mount point; "/" is the root of the system drive.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "toolkit/controls.h"
+
+namespace son::tk {
+
+inline constexpr char pathSeparator = '/';
+
+class DriveList : public Control {
+public:
+    // Lists the mounted filesystems (the root first) and starts on the one that holds the
+    // current folder.
+    DriveList();
+    [[nodiscard]] const std::vector<std::string>& drives() const { return drives_; }
+    [[nodiscard]] const std::string& drive() const { return drive_; }
+    // Chooses another drive and runs the change handler when it differs.
+    void setDrive(const std::string& drive);
+
+    Handler onChange;
+
+private:
+    std::vector<std::string> drives_;
+    std::string drive_;
+};
+
+// One row of the folder list: the path's folders from the root down, then the subfolders of
+// the current folder, one level deeper.
+struct FolderRow {
+    std::string name;
+    std::string path;
+    int depth = 0;
+    bool open = false;  // on the path to the current folder (or the folder itself)
+};
+
+class FolderList : public Control {
+public:
+    [[nodiscard]] const std::string& path() const { return path_; }
+    // A set that changes the path runs the change handler before it returns.
+    void setPath(const std::string& path);
+    [[nodiscard]] const std::vector<FolderRow>& rows() const { return rows_; }
+
+    Handler onChange;
+
+private:
+    std::string path_;
+    std::vector<FolderRow> rows_;
+};
+
+class FileList : public Control {
+public:
+    // Lists the folder's files that match the pattern, regardless of case, sorted by name.
+    // A folder that cannot be listed shows no files.
+    void setPath(const std::string& path);
+    [[nodiscard]] const std::string& path() const { return path_; }
+    [[nodiscard]] const std::string& pattern() const { return pattern_; }
+    [[nodiscard]] const std::vector<std::string>& names() const { return names_; }
+
+    [[nodiscard]] int listIndex() const { return listIndex_; }
+    // The selected name, without its folder.
+    [[nodiscard]] const std::string& fileName() const { return fileName_; }
+    // Selects a listed name (by mouse or keyboard) and runs the click handler.
+    void select(int index);
+    // Selects a name given by the caller, listed or not, and runs the click handler.
+    void setFileName(const std::string& name);
+
+    Handler onClick;
+
+private:
+    void choose(int index, std::string name);
+
+    std::string path_;
+    std::string pattern_ = "*.SON";
+    std::vector<std::string> names_;
+    int listIndex_ = -1;
+    std::string fileName_;
+};
+
+// Joins a folder and a name with exactly one separator between them.
+[[nodiscard]] std::string joinPath(const std::string& folder, const std::string& name);
+
+// Whether name matches a pattern of "*" and "?" wildcards, ignoring the case of ASCII letters.
+[[nodiscard]] bool matchesPattern(const std::string& name, const std::string& pattern);
+
+}  // namespace son::tk

@@ -1,0 +1,52 @@
+#include "toolkit/controls.h"
+
+#include <stdexcept>
+
+namespace son::tk {
+
+void ListBox::clear() {
+    rows_.clear();
+    listIndex_ = -1;
+    changed();
+}
+
+void ListBox::addItem(std::string row) {
+    rows_.push_back(std::move(row));
+    changed();
+}
+
+void ListBox::setListIndex(int index) {
+    if (index < 0 || index >= listCount()) {
+        throw std::out_of_range("list index " + std::to_string(index) + " is not a row");
+    }
+    listIndex_ = index;
+    changed();
+    if (onClick) onClick();
+}
+
+void TextBox::setText(std::string text) {
+    text_ = std::move(text);
+    changed();
+}
+
+void Label::setCaption(std::string caption) {
+    caption_ = std::move(caption);
+    changed();
+}
+
+void PushButton::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    changed();
+}
+
+void PushButton::click() {
+    if (enabled_ && onClick) onClick();
+}
+
+void CheckBox::click() {
+    value_ = value_ == 1 ? 0 : 1;
+    changed();
+    if (onClick) onClick();
+}
+
+}  // namespace son::tk

@@ -1,0 +1,102 @@
+// The window's controls as plain state and operations, with no window system behind them. The
+// form's handlers drive them, the tests and sondump read them, and the Qt window renders them.
+// Every control counts its changes, so a renderer can tell what to bring up to date.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace son::tk {
+
+using Handler = std::function<void()>;
+
+class Control {
+public:
+    // Goes up by one on every change a renderer has to show.
+    [[nodiscard]] std::uint64_t revision() const { return revision_; }
+
+protected:
+    void changed() { ++revision_; }
+
+private:
+    std::uint64_t revision_ = 0;
+};
+
+// Rows in the order they were added, counted from 0; one row selected at a time.
+class ListBox : public Control {
+public:
+    void clear();
+    void addItem(std::string row);
+    [[nodiscard]] int listCount() const { return static_cast<int>(rows_.size()); }
+    [[nodiscard]] const std::string& list(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
+    [[nodiscard]] const std::vector<std::string>& rows() const { return rows_; }
+
+    // -1 while no row is selected.
+    [[nodiscard]] int listIndex() const { return listIndex_; }
+    // Selects a row (0..listCount-1) and runs the click handler before it returns, whether the
+    // selection is set by the program or by the user.
+    void setListIndex(int index);
+
+    Handler onClick;
+
+private:
+    std::vector<std::string> rows_;
+    int listIndex_ = -1;
+};
+
+// A text box; a multi-line one ends its lines with CR LF.
+class TextBox : public Control {
+public:
+    [[nodiscard]] const std::string& text() const { return text_; }
+    void setText(std::string text);
+
+private:
+    std::string text_;
+};
+
+// A label keeps its caption whole, also what its box does not show; CR starts a new line.
+class Label : public Control {
+public:
+    explicit Label(std::string caption = {}) : caption_(std::move(caption)) {}
+    [[nodiscard]] const std::string& caption() const { return caption_; }
+    void setCaption(std::string caption);
+
+private:
+    std::string caption_;
+};
+
+class PushButton : public Control {
+public:
+    explicit PushButton(std::string caption) : caption_(std::move(caption)) {}
+    [[nodiscard]] const std::string& caption() const { return caption_; }
+    [[nodiscard]] bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // A disabled button raises no click.
+    void click();
+
+    Handler onClick;
+
+private:
+    std::string caption_;
+    bool enabled_ = false;
+};
+
+class CheckBox : public Control {
+public:
+    CheckBox(std::string caption, int value) : caption_(std::move(caption)), value_(value) {}
+    [[nodiscard]] const std::string& caption() const { return caption_; }
+    // 1 when ticked, 0 when not.
+    [[nodiscard]] int value() const { return value_; }
+    // Flips the tick; the handler sees the new value.
+    void click();
+
+    Handler onClick;
+
+private:
+    std::string caption_;
+    int value_;
+};
+
+}  // namespace son::tk

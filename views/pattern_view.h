@@ -1,0 +1,26 @@
+// The pattern behind an arrangement entry: its number and name, the entry's upbeat and
+// pattern transpose, and one row per track slot.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "song/song_tables.h"
+
+namespace son {
+
+struct PatternView {
+    std::string number;                 // the pattern number box
+    std::string name;                   // the pattern name box
+    std::vector<std::string> infoRows;  // upbeat and pattern transpose
+    std::vector<std::string> slotRows;  // slots 1..16
+};
+
+// Works out the entry's slot flags into slotFlag(1..16, ix) and builds the view of pattern Pat
+// (0..100) for entry ix (0..99).
+[[nodiscard]] PatternView patternView(SongTables& tables, int Pat, int ix);
+
+// The mark that flags a slot, and the mark of a loaded track.
+inline constexpr char slotMark = 127;
+
+}  // namespace son
