@@ -1,1 +1,198 @@
+// The byte map: classes, cells, captions, and the kilobyte paging.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/song_fixture.h"
+#include "views/byte_map.h"
+
+namespace son {
+namespace {
+
+constexpr tk::Rgb green{0, 255, 0}, black{0, 0, 0}, blue{0, 0, 255}, red{255, 0, 0};
+
+TEST(ByteClasses, BordersGiveTheirCharacterAndColour) {
+    const struct {
+        int b;
+        char ch;
+        tk::Rgb colour;
+        bool text;
+    } cases[] = {{0, '0', green, false},  {9, '9', green, false},   {10, 'A', green, false},  {31, 'V', green, false},
+                 {32, ' ', black, true},  {122, 'z', black, true},  {123, '3', blue, false},  {195, '{', blue, false},
+                 {196, '?', red, false},  {255, 'z', red, false}};
+    for (const auto& c : cases) {
+        const ByteLook& look = byteLook(static_cast<std::uint8_t>(c.b));
+        EXPECT_EQ(look.ch, c.ch) << "byte " << c.b;
+        EXPECT_EQ(look.colour, c.colour) << "byte " << c.b;
+        EXPECT_EQ(look.cls == ByteClass::text, c.text) << "byte " << c.b;
+    }
+}
+
+TEST(CellPlace, SteppingThroughRowsOf64) {
+    EXPECT_EQ(cellPlace(1, 64).row, 0);
+    EXPECT_EQ(cellPlace(64, 64).column, 63);
+    EXPECT_EQ(cellPlace(65, 64).row, 1);
+    EXPECT_EQ(cellPlace(65, 64).column, 0);
+    EXPECT_EQ(cellPlace(1024, 64).row, 15);
+}
+
+TEST(DrawByteMap, HiShowsThreeBlackCellsAndAGreenZero) {
+    tk::DrawingSurface surface;
+    const std::string text = drawByteMap(surface, {72, 105, 0, 33}, 64);
+    EXPECT_EQ(text, "Hi!");
+    const std::vector<tk::Cell> want = {{'H', black, 0, 0, 0}, {'i', black, 0, 1, 0}, {'0', green, 0, 2, 0}, {'!', black, 0, 3, 0}};
+    EXPECT_EQ(surface.cells(), want);
+}
+
+TEST(DrawByteMap, AFullKilobyteIs16RowsOf64Cells) {
+    tk::DrawingSurface surface;
+    std::vector<std::uint8_t> bytes(1024);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    const std::string text = drawByteMap(surface, bytes, 64);
+    ASSERT_EQ(surface.cells().size(), 1024U);
+    for (int i = 1; i <= 1024; ++i) {
+        const tk::Cell& cell = surface.cells()[static_cast<std::size_t>(i - 1)];
+        EXPECT_EQ(cell.column, cellPlace(i, 64).column);
+        EXPECT_EQ(cell.yPoints, 10 * cellPlace(i, 64).row);
+        EXPECT_EQ(cell.xPoints, 0);
+    }
+    EXPECT_EQ(surface.cells().back().yPoints, 150);
+    EXPECT_EQ(static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](auto b) { return b >= 32 && b <= 122; })),
+              text.size());
+}
+
+TEST(DrawByteMap, RowsOfOtherWidths) {
+    tk::DrawingSurface surface;
+    (void)drawByteMap(surface, {65, 66, 67, 68, 69}, 2);
+    ASSERT_EQ(surface.cells().size(), 5U);
+    EXPECT_EQ(surface.cells()[4].yPoints, 20);
+    EXPECT_EQ(surface.cells()[4].column, 0);
+}
+
+TEST(Captions, StartAndPage) {
+    EXPECT_EQ(startCaption(12105), "Start Position:  12105");
+    EXPECT_EQ(pageCaption(5000, 1), " 5000 bytes, page  1 of  5");
+    EXPECT_EQ(pageCount(0), 1);
+    EXPECT_EQ(pageCount(1023), 1);
+    EXPECT_EQ(pageCount(1024), 2);
+    EXPECT_EQ(pageCount(2048), 3);
+    EXPECT_EQ(pageStart(2), 1025);
+}
+
+class PagingTest : public testing::Test {
+protected:
+    // A file of the given length whose byte at position p is 65 + (p - 1) / 1024: page 1 shows
+    // "A"s, page 2 "B"s.
+    void makeFile(std::size_t length) {
+        writer::Bytes bytes(length);
+        for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(65 + i / 1024);
+        t.songPath = folder.write("PAGED.SON", bytes);
+    }
+    bool next() const { return viewer.form.Command1.enabled(); }
+    bool previous() const { return viewer.form.Command2.enabled(); }
+
+    test::TempFolder folder;
+    test::Viewer viewer;
+    SongTables& t = *viewer.tables;
+    Form1& f = viewer.form;
+};
+
+TEST_F(PagingTest, PagesThroughA2048ByteFile) {
+    makeFile(2048);
+    f.Command1_Click();
+    EXPECT_EQ(f.Label3.caption(), " 2048 bytes, page  1 of  3");
+    EXPECT_EQ(f.Label4.caption(), "Start Position:  1");
+    EXPECT_EQ(f.Label2.caption(), std::string(1024, 'A'));
+    EXPECT_TRUE(next());
+    EXPECT_FALSE(previous());
+    f.Command1_Click();
+    EXPECT_EQ(f.Label2.caption(), std::string(1024, 'B'));
+    EXPECT_TRUE(next());
+    EXPECT_TRUE(previous());
+    f.Command1_Click();
+    EXPECT_EQ(f.Label3.caption(), " 2048 bytes, page  3 of  3");
+    EXPECT_EQ(f.Label4.caption(), "Start Position:  2049");
+    EXPECT_EQ(f.Label2.caption(), "");
+    EXPECT_TRUE(f.Picture1.cells().empty());
+    EXPECT_FALSE(next());
+    EXPECT_TRUE(previous());
+    f.Command2_Click();
+    EXPECT_EQ(t.pageNo, 2);
+}
+
+TEST_F(PagingTest, ASmallFileHasOnePage) {
+    makeFile(100);
+    f.Command1_Click();
+    EXPECT_EQ(f.Picture1.cells().size(), 100U);  // nothing is drawn past the end
+    EXPECT_FALSE(next());
+    EXPECT_FALSE(previous());
+}
+
+TEST_F(PagingTest, PreviousOnPage1DrawsPage1Again) {
+    makeFile(3000);
+    f.Command1_Click();
+    f.Command2_Click();
+    EXPECT_EQ(t.pageNo, 1);
+    EXPECT_EQ(f.Label3.caption(), " 3000 bytes, page  1 of  3");
+    EXPECT_FALSE(previous());
+}
+
+TEST_F(PagingTest, AFileThatChangedIsPagedAsItIsNow) {
+    makeFile(2048);
+    f.Command1_Click();
+    makeFile(1500);
+    f.Command1_Click();
+    EXPECT_EQ(f.Label3.caption(), " 1500 bytes, page  2 of  2");
+    EXPECT_EQ(f.Picture1.cells().size(), 1500U - 1024U);
+    EXPECT_FALSE(next());
+    makeFile(5000);
+    f.Command2_Click();
+    EXPECT_EQ(f.Label3.caption(), " 5000 bytes, page  1 of  5");
+    EXPECT_TRUE(next());
+}
+
+TEST_F(PagingTest, AFileGoneBeforeAPageKeepsEverythingAndSaysWhy) {
+    makeFile(2048);
+    f.Command1_Click();
+    const test::FormState before = test::formState(f);
+    std::filesystem::remove(t.songPath);
+    f.Command1_Click();
+    ASSERT_EQ(viewer.refusals.size(), 1U);
+    EXPECT_EQ(viewer.refusals[0].path, t.songPath);
+    EXPECT_NE(viewer.refusals[0].reason.find("No such file"), std::string::npos);
+    EXPECT_EQ(t.pageNo, 1);
+    EXPECT_EQ(test::formState(f), before);
+}
+
+TEST_F(PagingTest, AFolderInPlaceOfTheFileIsRefused) {
+    makeFile(2048);
+    std::filesystem::remove(t.songPath);
+    std::filesystem::create_directory(t.songPath);
+    f.Command1_Click();
+    ASSERT_EQ(viewer.refusals.size(), 1U);
+    EXPECT_NE(viewer.refusals[0].reason.find("is a folder"), std::string::npos);
+    EXPECT_EQ(t.pageNo, 0);
+}
+
+TEST_F(PagingTest, AStartBeyondTheEndShowsNoByte) {
+    makeFile(10);
+    f.kdisplay(t.songPath, 50, 64);
+    EXPECT_EQ(f.Label4.caption(), "Start Position:  50");
+    EXPECT_EQ(f.Label2.caption(), "");
+    EXPECT_TRUE(f.Picture1.cells().empty());
+}
+
+TEST_F(PagingTest, TheLoadShowsTheKilobyteAtTheFirstTextBlock) {
+    writer::Song song = test::smallSong();
+    song.textBlocks[0] = "Hi!";
+    viewer.load(folder.write("L.SON", writer::write(song)));
+    EXPECT_EQ(f.Label4.caption(), "Start Position:  12129");
+    EXPECT_EQ(f.Label2.caption().substr(0, 3), "Hi!");
+    EXPECT_EQ(f.Picture1.cells().size(), 1024U);
+    f.Command1.click();  // enabled by the load
+    EXPECT_EQ(t.pageNo, 1);
+    EXPECT_EQ(f.Label4.caption(), "Start Position:  1");
+}
+
+}  // namespace
+}  // namespace son

@@ -1,1 +1,110 @@
+// The drive, folder and file lists of the chooser.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/song_fixture.h"
+#include "toolkit/chooser.h"
+
+namespace son::tk {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(MatchesPattern, IgnoresCaseAndHonoursWildcards) {
+    const struct {
+        const char* name;
+        const char* pattern;
+        bool want;
+    } cases[] = {{"A.SON", "*.SON", true},     {"a.son", "*.SON", true},      {"a.SoN", "*.SON", true},
+                 {".SON", "*.SON", true},      {"A.SONG", "*.SON", false},    {"A.SON.bak", "*.SON", false},
+                 {"ASON", "*.SON", false},     {"x.son.son", "*.SON", true},  {"abc", "a?c", true},
+                 {"abc", "*", true},           {"", "*", true},               {"abd", "a?c", false}};
+    for (const auto& c : cases) EXPECT_EQ(matchesPattern(c.name, c.pattern), c.want) << c.name << " ~ " << c.pattern;
+}
+
+TEST(FileList, ListsSongFilesOfTheFolderSortedAndLeavesFoldersOut) {
+    test::TempFolder folder;
+    for (const char* name : {"b.son", "A.SON", "notes.txt", "c.SoN"}) (void)folder.write(name, {1});
+    fs::create_directory(folder.path() + "/dir.SON");
+    FileList list;
+    list.setPath(folder.path());
+    EXPECT_EQ(list.names(), (std::vector<std::string>{"A.SON", "b.son", "c.SoN"}));
+    EXPECT_EQ(list.listIndex(), -1);
+}
+
+TEST(FileList, SelectingANameRunsTheClickWithTheName) {
+    test::TempFolder folder;
+    (void)folder.write("A.SON", {1});
+    FileList list;
+    std::vector<std::string> clicked;
+    list.onClick = [&] { clicked.push_back(list.fileName()); };
+    list.setPath(folder.path());
+    list.select(0);
+    list.setFileName("other name.SON");
+    EXPECT_EQ(clicked, (std::vector<std::string>{"A.SON", "other name.SON"}));
+    EXPECT_EQ(list.listIndex(), -1);
+}
+
+TEST(FileList, AFolderThatCannotBeListedShowsNoFiles) {
+    FileList list;
+    list.setPath("/no/such/folder");
+    EXPECT_TRUE(list.names().empty());
+}
+
+TEST(FolderList, ShowsThePathFromTheRootThenTheSubfolders) {
+    test::TempFolder folder;
+    fs::create_directory(folder.path() + "/zeta");
+    fs::create_directory(folder.path() + "/alpha");
+    (void)folder.write("file.SON", {1});
+    FolderList list;
+    int changes = 0;
+    list.onChange = [&] { ++changes; };
+    list.setPath(folder.path());
+    list.setPath(folder.path());  // no change, no handler
+    EXPECT_EQ(changes, 1);
+    const auto& rows = list.rows();
+    ASSERT_GE(rows.size(), 4U);
+    EXPECT_EQ(rows.front().path, "/");
+    EXPECT_EQ(rows[rows.size() - 3].path, folder.path());
+    EXPECT_TRUE(rows[rows.size() - 3].open);
+    EXPECT_EQ(rows[rows.size() - 2].name, "alpha");
+    EXPECT_EQ(rows.back().path, folder.path() + "/zeta");
+    EXPECT_EQ(rows.back().depth, rows[rows.size() - 3].depth + 1);
+}
+
+TEST(DriveList, StartsWithTheRootAndHoldsTheCurrentFolder) {
+    DriveList drives;
+    ASSERT_FALSE(drives.drives().empty());
+    EXPECT_EQ(drives.drives().front(), "/");
+    const std::string cwd = fs::current_path().string();
+    EXPECT_TRUE(drives.drive() == "/" || cwd.starts_with(drives.drive()));
+    for (const auto& d : drives.drives()) EXPECT_NE(d, "/proc");
+}
+
+TEST(Chooser, ADriveChangeMovesTheFolderAndFileLists) {
+    test::TempFolder folder;
+    (void)folder.write("S.SON", {1});
+    test::Viewer viewer;
+    viewer.form.Dir1.setPath(folder.path());
+    EXPECT_EQ(viewer.form.File1.names(), (std::vector<std::string>{"S.SON"}));
+    const auto& drives = viewer.form.Drive1.drives();
+    const auto other = std::find_if(drives.begin(), drives.end(), [&](auto& d) { return d != viewer.form.Drive1.drive(); });
+    if (other == drives.end()) GTEST_SKIP() << "this machine has one drive only";
+    viewer.form.Drive1.setDrive(*other);
+    EXPECT_EQ(viewer.form.Dir1.path(), viewer.form.Drive1.drive());
+    EXPECT_EQ(viewer.form.File1.path(), viewer.form.Drive1.drive());
+}
+
+TEST(Chooser, StartUpShowsTheRootFolder) {
+    test::Viewer viewer;
+    EXPECT_EQ(viewer.form.Dir1.path(), "/");
+    EXPECT_EQ(viewer.form.File1.path(), "/");
+    EXPECT_EQ(viewer.form.Label3.caption(), "No File Selected");
+    EXPECT_FALSE(viewer.form.Command1.enabled());
+    EXPECT_FALSE(viewer.form.Command2.enabled());
+    EXPECT_EQ(viewer.form.Check1.value(), 1);
+}
+
+}  // namespace
+}  // namespace son::tk

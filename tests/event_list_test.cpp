@@ -1,1 +1,149 @@
+// The event list of a track, the NoteOff switch and the choice of a track from the slot list.
 #include <gtest/gtest.h>
+
+#include "tests/support/song_fixture.h"
+#include "views/event_list.h"
+
+namespace son {
+namespace {
+
+using Bytes6 = std::array<std::uint8_t, 6>;
+
+struct EventCase {
+    Bytes6 bytes;
+    std::string row;
+};
+
+void PrintTo(const EventCase& c, std::ostream* os) { *os << '"' << c.row << '"'; }
+
+class EventRowTest : public testing::TestWithParam<EventCase> {};
+
+TEST_P(EventRowTest, WorkedExample) {
+    NoteNames names;
+    buildNoteNames(names);
+    std::uint8_t b[7] = {};
+    for (int k = 0; k < 6; ++k) b[k + 1] = GetParam().bytes[static_cast<std::size_t>(k)];
+    EXPECT_EQ(eventRow(names, b), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, EventRowTest,
+    testing::Values(EventCase{{60, 144, 30, 0, 200, 0}, "   1 1 1  1  Note     C3 1 100"},
+                    EventCase{{60, 128, 30, 24, 128, 0}, "   1 1 1 25  NoteOff  C3 1 64"},
+                    EventCase{{7, 176, 30, 48, 200, 0}, "   1 1 2  1  Control  1 7 100 Volume"},
+                    EventCase{{64, 176, 31, 0, 127, 1}, "   1 2 2 17  Control  2 64 63 Sustain ON"},
+                    EventCase{{64, 176, 31, 0, 0, 1}, "   1 2 2 17  Control  2 64 0 Sustain off"},
+                    EventCase{{1, 112, 30, 0, 240, 0}, "   1 1 1  1  P_USER   1 1 120 abs. Tempo"},
+                    EventCase{{3, 112, 30, 0, 0, 0}, "   1 1 1  1  P_USER   1 3 0   Mute Track"},
+                    EventCase{{61, 112, 30, 0, 0, 0}, "   1 1 1  1  P_USER   1 61 0 Lyrics"},
+                    EventCase{{8, 112, 30, 0, 0, 0}, "   1 1 1  1  P_USER   1 8 0"},
+                    EventCase{{0, 224, 30, 0, 128, 0}, "   1 1 1  1  PitchWh  1 0 64"},
+                    EventCase{{0, 192, 30, 0, 10, 9}, "   1 1 1  1  Event  12 10 0 5"},
+                    EventCase{{127, 255, 255, 255, 0, 0}, "1356 2 2 16  Event  15 1 127 0"},
+                    EventCase{{0, 15, 255, 255, 0, 0}, "1356 2 2 16  Event  0 1 0 0"},
+                    EventCase{{200, 144, 30, 0, 2, 255}, "   1 1 1  1  Note     256 1"},
+                    EventCase{{6, 176, 30, 0, 255, 0}, "   1 1 1  1  Control  1 6 127 Data Slider"}));
+
+class EventListTest : public testing::Test {
+protected:
+    void setEvent(int track, int n, Bytes6 bytes) {
+        for (int k = 0; k < 6; ++k) t.trackEvent[k + 1][n][track] = bytes[static_cast<std::size_t>(k)];
+    }
+    std::vector<std::string> rowsOf(int track) {
+        viewer.form.L3display(track);
+        return viewer.form.List3.rows();
+    }
+
+    test::Viewer viewer;
+    SongTables& t = *viewer.tables;
+};
+
+TEST_F(EventListTest, ListsEveryEventUpToTheEndMarkerAndHidesNoteOffsWhenUnticked) {
+    setEvent(20, 1, {60, 144, 30, 0, 200, 0});
+    setEvent(20, 2, {60, 128, 30, 24, 128, 0});
+    setEvent(20, 3, {127, 255, 255, 255, 0, 0});
+    setEvent(20, 4, {1, 112, 30, 0, 240, 0});  // after the marker: never listed
+    EXPECT_EQ(rowsOf(20).size(), 3U);
+    viewer.form.Check1.click();
+    ASSERT_EQ(viewer.form.Check1.value(), 0);
+    EXPECT_EQ(rowsOf(20), (std::vector<std::string>{"   1 1 1  1  Note     C3 1 100", "1356 2 2 16  Event  15 1 127 0"}));
+}
+
+TEST_F(EventListTest, ATrackStartingWithAnEndMarkerHasOneRow) {
+    setEvent(30, 1, {0, 15, 255, 255, 9, 9});
+    EXPECT_EQ(rowsOf(30), (std::vector<std::string>{"1356 2 2 16  Event  0 10 0 4"}));
+}
+
+TEST_F(EventListTest, ANoteAtTheLastTickIsNoEndMarker) {
+    setEvent(31, 1, {60, 159, 255, 255, 0, 0});
+    setEvent(31, 2, {127, 255, 255, 255, 0, 0});
+    EXPECT_EQ(rowsOf(31).size(), 2U);
+}
+
+TEST_F(EventListTest, AWalkWithoutEndMarkerStopsAtEvent2000) {
+    for (int n = 1; n <= 2000; ++n) setEvent(199, n, {60, 144, 30, 0, 0, 0});
+    EXPECT_EQ(rowsOf(199).size(), 2000U);
+    EXPECT_EQ(rowsOf(200).size(), 2000U);  // an index no load filled: 2000 zero events
+}
+
+TEST_F(EventListTest, CheckBeforeAnyLoadChangesOnlyTheTick) {
+    viewer.form.Check1.click();
+    EXPECT_EQ(viewer.form.Check1.value(), 0);
+    EXPECT_EQ(viewer.form.List3.listCount(), 0);
+    EXPECT_EQ(viewer.form.List3.revision(), 0U);
+}
+
+class EventListAfterLoadTest : public EventListTest {
+protected:
+    void SetUp() override {
+        writer::Song song = test::smallSong();
+        song.fixed[0].event = writer::note(writer::barOne, 62);
+        writer::LoadedTrack track{writer::trackHeader({.name = "loaded"}),
+                                  {writer::note(writer::barOne, 60), writer::noteOff(writer::barOne + 40, 60),
+                                   writer::endMarker(writer::EndForm::low)}};
+        song.tracks = {track};
+        song.slots[1][2] = writer::loadedTrackOffset(song, 0);
+        viewer.load(folder.write("E.SON", writer::write(song)));
+        ASSERT_TRUE(viewer.refusals.empty());
+    }
+    test::TempFolder folder;
+};
+
+TEST_F(EventListAfterLoadTest, ASlotClickListsItsTrackAndRemembersIt) {
+    viewer.form.List2.setListIndex(2);
+    EXPECT_EQ(t.curTrack, 17);
+    EXPECT_EQ(viewer.form.List3.rows(),
+              (std::vector<std::string>{"   1 1 1  1  Note     C3 1 100", "   1 1 1 41  NoteOff  C3 1 64",
+                                        "1356 2 2 16  Event  0 1 0 0"}));
+    viewer.form.Check1.click();
+    EXPECT_EQ(viewer.form.List3.listCount(), 2);
+    viewer.form.Check1.click();
+    EXPECT_EQ(viewer.form.List3.listCount(), 3);
+}
+
+TEST_F(EventListAfterLoadTest, CheckBeforeAnySlotClickListsTrack0) {
+    viewer.form.Check1.click();
+    // A fixed record stores one event and no end marker: the walk goes on to event 2000.
+    ASSERT_EQ(viewer.form.List3.listCount(), 2000);
+    EXPECT_EQ(viewer.form.List3.list(0), "   1 1 1  1  Note     D3 1 100");
+    EXPECT_EQ(viewer.form.List3.list(1), "  -9 1 1  1  Event  0 1 0 0");
+}
+
+TEST_F(EventListAfterLoadTest, CheckWithCurTrackBeyondTheSongLeavesTheList) {
+    viewer.form.List2.setListIndex(2);
+    const auto rows = viewer.form.List3.rows();
+    t.curTrack = 18;  // as chosen in a song with more tracks
+    viewer.form.Check1.click();
+    EXPECT_EQ(viewer.form.List3.rows(), rows);
+}
+
+TEST_F(EventListAfterLoadTest, ANewLoadKeepsTheEventList) {
+    viewer.form.List2.setListIndex(2);
+    const auto rows = viewer.form.List3.rows();
+    viewer.load(folder.write("OTHER.SON", writer::write(test::smallSong())));
+    EXPECT_EQ(viewer.form.List3.rows(), rows);
+    EXPECT_EQ(t.curTrack, 17);
+}
+
+}  // namespace
+}  // namespace son

@@ -1,1 +1,155 @@
+// sondump: what each command writes, and its exit status.
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+#include "tests/support/song_fixture.h"
+#include "tools/sondump/sondump.h"
+
+namespace son {
+namespace {
+
+struct DumpResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+DumpResult sondump(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = runSondump(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class SondumpTest : public testing::Test {
+protected:
+    void SetUp() override {
+        writer::Song song = test::smallSong();
+        song.arrangement.push_back(writer::arrangeEntry({.pattern = 2, .transpose = 129, .text = "Second"}));
+        song.patternNames[2] = "Two";
+        writer::LoadedTrack track{writer::trackHeader({.channel = 4, .name = "Tune"}),
+                                  {writer::note(writer::barOne, 60), writer::noteOff(writer::barOne + 40, 60),
+                                   writer::endMarker()}};
+        song.tracks = {track};
+        song.slots[2][0] = writer::loadedTrackOffset(song, 0);
+        song.textBlocks[0] = std::string("Hi!") + '\0' + '\xC8';
+        path = folder.write("DUMP.SON", writer::write(song));
+        viewer.load(path);
+        ASSERT_TRUE(viewer.refusals.empty());
+    }
+    test::TempFolder folder;
+    test::Viewer viewer;
+    std::string path;
+};
+
+TEST_F(SondumpTest, ReportChannelsAndArrangementAreTheFormsTextsByteForByte) {
+    EXPECT_EQ(sondump({"report", path}).out, viewer.form.Text1.text());
+    EXPECT_EQ(sondump({"channels", path}).out, viewer.form.Label5.caption());
+    std::string rows;
+    for (const auto& row : viewer.form.List1.rows()) rows += row + "\n";
+    const DumpResult run = sondump({"arrangement", path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, rows);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(SondumpTest, PatternWritesNumberNameInfoAndSlots) {
+    const DumpResult run = sondump({"pattern", path, "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 20U);
+    EXPECT_EQ(got[0], "2");
+    EXPECT_EQ(got[1], "Two     ");
+    EXPECT_EQ(got[2], "   1 1 1  1  upbeat");
+    EXPECT_EQ(got[3], "pattern transpose:  1");
+    EXPECT_EQ(got[4].substr(0, 14), std::string(" *\x7f 1 Tune    "));
+}
+
+TEST_F(SondumpTest, EventsWithAndWithoutNoteOffs) {
+    EXPECT_EQ(sondump({"events", path, "17"}).out,
+              "   1 1 1  1  Note     C3 1 100\n   1 1 1 41  NoteOff  C3 1 64\n1356 2 2 16  Event  15 1 127 0\n");
+    EXPECT_EQ(sondump({"events", path, "17", "--hide-noteoff"}).out,
+              "   1 1 1  1  Note     C3 1 100\n1356 2 2 16  Event  15 1 127 0\n");
+}
+
+TEST_F(SondumpTest, BytesAsTextFromAStartPosition) {
+    const DumpResult run = sondump({"bytes", path, "--start", "12153"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 19U);
+    EXPECT_EQ(got[0], "Start Position:  12153");
+    EXPECT_EQ(got[1], "");
+    EXPECT_EQ(got[2].substr(0, 3), "Hi!");
+    EXPECT_EQ(got[3].substr(0, 6), "Hi!0C ");  // 0 shows as "0", 200 as "C"
+}
+
+TEST_F(SondumpTest, BytesAsJsonFromAPage) {
+    const DumpResult run = sondump({"bytes", path, "--page", "12", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["start_caption"], "Start Position:  11265");
+    EXPECT_EQ(j["page_caption"], numText(static_cast<std::int64_t>(std::filesystem::file_size(path))) +
+                                     " bytes, page  12 of  23");
+    EXPECT_EQ(j["cells"].size(), 1024U);
+    EXPECT_EQ(j["cells"][64]["row"], 1);
+    EXPECT_EQ(j["cells"][64]["col"], 0);
+    EXPECT_TRUE(j["next_enabled"]);
+    EXPECT_TRUE(j["previous_enabled"]);
+}
+
+TEST_F(SondumpTest, JsonStringsMapEachByteToTheCodePointOfTheSameNumber) {
+    const DumpResult run = sondump({"bytes", path, "--start", "12153", "--json"});
+    const auto j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["cells"][3]["char"], "0");
+    EXPECT_EQ(j["cells"][3]["rgb"], nlohmann::json::array({0, 255, 0}));
+    EXPECT_EQ(j["cells"][4]["rgb"], nlohmann::json::array({255, 0, 0}));
+    EXPECT_EQ(j["text_caption"].get<std::string>().substr(0, 3), "Hi!");
+}
+
+TEST_F(SondumpTest, ARefusedFileGoesToStderrWithStatus1) {
+    const std::string bad = folder.write("BAD.SON", {1, 2, 3});
+    const DumpResult run = sondump({"report", bad});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "sondump: " + bad + ": is 3 bytes long, too short for a song file (its fixed blocks take 8382 bytes)\n");
+}
+
+TEST_F(SondumpTest, UsageErrorsGiveStatus2) {
+    const std::vector<std::vector<std::string>> usages = {
+        {},
+        {"nonsense", path},
+        {"report"},
+        {"events", path, "201"},
+        {"events", path, "-1"},
+        {"pattern", path, "3"},
+        {"pattern", path, "-1"},
+        {"bytes", path},
+        {"bytes", path, "--page", "0"},
+        {"bytes", path, "--start", "0"},
+        {"bytes", path, "--start", "1", "--page", "1"},
+    };
+    for (const auto& args : usages) {
+        const DumpResult run = sondump(args);
+        EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+        EXPECT_EQ(run.out, "") << testing::PrintToString(args);
+        EXPECT_NE(run.err, "") << testing::PrintToString(args);
+    }
+}
+
+TEST(Sondump, HelpAndVersion) {
+    const DumpResult help = sondump({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("arrangement"), std::string::npos);
+    const DumpResult version = sondump({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_NE(version.out.find("sondump "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace son

@@ -40,7 +40,10 @@ std::vector<std::string> mountedDrives() {
         std::istringstream fields(line);
         std::string device, point, type;
         if (fields >> device >> point >> type && !pseudoFilesystems.contains(type)) {
-            points.insert(unescapeMountPoint(point));
+            // A file mounted over a file (as containers do for /etc/hosts) is no drive.
+            const std::string folder = unescapeMountPoint(point);
+            std::error_code ec;
+            if (fs::is_directory(folder, ec)) points.insert(folder);
         }
     }
     points.erase("/");
