@@ -63,6 +63,7 @@ void Form1::List1_Click() {
 void Form1::List2_Click() {
     const int r = List2.listIndex();
     const int k = List1.listIndex();
+    if (k < 0) return;  // no arrangement entry chosen: no pattern to take a track from
     tables.curTrack = tables.slotTrack[r + 1][tables.arrange[1][k]];
     L3display(tables.curTrack);
 }

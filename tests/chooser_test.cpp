@@ -86,14 +86,22 @@ TEST(Chooser, ADriveChangeMovesTheFolderAndFileLists) {
     test::TempFolder folder;
     (void)folder.write("S.SON", {1});
     test::Viewer viewer;
-    viewer.form.Dir1.setPath(folder.path());
+    DriveList& drive = viewer.form.Drive1;
+    drive = DriveList({"/", folder.path()}, "/");
+    drive.onChange = [&] { viewer.form.Drive1_Change(); };
+    drive.setDrive(folder.path());
+    EXPECT_EQ(viewer.form.Dir1.path(), folder.path());
+    EXPECT_EQ(viewer.form.File1.path(), folder.path());
     EXPECT_EQ(viewer.form.File1.names(), (std::vector<std::string>{"S.SON"}));
-    const auto& drives = viewer.form.Drive1.drives();
-    const auto other = std::find_if(drives.begin(), drives.end(), [&](auto& d) { return d != viewer.form.Drive1.drive(); });
-    if (other == drives.end()) GTEST_SKIP() << "this machine has one drive only";
-    viewer.form.Drive1.setDrive(*other);
-    EXPECT_EQ(viewer.form.Dir1.path(), viewer.form.Drive1.drive());
-    EXPECT_EQ(viewer.form.File1.path(), viewer.form.Drive1.drive());
+}
+
+TEST(Chooser, AFolderChangeKeepsTheLoadedSong) {
+    test::TempFolder folder;
+    test::Viewer viewer;
+    viewer.load(folder.write("S.SON", writer::write(test::smallSong())));
+    const test::FormState shown = test::formState(viewer.form);
+    viewer.form.Dir1.setPath("/");
+    EXPECT_EQ(test::formState(viewer.form), shown);
 }
 
 TEST(Chooser, StartUpShowsTheRootFolder) {

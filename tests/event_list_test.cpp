@@ -86,6 +86,13 @@ TEST_F(EventListTest, AWalkWithoutEndMarkerStopsAtEvent2000) {
     EXPECT_EQ(rowsOf(200).size(), 2000U);  // an index no load filled: 2000 zero events
 }
 
+TEST_F(EventListTest, ASlotClickWithoutAChosenEntryChangesNothing) {
+    viewer.form.List2.addItem("slot 1");
+    viewer.form.List2.setListIndex(0);
+    EXPECT_EQ(t.curTrack, 0);
+    EXPECT_EQ(viewer.form.List3.listCount(), 0);
+}
+
 TEST_F(EventListTest, CheckBeforeAnyLoadChangesOnlyTheTick) {
     viewer.form.Check1.click();
     EXPECT_EQ(viewer.form.Check1.value(), 0);

@@ -135,9 +135,9 @@ TEST_F(PatternViewTest, Entry0ShowsPattern0WithoutFlags) {
 }
 
 TEST_F(PatternViewTest, DrawingTwiceGivesTheSameRowsAndDropsTheSelection) {
-    setEntry(3, {{12, 9}, {7, 2}});
-    viewer.form.List1.addItem("row");
-    viewer.form.L2display(12, 3);
+    setEntry(3, {{12, 9}, {7, 2}, {1, 12}});
+    for (const char* row : {"0", "1", "2", "3"}) viewer.form.List1.addItem(row);
+    viewer.form.List1.setListIndex(3);
     const auto rows = viewer.form.List2.rows();
     viewer.form.List2.setListIndex(4);
     viewer.form.L2display(12, 3);

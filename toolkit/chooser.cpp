@@ -115,6 +115,9 @@ char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 DriveList::DriveList() : drives_(mountedDrives()), drive_(driveOf(drives_, currentFolder())) {}
 
+DriveList::DriveList(std::vector<std::string> drives, std::string current)
+    : drives_(std::move(drives)), drive_(std::move(current)) {}
+
 void DriveList::setDrive(const std::string& drive) {
     if (drive == drive_) return;
     drive_ = drive;

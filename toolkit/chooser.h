@@ -16,6 +16,8 @@ public:
     // Lists the mounted filesystems (the root first) and starts on the one that holds the
     // current folder.
     DriveList();
+    // A given set of drives, starting on current.
+    DriveList(std::vector<std::string> drives, std::string current);
     [[nodiscard]] const std::vector<std::string>& drives() const { return drives_; }
     [[nodiscard]] const std::string& drive() const { return drive_; }
     // Chooses another drive and runs the change handler when it differs.
