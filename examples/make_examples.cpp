@@ -41,6 +41,8 @@ Song popSong() {
     song.textBlocks[0] = "Harbour Lights - demo mix 3";
     song.textBlocks[1] = "Verse/chorus arrangement, 4 bars each, 120 BPM";
     song.textBlocks[2] = "Bass doubled on ch 8 in the chorus";
+    song.textBlocks[3] = "Mix: Caf\xE9 del Mar reverb, 3\xB0 wider {chorus}, \xBD dB less {verse}";
+    song.textBlocks[4] = std::string("scratch") + std::string(57, '\0');  // saved with its terminator padding
     song.textBlocks[15] = "saved by the sequencer";
 
     const Header fixedHeader = trackHeader({.kind = 0, .channel = 0, .name = "empty"});
@@ -75,6 +77,18 @@ Song popSong() {
     lead.events.push_back(endMarker());
 
     song.tracks = {drums, bass, keys, lead};
+    // The arrangement comes first: the tracks' offsets move with it.
+    const auto bar = [](int b) { return tickOf(b); };
+    song.arrangement = {
+        arrangeEntry({.pattern = 1, .start = bar(1), .flags12 = 1}),
+        arrangeEntry({.pattern = 2, .start = bar(5), .transpose = 131, .flags12 = 0b101}),
+        arrangeEntry({.pattern = 3, .start = bar(9), .flags7 = 3, .flags11 = 0b11, .text = "Chorus A "}),
+        arrangeEntry({.pattern = 4, .start = bar(13), .nest = 1, .text = "Break"}),
+        arrangeEntry({.pattern = 2, .start = bar(17), .transpose = 129, .upbeat = tickOf(0, 4, 3)}),
+        arrangeEntry({.pattern = 3, .start = bar(21), .nest = 1, .upbeat = barOne + 96, .text = "Chorus B "}),
+        arrangeEntry({.pattern = 3, .start = bar(25), .transpose = 126, .nest = 2, .text = "\xC3horus Out"}),
+        arrangeEntry({.pattern = 100, .start = bar(29), .text = "pattern: "}),
+    };
     const auto loaded = [&](std::size_t k) { return loadedTrackOffset(song, k); };
 
     // Patterns: 1 intro, 2 verse, 3 chorus, 4 bridge.
@@ -90,17 +104,6 @@ Song popSong() {
     song.slots[3] = {loaded(0), loaded(1), loaded(2), loaded(3), fixedTrackOffset(9)};
     song.slots[4] = {loaded(2), loaded(3), fixedTrackOffset(1)};
 
-    const auto bar = [](int b) { return tickOf(b); };
-    song.arrangement = {
-        arrangeEntry({.pattern = 1, .start = bar(1), .flags12 = 1}),
-        arrangeEntry({.pattern = 2, .start = bar(5), .transpose = 131, .flags12 = 0b101}),
-        arrangeEntry({.pattern = 3, .start = bar(9), .flags7 = 3, .flags11 = 0b11, .text = "Chorus A "}),
-        arrangeEntry({.pattern = 4, .start = bar(13), .nest = 1, .text = "Break"}),
-        arrangeEntry({.pattern = 2, .start = bar(17), .transpose = 129, .upbeat = tickOf(0, 4, 3)}),
-        arrangeEntry({.pattern = 3, .start = bar(21), .nest = 1, .upbeat = barOne + 96, .text = "Chorus B "}),
-        arrangeEntry({.pattern = 3, .start = bar(25), .transpose = 126, .nest = 2, .text = "\xC3horus Out"}),
-        arrangeEntry({.pattern = 100, .start = bar(29), .text = "pattern: "}),
-    };
     return song;
 }
 
@@ -125,13 +128,13 @@ Song sketchSong() {
     arp.events.push_back(event(12, tickOf(2), 5, 10, 9));  // program change
     arp.events.push_back(endMarker());
     song.tracks = {pad, arp};
-    song.slots[7] = {loadedTrackOffset(song, 0), loadedTrackOffset(song, 1)};
-    song.slots[0] = {loadedTrackOffset(song, 1)};
     song.arrangement = {
         arrangeEntry({.pattern = 7, .start = tickOf(1), .upbeat = tickOf(0, 4, 4), .flags12 = 3}),
         arrangeEntry({.pattern = 0, .start = tickOf(3), .nest = 1, .text = "Sketch 2 "}),
         arrangeEntry({.pattern = 7, .start = tickOf(5), .transpose = 133}),
     };
+    song.slots[7] = {loadedTrackOffset(song, 0), loadedTrackOffset(song, 1)};
+    song.slots[0] = {loadedTrackOffset(song, 1)};
     song.trailing = {0};  // one byte after the last track, which the load leaves unread
     return song;
 }

@@ -57,7 +57,7 @@ bool isWithin(const std::string& path, const std::string& folder) {
     return path == folder || (path.starts_with(folder) && path[folder.size()] == pathSeparator);
 }
 
-std::string driveOf(const std::vector<std::string>& drives, const std::string& path) {
+std::string longestDriveOf(const std::vector<std::string>& drives, const std::string& path) {
     std::string best = "/";
     for (const auto& d : drives) {
         if (isWithin(path, d) && d.size() > best.size()) best = d;
@@ -113,10 +113,12 @@ char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 }  // namespace
 
-DriveList::DriveList() : drives_(mountedDrives()), drive_(driveOf(drives_, currentFolder())) {}
+DriveList::DriveList() : drives_(mountedDrives()), drive_(longestDriveOf(drives_, currentFolder())) {}
 
 DriveList::DriveList(std::vector<std::string> drives, std::string current)
     : drives_(std::move(drives)), drive_(std::move(current)) {}
+
+std::string DriveList::driveOf(const std::string& path) const { return longestDriveOf(drives_, path); }
 
 void DriveList::setDrive(const std::string& drive) {
     if (drive == drive_) return;

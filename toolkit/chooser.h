@@ -20,6 +20,8 @@ public:
     DriveList(std::vector<std::string> drives, std::string current);
     [[nodiscard]] const std::vector<std::string>& drives() const { return drives_; }
     [[nodiscard]] const std::string& drive() const { return drive_; }
+    // The drive that holds a path: the longest mount point it lies within.
+    [[nodiscard]] std::string driveOf(const std::string& path) const;
     // Chooses another drive and runs the change handler when it differs.
     void setDrive(const std::string& drive);
 

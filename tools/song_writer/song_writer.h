@@ -88,7 +88,8 @@ struct Song {
 [[nodiscard]] Bytes write(const Song& song);
 void writeFile(const std::string& path, const Bytes& bytes);
 
-// The 0-based header offsets that slot pointers use.
+// The 0-based header offsets that slot pointers use. A loaded track's offset moves with the
+// arrangement: set the arrangement and the tracks first.
 [[nodiscard]] std::uint32_t fixedTrackOffset(int i);
 [[nodiscard]] std::uint32_t loadedTrackOffset(const Song& song, std::size_t k);
 

@@ -1,0 +1,29 @@
+// sonview: opens the window, optionally on a song file given as the one argument.
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include "app/form1.h"
+#include "app/qt/main_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("sonview");
+    QApplication::setApplicationVersion(SONVIEW_VERSION);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription("A viewer for sequencer song files (*.SON).");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("FILE", "a song file to open", "[FILE]");
+    parser.process(app);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) parser.showHelp(2);
+
+    auto tables = son::makeSongTables();
+    son::Form1 form(*tables);
+    son::qt::MainWindow window(form);
+    window.formLoad();
+    if (!files.isEmpty()) window.openSong(files.front().toLocal8Bit().toStdString());
+    window.show();
+    return QApplication::exec();
+}
