@@ -47,12 +47,22 @@ std::string valueName(int type, std::uint8_t b1, std::uint8_t b5) {
 
 std::string eventRow(const NoteNames& names, const std::uint8_t (&b)[7]) {
     const int type = b[2] / 16;
-    std::string row = eventPosText(musicalPos(ticks20(b[2], b[3], b[4])));
+    std::string row;
+    row.reserve(48);  // one allocation per row: a full track lists 2000 of them
+    row += eventPosText(musicalPos(ticks20(b[2], b[3], b[4])));
     if (type == noteOff || type == noteOn) {
         row += type == noteOff ? " NoteOff " : " Note    ";
-        return row + names.noteName[b[1]] + numText(b[6] + 1) + numText(b[5] / 2);
+        row += names.noteName[b[1]];
+        row += numText(b[6] + 1);
+        row += numText(b[5] / 2);
+        return row;
     }
-    return row + typeWord(type) + numText(b[6] + 1) + numText(b[1]) + numText(b[5] / 2) + valueName(type, b[1], b[5]);
+    row += typeWord(type);
+    row += numText(b[6] + 1);
+    row += numText(b[1]);
+    row += numText(b[5] / 2);
+    row += valueName(type, b[1], b[5]);
+    return row;
 }
 
 std::vector<std::string> eventRows(const SongTables& t, const NoteNames& names, int track, bool showNoteOff) {
