@@ -13,12 +13,6 @@ namespace {
 
 using namespace writer;
 
-std::string padded(const std::string& s, std::size_t n) {
-    std::string out = s.substr(0, std::min(s.size(), n));
-    out.resize(n, ' ');
-    return out;
-}
-
 std::string randomText(std::mt19937& rng, std::size_t n) {
     std::string s;
     for (std::size_t k = 0; k < n; ++k) s += static_cast<char>(rng() % 256);

@@ -23,6 +23,13 @@ DumpResult sondump(std::vector<std::string> args) {
     return {status, out.str(), err.str()};
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 class SondumpTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -58,9 +65,7 @@ TEST_F(SondumpTest, ReportChannelsAndArrangementAreTheFormsTextsByteForByte) {
 TEST_F(SondumpTest, PatternWritesNumberNameInfoAndSlots) {
     const DumpResult run = sondump({"pattern", path, "2"});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::istringstream lines(run.out);
-    std::vector<std::string> got;
-    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    const std::vector<std::string> got = linesOf(run.out);
     ASSERT_EQ(got.size(), 20U);
     EXPECT_EQ(got[0], "2");
     EXPECT_EQ(got[1], "Two     ");
@@ -79,9 +84,7 @@ TEST_F(SondumpTest, EventsWithAndWithoutNoteOffs) {
 TEST_F(SondumpTest, BytesAsTextFromAStartPosition) {
     const DumpResult run = sondump({"bytes", path, "--start", "12153"});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::istringstream lines(run.out);
-    std::vector<std::string> got;
-    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    const std::vector<std::string> got = linesOf(run.out);
     ASSERT_EQ(got.size(), 19U);
     EXPECT_EQ(got[0], "Start Position:  12153");
     EXPECT_EQ(got[1], "");
@@ -133,6 +136,9 @@ TEST_F(SondumpTest, UsageErrorsGiveStatus2) {
         {"bytes", path, "--page", "0"},
         {"bytes", path, "--start", "0"},
         {"bytes", path, "--start", "1", "--page", "1"},
+        {"bytes", path, "--page", "2147483648"},
+        {"bytes", path, "--start", "99999999999999999999"},
+        {"pattern", path, "99999999999"},
     };
     for (const auto& args : usages) {
         const DumpResult run = sondump(args);
@@ -140,6 +146,15 @@ TEST_F(SondumpTest, UsageErrorsGiveStatus2) {
         EXPECT_EQ(run.out, "") << testing::PrintToString(args);
         EXPECT_NE(run.err, "") << testing::PrintToString(args);
     }
+}
+
+TEST_F(SondumpTest, TheLargestPageIsDrawnEmpty) {
+    const DumpResult run = sondump({"bytes", path, "--page", "2147483647", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto j = nlohmann::json::parse(run.out);
+    EXPECT_EQ(j["start_caption"], "Start Position:  2199023253505");
+    EXPECT_TRUE(j["cells"].empty());
+    EXPECT_FALSE(j["next_enabled"]);
 }
 
 TEST(Sondump, HelpAndVersion) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <ostream>
 
@@ -119,8 +120,10 @@ int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ost
     events->add_flag("--hide-noteoff", rq.hideNoteOff, "leave out the NoteOff rows");
     CLI::App* bytes = withFile("bytes", "the byte map of a kilobyte");
     CLI::Option_group* where = bytes->add_option_group("position", "where the kilobyte starts");
-    where->add_option("--start", rq.start, "the 1-based position of the first byte")->check(CLI::PositiveNumber);
-    where->add_option("--page", rq.page, "the page, from 1, as the paging shows it")->check(CLI::PositiveNumber);
+    // Positions and pages are signed 32-bit numbers in the form.
+    const auto positive32 = CLI::Range(std::int64_t{1}, std::int64_t{std::numeric_limits<std::int32_t>::max()});
+    where->add_option("--start", rq.start, "the 1-based position of the first byte")->check(positive32);
+    where->add_option("--page", rq.page, "the page, from 1, as the paging shows it")->check(positive32);
     where->require_option(1);
     bytes->add_flag("--json", rq.json, "one JSON object instead of text");
 

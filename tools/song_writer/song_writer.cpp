@@ -10,12 +10,6 @@ namespace {
 
 using namespace layout;
 
-std::string padded(const std::string& s, std::size_t n) {
-    std::string out = s.substr(0, std::min(s.size(), n));
-    out.resize(n, ' ');
-    return out;
-}
-
 class Out {
 public:
     void byte(std::uint8_t b) { bytes.push_back(b); }
@@ -37,6 +31,12 @@ public:
 };
 
 }  // namespace
+
+std::string padded(const std::string& s, std::size_t n) {
+    std::string out = s.substr(0, std::min(s.size(), n));
+    out.resize(n, ' ');
+    return out;
+}
 
 Event event(int type, int tick, std::uint8_t b1, std::uint8_t b5, std::uint8_t b6) {
     return {b1, static_cast<std::uint8_t>(type << 4 | ((tick >> 16) & 15)), static_cast<std::uint8_t>((tick >> 8) & 255),

@@ -21,6 +21,9 @@ constexpr int tickOf(int bar, int beat = 1, int sixteenth = 1, int tick = 1) {
     return (bar + 9) * 768 + (beat - 1) * 192 + (sixteenth - 1) * 48 + (tick - 1);
 }
 
+// s cut or padded with blanks to n characters, as the writer stores names and texts.
+[[nodiscard]] std::string padded(const std::string& s, std::size_t n);
+
 // A 6-byte event: type in the high nibble of byte 2, a 20-bit tick count across bytes 2..4.
 Event event(int type, int tick, std::uint8_t b1, std::uint8_t b5 = 0, std::uint8_t b6 = 0);
 Event note(int tick, std::uint8_t number, std::uint8_t velocity = 200, std::uint8_t b6 = 0);
