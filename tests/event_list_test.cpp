@@ -10,6 +10,7 @@ namespace {
 using Bytes6 = std::array<std::uint8_t, 6>;
 
 struct EventCase {
+    const char* name;
     Bytes6 bytes;
     std::string row;
 };
@@ -28,21 +29,22 @@ TEST_P(EventRowTest, WorkedExample) {
 
 INSTANTIATE_TEST_SUITE_P(
     Events, EventRowTest,
-    testing::Values(EventCase{{60, 144, 30, 0, 200, 0}, "   1 1 1  1  Note     C3 1 100"},
-                    EventCase{{60, 128, 30, 24, 128, 0}, "   1 1 1 25  NoteOff  C3 1 64"},
-                    EventCase{{7, 176, 30, 48, 200, 0}, "   1 1 2  1  Control  1 7 100 Volume"},
-                    EventCase{{64, 176, 31, 0, 127, 1}, "   1 2 2 17  Control  2 64 63 Sustain ON"},
-                    EventCase{{64, 176, 31, 0, 0, 1}, "   1 2 2 17  Control  2 64 0 Sustain off"},
-                    EventCase{{1, 112, 30, 0, 240, 0}, "   1 1 1  1  P_USER   1 1 120 abs. Tempo"},
-                    EventCase{{3, 112, 30, 0, 0, 0}, "   1 1 1  1  P_USER   1 3 0   Mute Track"},
-                    EventCase{{61, 112, 30, 0, 0, 0}, "   1 1 1  1  P_USER   1 61 0 Lyrics"},
-                    EventCase{{8, 112, 30, 0, 0, 0}, "   1 1 1  1  P_USER   1 8 0"},
-                    EventCase{{0, 224, 30, 0, 128, 0}, "   1 1 1  1  PitchWh  1 0 64"},
-                    EventCase{{0, 192, 30, 0, 10, 9}, "   1 1 1  1  Event  12 10 0 5"},
-                    EventCase{{127, 255, 255, 255, 0, 0}, "1356 2 2 16  Event  15 1 127 0"},
-                    EventCase{{0, 15, 255, 255, 0, 0}, "1356 2 2 16  Event  0 1 0 0"},
-                    EventCase{{200, 144, 30, 0, 2, 255}, "   1 1 1  1  Note     256 1"},
-                    EventCase{{6, 176, 30, 0, 255, 0}, "   1 1 1  1  Control  1 6 127 Data Slider"}));
+    testing::Values(EventCase{"Note", {60, 144, 30, 0, 200, 0}, "   1 1 1  1  Note     C3 1 100"},
+                    EventCase{"NoteOff", {60, 128, 30, 24, 128, 0}, "   1 1 1 25  NoteOff  C3 1 64"},
+                    EventCase{"Volume", {7, 176, 30, 48, 200, 0}, "   1 1 2  1  Control  1 7 100 Volume"},
+                    EventCase{"SustainOn", {64, 176, 31, 0, 127, 1}, "   1 2 2 17  Control  2 64 63 Sustain ON"},
+                    EventCase{"SustainOff", {64, 176, 31, 0, 0, 1}, "   1 2 2 17  Control  2 64 0 Sustain off"},
+                    EventCase{"AbsTempo", {1, 112, 30, 0, 240, 0}, "   1 1 1  1  P_USER   1 1 120 abs. Tempo"},
+                    EventCase{"MuteTrack", {3, 112, 30, 0, 0, 0}, "   1 1 1  1  P_USER   1 3 0   Mute Track"},
+                    EventCase{"Lyrics", {61, 112, 30, 0, 0, 0}, "   1 1 1  1  P_USER   1 61 0 Lyrics"},
+                    EventCase{"UnnamedPUser", {8, 112, 30, 0, 0, 0}, "   1 1 1  1  P_USER   1 8 0"},
+                    EventCase{"PitchWheel", {0, 224, 30, 0, 128, 0}, "   1 1 1  1  PitchWh  1 0 64"},
+                    EventCase{"Type12", {0, 192, 30, 0, 10, 9}, "   1 1 1  1  Event  12 10 0 5"},
+                    EventCase{"EndMarkerHigh", {127, 255, 255, 255, 0, 0}, "1356 2 2 16  Event  15 1 127 0"},
+                    EventCase{"EndMarkerLow", {0, 15, 255, 255, 0, 0}, "1356 2 2 16  Event  0 1 0 0"},
+                    EventCase{"NoteWithoutName", {200, 144, 30, 0, 2, 255}, "   1 1 1  1  Note     256 1"},
+                    EventCase{"DataSlider", {6, 176, 30, 0, 255, 0}, "   1 1 1  1  Control  1 6 127 Data Slider"}),
+    [](const testing::TestParamInfo<EventCase>& info) { return info.param.name; });
 
 class EventListTest : public testing::Test {
 protected:

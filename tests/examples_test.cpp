@@ -19,7 +19,7 @@ const char* const examples[] = {"HARBOUR.SON", "SKETCH.SON"};
 
 TEST(Examples, AreWhatTheGeneratorWritesNow) {
     test::TempFolder folder;
-    const std::string command = std::string(SONVIEW_MAKE_EXAMPLES) + " " + folder.path();
+    const std::string command = "'" + std::string(SONVIEW_MAKE_EXAMPLES) + "' '" + folder.path() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* name : examples) {
         const std::string committed = contents(std::string(SONVIEW_EXAMPLES_DIR) + "/" + name);
