@@ -47,7 +47,21 @@ int main(int argc, char** argv) {
     writeFile(folder + "full.SON", write(fullSong()));
 
     Song empty = base();
+    empty.channels[20] = empty.channels[17];  // every channel alike: the report's placeholder line
     writeFile(folder + "no-entries.SON", write(empty));
+
+    // The limits of the tracks: 2000 events load, 2001 do not; 183 tracks load, 184 do not.
+    Song longest = base();
+    longest.tracks = {track(1, {})};
+    longest.tracks[0].events.assign(1999, note(barOne, 60));
+    longest.tracks[0].events.push_back(endMarker());
+    writeFile(folder + "2000-events.SON", write(longest));
+    longest.tracks[0].events.insert(longest.tracks[0].events.begin(), note(barOne, 61));
+    writeFile(folder + "2001-events.SON", write(longest));
+
+    Song many = base();
+    many.tracks.assign(184, track(2, {endMarker()}));
+    writeFile(folder + "184-tracks.SON", write(many));
 
     Song cut = fullSong();
     Bytes bytes = write(cut);
