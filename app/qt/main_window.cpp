@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTextBrowser>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/qt/byte_map_widget.h"
