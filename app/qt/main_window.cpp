@@ -132,6 +132,12 @@ void MainWindow::connectEvents() {
     connect(file1_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) forward([&] { form_.File1.select(row); });
     });
+    // A click on the name that is already selected changes no row, yet loads the file anew.
+    file1_->viewport()->installEventFilter(this);
+    connect(file1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = file1_->row(item);
+        if (row == fileRowBeforePress_) forward([&] { form_.File1.select(row); });
+    });
     const auto forwardSelection = [this](const ListWidget& list, tk::ListBox& box) {
         connect(list.view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, &box](const QModelIndex& current) {
@@ -146,6 +152,13 @@ void MainWindow::connectEvents() {
     connect(webBrowser1_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (url.isLocalFile()) webBrowser1_->setSource(url);
     });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == file1_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        fileRowBeforePress_ = file1_->currentRow();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::formLoad() {

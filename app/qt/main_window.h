@@ -41,6 +41,9 @@ public:
     // Brings every widget in line with the form's controls.
     void sync();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct ListWidget {
         QListView* view;
@@ -61,6 +64,7 @@ private:
     Form1& form_;
     std::map<const tk::Control*, std::uint64_t> seen_;
     bool syncing_ = false;
+    int fileRowBeforePress_ = -1;
     QString lastMessage_;
 
     QComboBox* drive1_ = nullptr;

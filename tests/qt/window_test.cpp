@@ -150,7 +150,9 @@ private Q_SLOTS:
 
     void aClickOnAFileLoadsIt() {
         const std::string path = folder->write("SONG.SON", writer::write(songOf("Chorus")));
+        const std::uint64_t reportsBefore = form->Text1.revision();
         clickFile("SONG.SON");
+        QCOMPARE(form->Text1.revision(), reportsBefore + 1);  // one click, one load
         QCOMPARE(widget<QLabel>("Label1")->text(), QString::fromStdString(path));
         QCOMPARE(rowsOf("List1").size(), 3);
         QCOMPARE(widget<QListView>("List1")->currentIndex().row(), 1);
@@ -159,6 +161,18 @@ private Q_SLOTS:
         QVERIFY(widget<QPlainTextEdit>("Text1")->toPlainText().startsWith("first text block"));
         QVERIFY(widget<QPushButton>("Command1")->isEnabled());
         QCOMPARE(rowsOf("List1").at(0), QString(9, ' ') + QString(9, QChar(0x25E6)) + "   0");
+    }
+
+    void aClickOnTheSelectedFileLoadsItAnew() {
+        (void)folder->write("SONG.SON", writer::write(songOf("Chorus")));
+        clickFile("SONG.SON");
+        QCOMPARE(rowsOf("List1").size(), 3);
+        writer::Song longer = songOf("Chorus");
+        longer.arrangement.push_back(writer::arrangeEntry({.pattern = 3}));
+        (void)folder->write("SONG.SON", writer::write(longer));
+        auto* files = widget<QListWidget>("File1");
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->currentItem()).center());
+        QCOMPARE(rowsOf("List1").size(), 4);
     }
 
     void clicksInTheListsAndTheCheckBox() {
