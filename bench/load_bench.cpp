@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "app/form1.h"
-#include "tools/song_writer/song_writer.h"
+#include "app/song_form.h"
+#include "song_writer/song_writer.h"
 
 namespace {
 
@@ -27,18 +27,18 @@ std::string writeLargestSong() {
 
 struct Fixture {
     Fixture() : tables(son::makeSongTables()), form(*tables) {
-        form.Form_Load();
-        form.Dir1.setPath(std::filesystem::path(path).parent_path().string());
+        form.start();
+        form.folderList.setPath(std::filesystem::path(path).parent_path().string());
     }
     std::string path = writeLargestSong();
     std::unique_ptr<son::SongTables> tables;
-    son::Form1 form;
+    son::SongForm form;
 };
 
 void loadLargestSong(benchmark::State& state) {
     Fixture f;
     const std::string name = std::filesystem::path(f.path).filename().string();
-    for (auto _ : state) f.form.File1.setFileName(name);
+    for (auto _ : state) f.form.fileList.setFileName(name);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(std::filesystem::file_size(f.path)));
 }
@@ -46,17 +46,17 @@ BENCHMARK(loadLargestSong)->Unit(benchmark::kMillisecond);
 
 void eventListOfFullTrack(benchmark::State& state) {
     Fixture f;
-    f.form.File1.setFileName(std::filesystem::path(f.path).filename().string());
-    for (auto _ : state) f.form.L3display(17);
+    f.form.fileList.setFileName(std::filesystem::path(f.path).filename().string());
+    for (auto _ : state) f.form.showEvents(17);
 }
 BENCHMARK(eventListOfFullTrack)->Unit(benchmark::kMillisecond);
 
 void byteMapPage(benchmark::State& state) {
     Fixture f;
-    f.form.File1.setFileName(std::filesystem::path(f.path).filename().string());
+    f.form.fileList.setFileName(std::filesystem::path(f.path).filename().string());
     for (auto _ : state) {
         f.form.tables.pageNo = 1000;
-        f.form.Command1_Click();
+        f.form.onNextPageClicked();
     }
 }
 BENCHMARK(byteMapPage)->Unit(benchmark::kMicrosecond);

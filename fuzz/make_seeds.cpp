@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/song_writer/song_writer.h"
+#include "song_writer/song_writer.h"
 
 namespace {
 

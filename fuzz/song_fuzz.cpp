@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
-#include "app/form1.h"
-#include "tools/song_writer/song_writer.h"
+#include "app/song_form.h"
+#include "song_writer/song_writer.h"
 #include "views/byte_map.h"
 
 namespace {
@@ -23,48 +23,48 @@ struct Session {
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         folder = pattern;
         form.onRefusal = [](const son::Refusal&) {};
-        form.Form_Load();
-        form.Dir1.setPath(folder);
+        form.start();
+        form.folderList.setPath(folder);
     }
     std::string folder;
     std::unique_ptr<son::SongTables> tables;
-    son::Form1 form;
+    son::SongForm form;
 };
 
 // A slot click lists its track; a track's list depends only on the track and the NoteOff
 // switch, so each track is listed once each way, and one click per pattern runs the handler.
-void listEverySlotsTrack(son::Form1& form, int pattern, std::set<int>& listed) {
-    form.List2.setListIndex(0);
+void listEverySlotsTrack(son::SongForm& form, int pattern, std::set<int>& listed) {
+    form.slotList.setListIndex(0);
     for (int s = 1; s <= 16; ++s) {
         const int track = form.tables.slotTrack[s][pattern];
         if (!listed.insert(track).second) continue;
-        form.L3display(track);
-        form.Check1.click();
-        form.L3display(track);
-        form.Check1.click();
+        form.showEvents(track);
+        form.noteOffCheck.click();
+        form.showEvents(track);
+        form.noteOffCheck.click();
     }
 }
 
-void pageThroughTheFile(son::Form1& form, std::int64_t length) {
+void pageThroughTheFile(son::SongForm& form, std::int64_t length) {
     form.tables.pageNo = 0;
-    for (std::int64_t page = 1; page <= son::pageCount(length); ++page) form.Command1_Click();
-    form.Command2_Click();
+    for (std::int64_t page = 1; page <= son::pageCount(length); ++page) form.onNextPageClicked();
+    form.onPreviousPageClicked();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Session session;
-    son::Form1& form = session.form;
+    son::SongForm& form = session.form;
     son::writer::writeFile(session.folder + "/FUZZ.SON", son::writer::Bytes(data, data + size));
-    form.File1.setFileName("FUZZ.SON");
+    form.fileList.setFileName("FUZZ.SON");
     if (form.tables.songPath.empty()) return 0;  // nothing has loaded yet
     std::set<int> listed;
-    for (int k = 0; k < form.List1.listCount(); ++k) {
-        form.List1.setListIndex(k);
+    for (int k = 0; k < form.arrangementList.listCount(); ++k) {
+        form.arrangementList.setListIndex(k);
         listEverySlotsTrack(form, form.tables.arrange[1][k], listed);
     }
-    form.Check1_Click();
+    form.onNoteOffClicked();
     pageThroughTheFile(form, static_cast<std::int64_t>(size));
     return 0;
 }

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "tests/support/song_fixture.h"
+#include "test_support/song_fixture.h"
 #include "views/byte_map.h"
 
 namespace son {
@@ -28,17 +28,55 @@ TEST(ByteClasses, BordersGiveTheirCharacterAndColour) {
     }
 }
 
-TEST(CellPlace, SteppingThroughRowsOf64) {
-    EXPECT_EQ(cellPlace(1, 64).row, 0);
-    EXPECT_EQ(cellPlace(64, 64).column, 63);
-    EXPECT_EQ(cellPlace(65, 64).row, 1);
-    EXPECT_EQ(cellPlace(65, 64).column, 0);
-    EXPECT_EQ(cellPlace(1024, 64).row, 15);
+// A map of 1024 steps, 64 to a row, shows file position start + 64 * row + column at a cell.
+TEST(ByteMapModel, PositionsAndCellsBothWays) {
+    const ByteMapModel map(12105, std::vector<std::uint8_t>(1024, 7));
+    const struct {
+        std::int64_t position;
+        CellPlace cell;
+    } cases[] = {{12105, {0, 0}}, {12168, {0, 63}}, {12169, {1, 0}}, {12105 + 1023, {15, 63}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(map.cellOf(c.position), c.cell) << c.position;
+        EXPECT_EQ(map.positionAt(c.cell), c.position) << c.position;
+    }
+    EXPECT_EQ(map.rowCount(), 16);
+    EXPECT_EQ(map.cellOf(12104), std::nullopt);
+    EXPECT_EQ(map.cellOf(12105 + 1024), std::nullopt);
+    EXPECT_EQ(map.positionAt({0, 64}), std::nullopt);
+    EXPECT_EQ(map.positionAt({16, 0}), std::nullopt);
+    EXPECT_EQ(map.positionAt({-1, 0}), std::nullopt);
+}
+
+TEST(ByteMapModel, CellsPastTheEndOfTheFileShowNoPosition) {
+    const ByteMapModel map(100, {1, 2, 3}, 2);
+    EXPECT_EQ(map.positionAt({1, 0}), 102);
+    EXPECT_EQ(map.positionAt({1, 1}), std::nullopt);
+    EXPECT_EQ(map.cellOf(103), std::nullopt);
+    EXPECT_EQ(map.rowCount(), 512);
+}
+
+TEST(ByteMapModel, OfAFileTakesTheKilobyteAtItsStart) {
+    std::vector<std::uint8_t> file(3000);
+    for (std::size_t i = 0; i < file.size(); ++i) file[i] = static_cast<std::uint8_t>(i % 251);
+    const struct {
+        const char* name;
+        std::int64_t start;
+        std::size_t shown;
+        std::uint8_t first;
+    } cases[] = {{"first byte", 1, 1024, 0}, {"last whole kilobyte", 1977, 1024, 1976 % 251},
+                 {"runs past the end", 2500, 501, 2499 % 251}, {"last byte", 3000, 1, 2999 % 251}};
+    for (const auto& c : cases) {
+        const ByteMapModel map = ByteMapModel::ofFile(file, c.start);
+        EXPECT_EQ(map.start(), c.start) << c.name;
+        ASSERT_EQ(map.bytes().size(), c.shown) << c.name;
+        EXPECT_EQ(map.bytes().front(), c.first) << c.name;
+    }
+    EXPECT_TRUE(ByteMapModel::ofFile(file, 3001).bytes().empty());
 }
 
 TEST(DrawByteMap, HiShowsThreeBlackCellsAndAGreenZero) {
     tk::DrawingSurface surface;
-    const std::string text = drawByteMap(surface, {72, 105, 0, 33}, 64);
+    const std::string text = drawByteMap(surface, {1, {72, 105, 0, 33}});
     EXPECT_EQ(text, "Hi!");
     const std::vector<tk::Cell> want = {{'H', black, 0, 0, 0}, {'i', black, 0, 1, 0}, {'0', green, 0, 2, 0}, {'!', black, 0, 3, 0}};
     EXPECT_EQ(surface.cells(), want);
@@ -48,12 +86,12 @@ TEST(DrawByteMap, AFullKilobyteIs16RowsOf64Cells) {
     tk::DrawingSurface surface;
     std::vector<std::uint8_t> bytes(1024);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
-    const std::string text = drawByteMap(surface, bytes, 64);
+    const std::string text = drawByteMap(surface, {1, bytes});
     ASSERT_EQ(surface.cells().size(), 1024U);
-    for (int i = 1; i <= 1024; ++i) {
-        const tk::Cell& cell = surface.cells()[static_cast<std::size_t>(i - 1)];
-        EXPECT_EQ(cell.column, cellPlace(i, 64).column);
-        EXPECT_EQ(cell.yPoints, 10 * cellPlace(i, 64).row);
+    for (std::size_t i = 0; i < 1024; ++i) {
+        const tk::Cell& cell = surface.cells()[i];
+        EXPECT_EQ(cell.column, static_cast<int>(i % 64)) << i;
+        EXPECT_EQ(cell.yPoints, 10 * static_cast<int>(i / 64)) << i;
         EXPECT_EQ(cell.xPoints, 0);
     }
     EXPECT_EQ(surface.cells().back().yPoints, 150);
@@ -63,7 +101,7 @@ TEST(DrawByteMap, AFullKilobyteIs16RowsOf64Cells) {
 
 TEST(DrawByteMap, RowsOfOtherWidths) {
     tk::DrawingSurface surface;
-    (void)drawByteMap(surface, {65, 66, 67, 68, 69}, 2);
+    (void)drawByteMap(surface, {1, {65, 66, 67, 68, 69}, 2});
     ASSERT_EQ(surface.cells().size(), 5U);
     EXPECT_EQ(surface.cells()[4].yPoints, 20);
     EXPECT_EQ(surface.cells()[4].column, 0);
@@ -88,75 +126,75 @@ protected:
         for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(65 + i / 1024);
         t.songPath = folder.write("PAGED.SON", bytes);
     }
-    bool next() const { return viewer.form.Command1.enabled(); }
-    bool previous() const { return viewer.form.Command2.enabled(); }
+    bool next() const { return viewer.form.nextPageButton.enabled(); }
+    bool previous() const { return viewer.form.previousPageButton.enabled(); }
 
     test::TempFolder folder;
     test::Viewer viewer;
     SongTables& t = *viewer.tables;
-    Form1& f = viewer.form;
+    SongForm& f = viewer.form;
 };
 
 TEST_F(PagingTest, PagesThroughA2048ByteFile) {
     makeFile(2048);
-    f.Command1_Click();
-    EXPECT_EQ(f.Label3.caption(), " 2048 bytes, page  1 of  3");
-    EXPECT_EQ(f.Label4.caption(), "Start Position:  1");
-    EXPECT_EQ(f.Label2.caption(), std::string(1024, 'A'));
+    f.onNextPageClicked();
+    EXPECT_EQ(f.pageCaptionLabel.caption(), " 2048 bytes, page  1 of  3");
+    EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  1");
+    EXPECT_EQ(f.textCaptionLabel.caption(), std::string(1024, 'A'));
     EXPECT_TRUE(next());
     EXPECT_FALSE(previous());
-    f.Command1_Click();
-    EXPECT_EQ(f.Label2.caption(), std::string(1024, 'B'));
+    f.onNextPageClicked();
+    EXPECT_EQ(f.textCaptionLabel.caption(), std::string(1024, 'B'));
     EXPECT_TRUE(next());
     EXPECT_TRUE(previous());
-    f.Command1_Click();
-    EXPECT_EQ(f.Label3.caption(), " 2048 bytes, page  3 of  3");
-    EXPECT_EQ(f.Label4.caption(), "Start Position:  2049");
-    EXPECT_EQ(f.Label2.caption(), "");
-    EXPECT_TRUE(f.Picture1.cells().empty());
+    f.onNextPageClicked();
+    EXPECT_EQ(f.pageCaptionLabel.caption(), " 2048 bytes, page  3 of  3");
+    EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  2049");
+    EXPECT_EQ(f.textCaptionLabel.caption(), "");
+    EXPECT_TRUE(f.byteMap.cells().empty());
     EXPECT_FALSE(next());
     EXPECT_TRUE(previous());
-    f.Command2_Click();
+    f.onPreviousPageClicked();
     EXPECT_EQ(t.pageNo, 2);
 }
 
 TEST_F(PagingTest, ASmallFileHasOnePage) {
     makeFile(100);
-    f.Command1_Click();
-    EXPECT_EQ(f.Picture1.cells().size(), 100U);  // nothing is drawn past the end
+    f.onNextPageClicked();
+    EXPECT_EQ(f.byteMap.cells().size(), 100U);  // nothing is drawn past the end
     EXPECT_FALSE(next());
     EXPECT_FALSE(previous());
 }
 
 TEST_F(PagingTest, PreviousOnPage1DrawsPage1Again) {
     makeFile(3000);
-    f.Command1_Click();
-    f.Command2_Click();
+    f.onNextPageClicked();
+    f.onPreviousPageClicked();
     EXPECT_EQ(t.pageNo, 1);
-    EXPECT_EQ(f.Label3.caption(), " 3000 bytes, page  1 of  3");
+    EXPECT_EQ(f.pageCaptionLabel.caption(), " 3000 bytes, page  1 of  3");
     EXPECT_FALSE(previous());
 }
 
 TEST_F(PagingTest, AFileThatChangedIsPagedAsItIsNow) {
     makeFile(2048);
-    f.Command1_Click();
+    f.onNextPageClicked();
     makeFile(1500);
-    f.Command1_Click();
-    EXPECT_EQ(f.Label3.caption(), " 1500 bytes, page  2 of  2");
-    EXPECT_EQ(f.Picture1.cells().size(), 1500U - 1024U);
+    f.onNextPageClicked();
+    EXPECT_EQ(f.pageCaptionLabel.caption(), " 1500 bytes, page  2 of  2");
+    EXPECT_EQ(f.byteMap.cells().size(), 1500U - 1024U);
     EXPECT_FALSE(next());
     makeFile(5000);
-    f.Command2_Click();
-    EXPECT_EQ(f.Label3.caption(), " 5000 bytes, page  1 of  5");
+    f.onPreviousPageClicked();
+    EXPECT_EQ(f.pageCaptionLabel.caption(), " 5000 bytes, page  1 of  5");
     EXPECT_TRUE(next());
 }
 
 TEST_F(PagingTest, AFileGoneBeforeAPageKeepsEverythingAndSaysWhy) {
     makeFile(2048);
-    f.Command1_Click();
+    f.onNextPageClicked();
     const test::FormState before = test::formState(f);
     std::filesystem::remove(t.songPath);
-    f.Command1_Click();
+    f.onNextPageClicked();
     ASSERT_EQ(viewer.refusals.size(), 1U);
     EXPECT_EQ(viewer.refusals[0].path, t.songPath);
     EXPECT_NE(viewer.refusals[0].reason.find("No such file"), std::string::npos);
@@ -168,7 +206,7 @@ TEST_F(PagingTest, AFolderInPlaceOfTheFileIsRefused) {
     makeFile(2048);
     std::filesystem::remove(t.songPath);
     std::filesystem::create_directory(t.songPath);
-    f.Command1_Click();
+    f.onNextPageClicked();
     ASSERT_EQ(viewer.refusals.size(), 1U);
     EXPECT_NE(viewer.refusals[0].reason.find("is a folder"), std::string::npos);
     EXPECT_EQ(t.pageNo, 0);
@@ -176,22 +214,22 @@ TEST_F(PagingTest, AFolderInPlaceOfTheFileIsRefused) {
 
 TEST_F(PagingTest, AStartBeyondTheEndShowsNoByte) {
     makeFile(10);
-    f.kdisplay(t.songPath, 50, 64);
-    EXPECT_EQ(f.Label4.caption(), "Start Position:  50");
-    EXPECT_EQ(f.Label2.caption(), "");
-    EXPECT_TRUE(f.Picture1.cells().empty());
+    f.showBytes(50);
+    EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  50");
+    EXPECT_EQ(f.textCaptionLabel.caption(), "");
+    EXPECT_TRUE(f.byteMap.cells().empty());
 }
 
 TEST_F(PagingTest, TheLoadShowsTheKilobyteAtTheFirstTextBlock) {
     writer::Song song = test::smallSong();
     song.textBlocks[0] = "Hi!";
     viewer.load(folder.write("L.SON", writer::write(song)));
-    EXPECT_EQ(f.Label4.caption(), "Start Position:  12129");
-    EXPECT_EQ(f.Label2.caption().substr(0, 3), "Hi!");
-    EXPECT_EQ(f.Picture1.cells().size(), 1024U);
-    f.Command1.click();  // enabled by the load
+    EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  12129");
+    EXPECT_EQ(f.textCaptionLabel.caption().substr(0, 3), "Hi!");
+    EXPECT_EQ(f.byteMap.cells().size(), 1024U);
+    f.nextPageButton.click();  // enabled by the load
     EXPECT_EQ(t.pageNo, 1);
-    EXPECT_EQ(f.Label4.caption(), "Start Position:  1");
+    EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  1");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "tests/support/song_fixture.h"
+#include "test_support/song_fixture.h"
 #include "toolkit/chooser.h"
 
 namespace son::tk {
@@ -86,13 +86,13 @@ TEST(Chooser, ADriveChangeMovesTheFolderAndFileLists) {
     test::TempFolder folder;
     (void)folder.write("S.SON", {1});
     test::Viewer viewer;
-    DriveList& drive = viewer.form.Drive1;
+    DriveList& drive = viewer.form.driveList;
     drive = DriveList({"/", folder.path()}, "/");
-    drive.onChange = [&] { viewer.form.Drive1_Change(); };
+    drive.onChange = [&] { viewer.form.onDriveChanged(); };
     drive.setDrive(folder.path());
-    EXPECT_EQ(viewer.form.Dir1.path(), folder.path());
-    EXPECT_EQ(viewer.form.File1.path(), folder.path());
-    EXPECT_EQ(viewer.form.File1.names(), (std::vector<std::string>{"S.SON"}));
+    EXPECT_EQ(viewer.form.folderList.path(), folder.path());
+    EXPECT_EQ(viewer.form.fileList.path(), folder.path());
+    EXPECT_EQ(viewer.form.fileList.names(), (std::vector<std::string>{"S.SON"}));
 }
 
 TEST(Chooser, AFolderChangeKeepsTheLoadedSong) {
@@ -100,18 +100,18 @@ TEST(Chooser, AFolderChangeKeepsTheLoadedSong) {
     test::Viewer viewer;
     viewer.load(folder.write("S.SON", writer::write(test::smallSong())));
     const test::FormState shown = test::formState(viewer.form);
-    viewer.form.Dir1.setPath("/");
+    viewer.form.folderList.setPath("/");
     EXPECT_EQ(test::formState(viewer.form), shown);
 }
 
 TEST(Chooser, StartUpShowsTheRootFolder) {
     test::Viewer viewer;
-    EXPECT_EQ(viewer.form.Dir1.path(), "/");
-    EXPECT_EQ(viewer.form.File1.path(), "/");
-    EXPECT_EQ(viewer.form.Label3.caption(), "No File Selected");
-    EXPECT_FALSE(viewer.form.Command1.enabled());
-    EXPECT_FALSE(viewer.form.Command2.enabled());
-    EXPECT_EQ(viewer.form.Check1.value(), 1);
+    EXPECT_EQ(viewer.form.folderList.path(), "/");
+    EXPECT_EQ(viewer.form.fileList.path(), "/");
+    EXPECT_EQ(viewer.form.pageCaptionLabel.caption(), "No File Selected");
+    EXPECT_FALSE(viewer.form.nextPageButton.enabled());
+    EXPECT_FALSE(viewer.form.previousPageButton.enabled());
+    EXPECT_EQ(viewer.form.noteOffCheck.value(), 1);
 }
 
 }  // namespace

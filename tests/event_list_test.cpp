@@ -1,7 +1,7 @@
 // The event list of a track, the NoteOff switch and the choice of a track from the slot list.
 #include <gtest/gtest.h>
 
-#include "tests/support/song_fixture.h"
+#include "test_support/song_fixture.h"
 #include "views/event_list.h"
 
 namespace son {
@@ -22,9 +22,7 @@ class EventRowTest : public testing::TestWithParam<EventCase> {};
 TEST_P(EventRowTest, WorkedExample) {
     NoteNames names;
     buildNoteNames(names);
-    std::uint8_t b[7] = {};
-    for (int k = 0; k < 6; ++k) b[k + 1] = GetParam().bytes[static_cast<std::size_t>(k)];
-    EXPECT_EQ(eventRow(names, b), GetParam().row);
+    EXPECT_EQ(eventRow(names, decodeEvent(GetParam().bytes)), GetParam().row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,8 +50,8 @@ protected:
         for (int k = 0; k < 6; ++k) t.trackEvent[k + 1][n][track] = bytes[static_cast<std::size_t>(k)];
     }
     std::vector<std::string> rowsOf(int track) {
-        viewer.form.L3display(track);
-        return viewer.form.List3.rows();
+        viewer.form.showEvents(track);
+        return viewer.form.eventList.rows();
     }
 
     test::Viewer viewer;
@@ -66,8 +64,8 @@ TEST_F(EventListTest, ListsEveryEventUpToTheEndMarkerAndHidesNoteOffsWhenUnticke
     setEvent(20, 3, {127, 255, 255, 255, 0, 0});
     setEvent(20, 4, {1, 112, 30, 0, 240, 0});  // after the marker: never listed
     EXPECT_EQ(rowsOf(20).size(), 3U);
-    viewer.form.Check1.click();
-    ASSERT_EQ(viewer.form.Check1.value(), 0);
+    viewer.form.noteOffCheck.click();
+    ASSERT_EQ(viewer.form.noteOffCheck.value(), 0);
     EXPECT_EQ(rowsOf(20), (std::vector<std::string>{"   1 1 1  1  Note     C3 1 100", "1356 2 2 16  Event  15 1 127 0"}));
 }
 
@@ -89,17 +87,17 @@ TEST_F(EventListTest, AWalkWithoutEndMarkerStopsAtEvent2000) {
 }
 
 TEST_F(EventListTest, ASlotClickWithoutAChosenEntryChangesNothing) {
-    viewer.form.List2.addItem("slot 1");
-    viewer.form.List2.setListIndex(0);
+    viewer.form.slotList.addItem("slot 1");
+    viewer.form.slotList.setListIndex(0);
     EXPECT_EQ(t.curTrack, 0);
-    EXPECT_EQ(viewer.form.List3.listCount(), 0);
+    EXPECT_EQ(viewer.form.eventList.listCount(), 0);
 }
 
 TEST_F(EventListTest, CheckBeforeAnyLoadChangesOnlyTheTick) {
-    viewer.form.Check1.click();
-    EXPECT_EQ(viewer.form.Check1.value(), 0);
-    EXPECT_EQ(viewer.form.List3.listCount(), 0);
-    EXPECT_EQ(viewer.form.List3.revision(), 0U);
+    viewer.form.noteOffCheck.click();
+    EXPECT_EQ(viewer.form.noteOffCheck.value(), 0);
+    EXPECT_EQ(viewer.form.eventList.listCount(), 0);
+    EXPECT_EQ(viewer.form.eventList.revision(), 0U);
 }
 
 class EventListAfterLoadTest : public EventListTest {
@@ -119,38 +117,38 @@ protected:
 };
 
 TEST_F(EventListAfterLoadTest, ASlotClickListsItsTrackAndRemembersIt) {
-    viewer.form.List2.setListIndex(2);
+    viewer.form.slotList.setListIndex(2);
     EXPECT_EQ(t.curTrack, 17);
-    EXPECT_EQ(viewer.form.List3.rows(),
+    EXPECT_EQ(viewer.form.eventList.rows(),
               (std::vector<std::string>{"   1 1 1  1  Note     C3 1 100", "   1 1 1 41  NoteOff  C3 1 64",
                                         "1356 2 2 16  Event  0 1 0 0"}));
-    viewer.form.Check1.click();
-    EXPECT_EQ(viewer.form.List3.listCount(), 2);
-    viewer.form.Check1.click();
-    EXPECT_EQ(viewer.form.List3.listCount(), 3);
+    viewer.form.noteOffCheck.click();
+    EXPECT_EQ(viewer.form.eventList.listCount(), 2);
+    viewer.form.noteOffCheck.click();
+    EXPECT_EQ(viewer.form.eventList.listCount(), 3);
 }
 
 TEST_F(EventListAfterLoadTest, CheckBeforeAnySlotClickListsTrack0) {
-    viewer.form.Check1.click();
+    viewer.form.noteOffCheck.click();
     // A fixed record stores one event and no end marker: the walk goes on to event 2000.
-    ASSERT_EQ(viewer.form.List3.listCount(), 2000);
-    EXPECT_EQ(viewer.form.List3.list(0), "   1 1 1  1  Note     D3 1 100");
-    EXPECT_EQ(viewer.form.List3.list(1), "  -9 1 1  1  Event  0 1 0 0");
+    ASSERT_EQ(viewer.form.eventList.listCount(), 2000);
+    EXPECT_EQ(viewer.form.eventList.list(0), "   1 1 1  1  Note     D3 1 100");
+    EXPECT_EQ(viewer.form.eventList.list(1), "  -9 1 1  1  Event  0 1 0 0");
 }
 
 TEST_F(EventListAfterLoadTest, CheckWithCurTrackBeyondTheSongLeavesTheList) {
-    viewer.form.List2.setListIndex(2);
-    const auto rows = viewer.form.List3.rows();
+    viewer.form.slotList.setListIndex(2);
+    const auto rows = viewer.form.eventList.rows();
     t.curTrack = 18;  // as chosen in a song with more tracks
-    viewer.form.Check1.click();
-    EXPECT_EQ(viewer.form.List3.rows(), rows);
+    viewer.form.noteOffCheck.click();
+    EXPECT_EQ(viewer.form.eventList.rows(), rows);
 }
 
 TEST_F(EventListAfterLoadTest, ANewLoadKeepsTheEventList) {
-    viewer.form.List2.setListIndex(2);
-    const auto rows = viewer.form.List3.rows();
+    viewer.form.slotList.setListIndex(2);
+    const auto rows = viewer.form.eventList.rows();
     viewer.load(folder.write("OTHER.SON", writer::write(test::smallSong())));
-    EXPECT_EQ(viewer.form.List3.rows(), rows);
+    EXPECT_EQ(viewer.form.eventList.rows(), rows);
     EXPECT_EQ(t.curTrack, 17);
 }
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/support/song_fixture.h"
+#include "test_support/song_fixture.h"
 
 namespace son {
 namespace {
@@ -34,8 +34,8 @@ TEST(Examples, LoadWithTracksAndAnArrangement) {
         viewer.load(std::string(SONVIEW_EXAMPLES_DIR) + "/" + name);
         ASSERT_TRUE(viewer.refusals.empty()) << viewer.refusals.front().message();
         EXPECT_GT(viewer.tables->trackCount, 17) << name;
-        EXPECT_GE(viewer.form.List1.listCount(), 4) << name;
-        EXPECT_EQ(viewer.form.List2.listCount(), 16) << name;
+        EXPECT_GE(viewer.form.arrangementList.listCount(), 4) << name;
+        EXPECT_EQ(viewer.form.slotList.listCount(), 16) << name;
     }
 }
 

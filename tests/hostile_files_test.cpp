@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "tests/support/song_fixture.h"
+#include "test_support/song_fixture.h"
 
 namespace son {
 namespace {
@@ -22,14 +22,14 @@ protected:
         goodPath = folder.write("GOOD.SON", write(song));
         viewer.load(goodPath);
         ASSERT_TRUE(viewer.refusals.empty());
-        viewer.form.Command1.click();
+        viewer.form.nextPageButton.click();
         tablesBefore = std::make_unique<SongTables>(*viewer.tables);
         shownBefore = test::formState(viewer.form);
     }
     // Lists the folder anew and clicks the name (or gives it, where the list cannot show it).
     void click(const std::string& name) {
-        viewer.form.File1.setPath(folder.path());
-        viewer.form.File1.setFileName(name);
+        viewer.form.fileList.setPath(folder.path());
+        viewer.form.fileList.setFileName(name);
     }
     void expectRefusedAndUnchanged(const std::string& name, const std::string& reason) {
         ASSERT_EQ(viewer.refusals.size(), 1U);
@@ -42,7 +42,7 @@ protected:
         EXPECT_EQ(shownBefore, test::formState(viewer.form));
     }
     bool listed(const std::string& name) {
-        const auto& names = viewer.form.File1.names();
+        const auto& names = viewer.form.fileList.names();
         return std::find(names.begin(), names.end(), name) != names.end();
     }
 
@@ -55,11 +55,11 @@ protected:
 
 TEST_F(HostileFileTest, AFifoIsListedAndRefusedWithoutWaitingForAWriter) {
     ASSERT_EQ(::mkfifo((folder.path() + "/x.SON").c_str(), 0600), 0);
-    viewer.form.File1.setPath(folder.path());
-    const auto& names = viewer.form.File1.names();
+    viewer.form.fileList.setPath(folder.path());
+    const auto& names = viewer.form.fileList.names();
     const auto at = std::find(names.begin(), names.end(), "x.SON");
     ASSERT_NE(at, names.end());
-    viewer.form.File1.select(static_cast<int>(at - names.begin()));
+    viewer.form.fileList.select(static_cast<int>(at - names.begin()));
     expectRefusedAndUnchanged("x.SON", "is a FIFO");
 }
 
@@ -96,7 +96,7 @@ TEST_F(HostileFileTest, ANameWithBlanksAndBytesThatAreNotUtf8Loads) {
     click(name);
     EXPECT_TRUE(listed(name));
     EXPECT_TRUE(viewer.refusals.empty());
-    EXPECT_EQ(viewer.form.Label1.caption(), path);
+    EXPECT_EQ(viewer.form.songPathLabel.caption(), path);
     EXPECT_EQ(viewer.tables->songPath, path);
 }
 
@@ -108,13 +108,13 @@ TEST_F(HostileFileTest, ARefusedNameThatIsNotUtf8KeepsItsBytesInTheMessage) {
 }
 
 TEST_F(HostileFileTest, AFolderThatCannotBeListedShowsNoFilesAndKeepsTheSong) {
-    viewer.form.Dir1.setPath(goodPath);  // a file, not a folder: it cannot be listed
-    EXPECT_TRUE(viewer.form.File1.names().empty());
+    viewer.form.folderList.setPath(goodPath);  // a file, not a folder: it cannot be listed
+    EXPECT_TRUE(viewer.form.fileList.names().empty());
     const std::string locked = folder.path() + "/locked";
     fs::create_directory(locked);
     fs::permissions(locked, fs::perms::none);
-    viewer.form.Dir1.setPath(locked);  // as root it still lists; either way nothing breaks
-    EXPECT_TRUE(viewer.form.File1.names().empty());
+    viewer.form.folderList.setPath(locked);  // as root it still lists; either way nothing breaks
+    EXPECT_TRUE(viewer.form.fileList.names().empty());
     expectUnchanged();
 }
 
@@ -122,37 +122,37 @@ class ChangedBeforeAPageTest : public HostileFileTest {};
 
 TEST_F(ChangedBeforeAPageTest, ATruncatedFileShowsWhatIsLeft) {
     fs::resize_file(goodPath, 100);
-    viewer.form.Command2_Click();
+    viewer.form.onPreviousPageClicked();
     EXPECT_TRUE(viewer.refusals.empty());
-    EXPECT_EQ(viewer.form.Label3.caption(), " 100 bytes, page  1 of  1");
-    EXPECT_EQ(viewer.form.Picture1.cells().size(), 100U);
+    EXPECT_EQ(viewer.form.pageCaptionLabel.caption(), " 100 bytes, page  1 of  1");
+    EXPECT_EQ(viewer.form.byteMap.cells().size(), 100U);
 }
 
 TEST_F(ChangedBeforeAPageTest, ADeletedFileIsRefused) {
     fs::remove(goodPath);
-    viewer.form.Command1.click();
+    viewer.form.nextPageButton.click();
     expectRefusedAndUnchanged("GOOD.SON", "No such file or directory");
 }
 
 TEST_F(ChangedBeforeAPageTest, AFileReplacedByAFifoIsRefusedWithoutWaiting) {
     fs::remove(goodPath);
     ASSERT_EQ(::mkfifo(goodPath.c_str(), 0600), 0);
-    viewer.form.Command1.click();
+    viewer.form.nextPageButton.click();
     expectRefusedAndUnchanged("GOOD.SON", "is a FIFO");
 }
 
 TEST_F(ChangedBeforeAPageTest, AFileReplacedByAFolderIsRefused) {
     fs::remove(goodPath);
     fs::create_directory(goodPath);
-    viewer.form.Command1.click();
+    viewer.form.nextPageButton.click();
     expectRefusedAndUnchanged("GOOD.SON", "is a folder");
 }
 
 TEST_F(ChangedBeforeAPageTest, AFileReplacedByOtherBytesShowsThem) {
     (void)folder.write("GOOD.SON", Bytes(3000, 'Q'));
-    viewer.form.Command1.click();
+    viewer.form.nextPageButton.click();
     EXPECT_TRUE(viewer.refusals.empty());
-    EXPECT_EQ(viewer.form.Label2.caption(), std::string(1024, 'Q'));
+    EXPECT_EQ(viewer.form.textCaptionLabel.caption(), std::string(1024, 'Q'));
 }
 
 }  // namespace

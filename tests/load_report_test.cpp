@@ -1,7 +1,7 @@
 // The load report and the channel-instrument caption, as whole texts.
 #include <gtest/gtest.h>
 
-#include "tests/support/song_fixture.h"
+#include "test_support/song_fixture.h"
 
 namespace son {
 namespace {
@@ -32,7 +32,7 @@ protected:
     std::string reportOf(const Song& song) {
         viewer.load(folder.write("R.SON", write(song)));
         EXPECT_TRUE(viewer.refusals.empty());
-        return viewer.form.Text1.text();
+        return viewer.form.reportBox.text();
     }
     test::TempFolder folder;
     test::Viewer viewer;
@@ -93,7 +93,7 @@ TEST_F(LoadReportTest, ChannelCaptionHasTheHeadingAnd18LinesEndingInCR) {
         else if (c == 17) want += "17 " + std::string(8, ' ') + "  255\r";
         else want += number + " " + std::string(8, ' ') + "  0\r";
     }
-    EXPECT_EQ(viewer.form.Label5.caption(), want);
+    EXPECT_EQ(viewer.form.channelCaptionLabel.caption(), want);
 }
 
 }  // namespace

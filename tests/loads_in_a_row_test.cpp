@@ -6,7 +6,7 @@
 #include <random>
 
 #include "song/song_layout.h"
-#include "tests/support/song_fixture.h"
+#include "test_support/song_fixture.h"
 
 namespace son {
 namespace {
@@ -150,11 +150,11 @@ TEST(LoadsInARow, EachLoadWritesWhatItReadsAndARefusalNothing) {
             viewer.load(path);
             ASSERT_TRUE(viewer.refusals.empty()) << "round " << round << ": " << viewer.refusals.front().message();
             modelLoad(*model, song, path);
-            EXPECT_EQ(viewer.form.List1.listCount(), static_cast<int>(song.arrangement.size()) + 1);
+            EXPECT_EQ(viewer.form.arrangementList.listCount(), static_cast<int>(song.arrangement.size()) + 1);
         }
         ASSERT_TRUE(*model == *viewer.tables) << "round " << round;
-        if (rng() % 2 == 0 && viewer.form.List2.listCount() > 0) {
-            viewer.form.List2.setListIndex(static_cast<int>(rng() % 16));  // a slot click moves curTrack
+        if (rng() % 2 == 0 && viewer.form.slotList.listCount() > 0) {
+            viewer.form.slotList.setListIndex(static_cast<int>(rng() % 16));  // a slot click moves curTrack
             model->curTrack = viewer.tables->curTrack;
         }
     }

@@ -1,7 +1,7 @@
 // The pattern view of an arrangement entry: number, name, upbeat, transpose and slot rows.
 #include <gtest/gtest.h>
 
-#include "tests/support/song_fixture.h"
+#include "test_support/song_fixture.h"
 #include "views/pattern_view.h"
 
 namespace son {
@@ -25,8 +25,8 @@ protected:
         for (const auto& [b, v] : bytes) t.trackHeader[b][track] = static_cast<std::uint8_t>(v);
     }
     std::string slotRowOf(int slot) {
-        viewer.form.L2display(12, 5);
-        return viewer.form.List2.list(slot - 1);
+        viewer.form.showPattern(12, 5);
+        return viewer.form.slotList.list(slot - 1);
     }
 
     test::Viewer viewer;
@@ -38,26 +38,26 @@ TEST_F(PatternViewTest, WorkedExample) {
     t.slotTrack[3][12] = 19;
     t.trackName[19] = "TRACKNAM";
     setHeader(19, {{1, 1}, {4, 2}, {6, 244}, {7, 10}, {21, 0}, {22, 37}});
-    viewer.form.List1.addItem("row 0");
-    viewer.form.L2display(12, 5);
-    const Form1& f = viewer.form;
-    EXPECT_EQ(f.Text3.text(), "12");
-    EXPECT_EQ(f.Text2.text(), "PATTERN1");
-    EXPECT_EQ(f.List4.rows(), (std::vector<std::string>{"   0 4 3  1  upbeat", "pattern transpose:  2"}));
-    ASSERT_EQ(f.List2.listCount(), 16);
-    EXPECT_EQ(f.List2.list(2), mark + "*" + mark + " 3" + " " + "TRACKNAM" + " " + "INSTRUMT" + " " + " 2" + " -12" +
+    viewer.form.arrangementList.addItem("row 0");
+    viewer.form.showPattern(12, 5);
+    const SongForm& f = viewer.form;
+    EXPECT_EQ(f.patternNumberBox.text(), "12");
+    EXPECT_EQ(f.patternNameBox.text(), "PATTERN1");
+    EXPECT_EQ(f.patternInfoList.rows(), (std::vector<std::string>{"   0 4 3  1  upbeat", "pattern transpose:  2"}));
+    ASSERT_EQ(f.slotList.listCount(), 16);
+    EXPECT_EQ(f.slotList.list(2), mark + "*" + mark + " 3" + " " + "TRACKNAM" + " " + "INSTRUMT" + " " + " 2" + " -12" +
                                    "  10" + "  1" + "-" + " 6");
-    EXPECT_EQ(f.List2.list(9), "   " "10" " " "FIXED009" " " "CHAN0000" " " "  " "   0" "   0");
+    EXPECT_EQ(f.slotList.list(9), "   " "10" " " "FIXED009" " " "CHAN0000" " " "  " "   0" "   0");
     for (int s = 1; s <= 16; ++s) EXPECT_EQ(t.slotFlag[s][5], s == 3 ? 1 : 0) << "slot " << s;
 }
 
 TEST_F(PatternViewTest, SlotFlagsComeFromFields12_7And11) {
     setEntry(2, {{12, 0x7f | 0x80}, {7, 3 | 0xfc}, {11, 0x55}});
-    viewer.form.L2display(12, 2);
+    viewer.form.showPattern(12, 2);
     const int want[17] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1};
     for (int s = 1; s <= 16; ++s) {
         EXPECT_EQ(t.slotFlag[s][2], want[s]) << "slot " << s;
-        EXPECT_EQ(viewer.form.List2.list(s - 1)[0], want[s] ? '\x7f' : ' ') << "slot " << s;
+        EXPECT_EQ(viewer.form.slotList.list(s - 1)[0], want[s] ? '\x7f' : ' ') << "slot " << s;
     }
 }
 
@@ -69,15 +69,15 @@ TEST_F(PatternViewTest, TransposeIsFlooredHalfOfTheDistanceFrom127) {
                  {255, "pattern transpose:  64"}, {0, "pattern transpose: -64"}, {131, "pattern transpose:  2"}};
     for (const auto& c : cases) {
         setEntry(1, {{5, c.field5}});
-        viewer.form.L2display(12, 1);
-        EXPECT_EQ(viewer.form.List4.list(1), c.want) << "field 5 = " << c.field5;
+        viewer.form.showPattern(12, 1);
+        EXPECT_EQ(viewer.form.patternInfoList.list(1), c.want) << "field 5 = " << c.field5;
     }
 }
 
 TEST_F(PatternViewTest, UpbeatOfBarOne) {
     setEntry(1, {{9, 30}, {10, 0}});
-    viewer.form.L2display(12, 1);
-    EXPECT_EQ(viewer.form.List4.list(0), "   1 1 1  1  upbeat");
+    viewer.form.showPattern(12, 1);
+    EXPECT_EQ(viewer.form.patternInfoList.list(0), "   1 1 1  1  upbeat");
 }
 
 TEST_F(PatternViewTest, HeaderBytesShowAsSignedNumbersAndTheGhostSuffix) {
@@ -128,21 +128,21 @@ TEST_F(PatternViewTest, AChannelAbove80HasNoInstrumentName) {
 }
 
 TEST_F(PatternViewTest, Entry0ShowsPattern0WithoutFlags) {
-    viewer.form.L2display(0, 0);
-    EXPECT_EQ(viewer.form.Text3.text(), "0");
-    EXPECT_EQ(viewer.form.List4.rows(), (std::vector<std::string>{"  -9 1 1  1  upbeat", "pattern transpose: -64"}));
+    viewer.form.showPattern(0, 0);
+    EXPECT_EQ(viewer.form.patternNumberBox.text(), "0");
+    EXPECT_EQ(viewer.form.patternInfoList.rows(), (std::vector<std::string>{"  -9 1 1  1  upbeat", "pattern transpose: -64"}));
     for (int s = 1; s <= 16; ++s) EXPECT_EQ(t.slotFlag[s][0], 0);
 }
 
 TEST_F(PatternViewTest, DrawingTwiceGivesTheSameRowsAndDropsTheSelection) {
     setEntry(3, {{12, 9}, {7, 2}, {1, 12}});
-    for (const char* row : {"0", "1", "2", "3"}) viewer.form.List1.addItem(row);
-    viewer.form.List1.setListIndex(3);
-    const auto rows = viewer.form.List2.rows();
-    viewer.form.List2.setListIndex(4);
-    viewer.form.L2display(12, 3);
-    EXPECT_EQ(viewer.form.List2.rows(), rows);
-    EXPECT_EQ(viewer.form.List2.listIndex(), -1);
+    for (const char* row : {"0", "1", "2", "3"}) viewer.form.arrangementList.addItem(row);
+    viewer.form.arrangementList.setListIndex(3);
+    const auto rows = viewer.form.slotList.rows();
+    viewer.form.slotList.setListIndex(4);
+    viewer.form.showPattern(12, 3);
+    EXPECT_EQ(viewer.form.slotList.rows(), rows);
+    EXPECT_EQ(viewer.form.slotList.listIndex(), -1);
 }
 
 TEST_F(PatternViewTest, ClickingAnArrangementRowDrawsItsEntry) {
@@ -151,10 +151,10 @@ TEST_F(PatternViewTest, ClickingAnArrangementRowDrawsItsEntry) {
     song.arrangement.push_back(writer::arrangeEntry({.pattern = 7, .transpose = 255}));
     song.patternNames[7] = "Seven";
     viewer.load(folder.write("A.SON", writer::write(song)));
-    viewer.form.List1.setListIndex(2);
-    EXPECT_EQ(viewer.form.Text3.text(), "7");
-    EXPECT_EQ(viewer.form.Text2.text(), "Seven   ");
-    EXPECT_EQ(viewer.form.List4.list(1), "pattern transpose:  64");
+    viewer.form.arrangementList.setListIndex(2);
+    EXPECT_EQ(viewer.form.patternNumberBox.text(), "7");
+    EXPECT_EQ(viewer.form.patternNameBox.text(), "Seven   ");
+    EXPECT_EQ(viewer.form.patternInfoList.list(1), "pattern transpose:  64");
 }
 
 }  // namespace

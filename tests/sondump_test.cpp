@@ -5,8 +5,8 @@
 
 #include <sstream>
 
-#include "tests/support/song_fixture.h"
-#include "tools/sondump/sondump.h"
+#include "test_support/song_fixture.h"
+#include "sondump/sondump.h"
 
 namespace son {
 namespace {
@@ -52,10 +52,10 @@ protected:
 };
 
 TEST_F(SondumpTest, ReportChannelsAndArrangementAreTheFormsTextsByteForByte) {
-    EXPECT_EQ(sondump({"report", path}).out, viewer.form.Text1.text());
-    EXPECT_EQ(sondump({"channels", path}).out, viewer.form.Label5.caption());
+    EXPECT_EQ(sondump({"report", path}).out, viewer.form.reportBox.text());
+    EXPECT_EQ(sondump({"channels", path}).out, viewer.form.channelCaptionLabel.caption());
     std::string rows;
-    for (const auto& row : viewer.form.List1.rows()) rows += row + "\n";
+    for (const auto& row : viewer.form.arrangementList.rows()) rows += row + "\n";
     const DumpResult run = sondump({"arrangement", path});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, rows);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "song/song_layout.h"
-#include "tests/support/song_fixture.h"
+#include "test_support/song_fixture.h"
 
 namespace son {
 namespace {
@@ -57,7 +57,7 @@ TEST_F(SongLoadTest, ArrangementEndsAtTheFirstByteAbove100) {
     song.arrangement = {arrangeEntry({.pattern = 100}), arrangeEntry({.pattern = 0})};
     song.arrangementEnd = 101;
     load(song);
-    EXPECT_EQ(viewer.form.List1.listCount(), 3);
+    EXPECT_EQ(viewer.form.arrangementList.listCount(), 3);
     EXPECT_EQ(t().arrange[1][1], 100);
     // The ending byte is consumed: the names start 306 bytes after it.
     EXPECT_EQ(t().patternName[1], "Verse   ");
@@ -164,18 +164,18 @@ TEST_F(SongLoadTest, TheFormShowsTheSongAfterALoad) {
     song.arrangement.push_back(arrangeEntry({.pattern = 2, .text = "Second"}));
     const std::string path = folder.write("F.SON", write(song));
     viewer.load(path);
-    const Form1& f = viewer.form;
-    EXPECT_EQ(f.Label1.caption(), path);
-    EXPECT_EQ(f.Label3.caption(), "");
-    EXPECT_EQ(f.List1.listCount(), 3);
-    EXPECT_EQ(f.List1.listIndex(), 1);
-    EXPECT_EQ(f.List2.listCount(), 16);
-    EXPECT_EQ(f.Text3.text(), "1");
-    EXPECT_EQ(f.Text2.text(), "Verse   ");
-    EXPECT_EQ(f.Label4.caption(), "Start Position:  12153");
+    const SongForm& f = viewer.form;
+    EXPECT_EQ(f.songPathLabel.caption(), path);
+    EXPECT_EQ(f.pageCaptionLabel.caption(), "");
+    EXPECT_EQ(f.arrangementList.listCount(), 3);
+    EXPECT_EQ(f.arrangementList.listIndex(), 1);
+    EXPECT_EQ(f.slotList.listCount(), 16);
+    EXPECT_EQ(f.patternNumberBox.text(), "1");
+    EXPECT_EQ(f.patternNameBox.text(), "Verse   ");
+    EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  12153");
     // Paging can start at once: "Next" shows page 1 next.
-    EXPECT_TRUE(f.Command1.enabled());
-    EXPECT_FALSE(f.Command2.enabled());
+    EXPECT_TRUE(f.nextPageButton.enabled());
+    EXPECT_FALSE(f.previousPageButton.enabled());
     EXPECT_EQ(t().pageNo, 0);
 }
 
@@ -183,16 +183,16 @@ TEST_F(SongLoadTest, ASongWithoutEntriesShowsRow0) {
     Song song = test::smallSong();
     song.arrangement.clear();
     load(song);
-    EXPECT_EQ(viewer.form.List1.listCount(), 1);
-    EXPECT_EQ(viewer.form.List1.listIndex(), 0);
-    EXPECT_EQ(viewer.form.List4.list(1), "pattern transpose: -64");
+    EXPECT_EQ(viewer.form.arrangementList.listCount(), 1);
+    EXPECT_EQ(viewer.form.arrangementList.listIndex(), 0);
+    EXPECT_EQ(viewer.form.patternInfoList.list(1), "pattern transpose: -64");
 }
 
 TEST_F(SongLoadTest, AFolderEndingInASeparatorGetsNoSecondOne) {
     const std::string path = folder.write("P.SON", write(test::smallSong()));
-    viewer.form.Dir1.setPath(folder.path() + "/");
-    viewer.form.File1.setFileName("P.SON");
-    EXPECT_EQ(viewer.form.Label1.caption(), path);
+    viewer.form.folderList.setPath(folder.path() + "/");
+    viewer.form.fileList.setFileName("P.SON");
+    EXPECT_EQ(viewer.form.songPathLabel.caption(), path);
     EXPECT_EQ(tk::joinPath("/", "x.SON"), "/x.SON");
     EXPECT_EQ(tk::joinPath("/home/me", "x.SON"), "/home/me/x.SON");
 }

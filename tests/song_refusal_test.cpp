@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "song/song_layout.h"
-#include "tests/support/song_fixture.h"
+#include "test_support/song_fixture.h"
 
 namespace son {
 namespace {
@@ -88,13 +88,13 @@ TEST_P(SongRefusalTest, RefusesWithTheReasonAndChangesNothing) {
     good.tracks = {trackOf(3)};
     viewer.load(folder.write("GOOD.SON", write(good)));
     ASSERT_TRUE(viewer.refusals.empty());
-    viewer.form.Command1.click();  // some paging state, kept too
+    viewer.form.nextPageButton.click();  // some paging state, kept too
     const SongTables tablesBefore = *viewer.tables;
     const test::FormState shownBefore = test::formState(viewer.form);
 
     const std::string bad = folder.path() + "/BAD.SON";
     GetParam().make(bad);
-    viewer.form.File1.setFileName("BAD.SON");
+    viewer.form.fileList.setFileName("BAD.SON");
 
     ASSERT_EQ(viewer.refusals.size(), 1U);
     EXPECT_EQ(viewer.refusals[0].path, bad);
@@ -121,7 +121,7 @@ TEST(SongLimits, TheLargestAllowedCountsLoad) {
     ASSERT_TRUE(viewer.refusals.empty()) << viewer.refusals.front().message();
     EXPECT_EQ(viewer.tables->trackCount, 200);
     EXPECT_EQ(viewer.tables->trackEvent[1][2000][17], 127);
-    EXPECT_EQ(viewer.form.List1.listCount(), 100);
+    EXPECT_EQ(viewer.form.arrangementList.listCount(), 100);
 }
 
 TEST(SongLimits, AChannelAbove80Loads) {

@@ -71,32 +71,27 @@ std::string currentFolder() {
     return ec ? std::string("/") : cwd.string();
 }
 
-std::vector<std::string> subfolders(const std::string& folder) {
-    std::vector<std::string> names;
+// One pass over a folder: its subfolders and its files, each sorted by name.
+struct FolderEntries {
+    std::vector<std::string> folders;
+    std::vector<std::string> files;
+};
+
+FolderEntries listFolder(const std::string& folder) {
+    FolderEntries entries;
     std::error_code ec;
     for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
          it.increment(ec)) {
         std::error_code typeError;
-        if (it->is_directory(typeError)) names.push_back(it->path().filename().string());
+        auto& names = it->is_directory(typeError) ? entries.folders : entries.files;
+        names.push_back(it->path().filename().string());
     }
-    std::sort(names.begin(), names.end());
-    return names;
+    std::sort(entries.folders.begin(), entries.folders.end());
+    std::sort(entries.files.begin(), entries.files.end());
+    return entries;
 }
 
-std::vector<std::string> matchingFiles(const std::string& folder, const std::string& pattern) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code typeError;
-        const std::string name = it->path().filename().string();
-        if (!it->is_directory(typeError) && matchesPattern(name, pattern)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<FolderRow> folderRows(const std::string& path) {
+std::vector<FolderRow> folderRows(const std::string& path, const std::vector<std::string>& subfolders) {
     std::vector<FolderRow> rows{{"/", "/", 0, true}};
     std::string sofar;
     for (const auto& part : fs::path(path).relative_path()) {
@@ -105,7 +100,7 @@ std::vector<FolderRow> folderRows(const std::string& path) {
         rows.push_back({part.string(), sofar, static_cast<int>(rows.size()), true});
     }
     const int depth = static_cast<int>(rows.size());
-    for (const auto& name : subfolders(path)) rows.push_back({name, joinPath(path, name), depth, false});
+    for (const auto& name : subfolders) rows.push_back({name, joinPath(path, name), depth, false});
     return rows;
 }
 
@@ -113,10 +108,14 @@ char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 }  // namespace
 
-DriveList::DriveList() : drives_(mountedDrives()), drive_(longestDriveOf(drives_, currentFolder())) {}
-
 DriveList::DriveList(std::vector<std::string> drives, std::string current)
     : drives_(std::move(drives)), drive_(std::move(current)) {}
+
+void DriveList::showMounted() {
+    drives_ = mountedDrives();
+    drive_ = longestDriveOf(drives_, currentFolder());
+    changed();
+}
 
 std::string DriveList::driveOf(const std::string& path) const { return longestDriveOf(drives_, path); }
 
@@ -127,17 +126,30 @@ void DriveList::setDrive(const std::string& drive) {
     if (onChange) onChange();
 }
 
+void DriveList::follow(const std::string& path) {
+    if (drives_.empty()) return;
+    drive_ = driveOf(path);
+    changed();
+}
+
 void FolderList::setPath(const std::string& path) {
     if (path == path_) return;
+    FolderEntries entries = listFolder(path);
     path_ = path;
-    rows_ = folderRows(path);
+    rows_ = folderRows(path, entries.folders);
+    fileNames_ = std::move(entries.files);
     changed();
     if (onChange) onChange();
 }
 
-void FileList::setPath(const std::string& path) {
+void FileList::setPath(const std::string& path) { setPath(path, listFolder(path).files); }
+
+void FileList::setPath(const std::string& path, const std::vector<std::string>& fileNames) {
     path_ = path;
-    names_ = matchingFiles(path, pattern_);
+    names_.clear();
+    for (const auto& name : fileNames) {
+        if (matchesPattern(name, pattern_)) names_.push_back(name);
+    }
     listIndex_ = -1;
     fileName_.clear();
     changed();

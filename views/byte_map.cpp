@@ -1,5 +1,7 @@
 #include "views/byte_map.h"
 
+#include <algorithm>
+
 #include "song/song_file.h"
 #include "views/field_text.h"
 
@@ -31,37 +33,60 @@ constexpr std::array<ByteLook, 256> looks = makeLooks();
 
 const ByteLook& byteLook(std::uint8_t b) { return looks[b]; }
 
-OrRefusal<FileKilobyte> readKilobyte(const std::string& path, std::int64_t kstart) {
+ByteMapModel::ByteMapModel(std::int64_t start, std::vector<std::uint8_t> bytes, int rowWidth)
+    : start_(start), bytes_(std::move(bytes)), rowWidth_(rowWidth) {
+    if (bytes_.size() > static_cast<std::size_t>(bytemap::steps)) bytes_.resize(bytemap::steps);
+}
+
+ByteMapModel ByteMapModel::ofFile(std::span<const std::uint8_t> file, std::int64_t start) {
+    const auto length = static_cast<std::int64_t>(file.size());
+    if (start < 1 || start > length) return {start, {}};
+    const auto first = file.begin() + (start - 1);
+    return {start, {first, first + std::min<std::int64_t>(bytemap::steps, length - start + 1)}};
+}
+
+std::optional<std::int64_t> ByteMapModel::positionAt(CellPlace cell) const {
+    if (cell.row < 0 || cell.column < 0 || cell.column >= rowWidth_) return std::nullopt;
+    const std::int64_t step = std::int64_t{cell.row} * rowWidth_ + cell.column;
+    if (step >= static_cast<std::int64_t>(bytes_.size())) return std::nullopt;
+    return start_ + step;
+}
+
+std::optional<CellPlace> ByteMapModel::cellOf(std::int64_t position) const {
+    const std::int64_t step = position - start_;
+    if (step < 0 || step >= static_cast<std::int64_t>(bytes_.size())) return std::nullopt;
+    return CellPlace{static_cast<int>(step / rowWidth_), static_cast<int>(step % rowWidth_)};
+}
+
+OrRefusal<FileKilobyte> readKilobyte(const std::string& path, std::int64_t start) {
     auto opened = SongFile::open(path);
     if (auto* refusal = std::get_if<Refusal>(&opened)) return *refusal;
     const SongFile& file = std::get<SongFile>(opened);
-    auto read = file.readAt(kstart, bytemap::steps);
+    auto read = file.readAt(start, bytemap::steps);
     if (auto* refusal = std::get_if<Refusal>(&read)) return *refusal;
-    return FileKilobyte{file.length(), std::move(std::get<std::vector<std::uint8_t>>(read))};
+    return FileKilobyte{file.length(), {start, std::move(std::get<std::vector<std::uint8_t>>(read))}};
 }
 
-std::string drawByteMap(tk::DrawingSurface& surface, const std::vector<std::uint8_t>& bytes, int kwrap) {
+std::string drawByteMap(tk::DrawingSurface& surface, const ByteMapModel& map) {
     std::string text;
     surface.clear();
-    int c = 1;
-    for (int i = 1; i <= bytemap::steps; ++i) {
-        // Positions past the end of the file get no cell; the row breaks go on.
-        if (i <= static_cast<int>(bytes.size())) {
-            const ByteLook& look = byteLook(bytes[static_cast<std::size_t>(i - 1)]);
-            if (look.cls == ByteClass::text) text += look.ch;
-            surface.setForeColor(look.colour);
-            surface.print(std::string(1, look.ch));
-        }
-        if (++c > kwrap) {
-            c = 1;
+    int row = 0;
+    for (std::int64_t pos = map.start(); const auto cell = map.cellOf(pos); ++pos) {
+        // A new row starts at x = 0, 10 points further down.
+        if (cell->row != row) {
+            row = cell->row;
             surface.setCurrentX(0);
-            surface.setCurrentY(surface.currentY() + bytemap::rowStepPoints);
+            surface.setCurrentY(row * bytemap::rowStepPoints);
         }
+        const ByteLook& look = byteLook(map.bytes()[static_cast<std::size_t>(pos - map.start())]);
+        if (look.cls == ByteClass::text) text += look.ch;
+        surface.setForeColor(look.colour);
+        surface.print(std::string(1, look.ch));
     }
     return text;
 }
 
-std::string startCaption(std::int64_t kstart) { return "Start Position: " + numText(kstart); }
+std::string startCaption(std::int64_t start) { return "Start Position: " + numText(start); }
 
 std::string pageCaption(std::int64_t length, std::int64_t pageNo) {
     return numText(length) + " bytes, page " + numText(pageNo) + " of " + numText(pageCount(length));

@@ -1,11 +1,7 @@
 #include "views/event_list.h"
 
-#include "song/song_layout.h"
-
 namespace son {
 namespace {
-
-enum EventType { pUser = 7, noteOff = 8, noteOn = 9, control = 11, pitchWheel = 14 };
 
 struct NamedValue {
     int value;
@@ -29,49 +25,47 @@ std::string lookUp(const NamedValue (&table)[6], int value) {
 
 std::string typeWord(int type) {
     switch (type) {
-        case pUser: return " P_USER  ";
-        case control: return " Control ";
-        case pitchWheel: return " PitchWh ";
+        case eventType::pUser: return " P_USER  ";
+        case eventType::control: return " Control ";
+        case eventType::pitchWheel: return " PitchWh ";
         default: return " Event " + numText(type);
     }
 }
 
-std::string valueName(int type, std::uint8_t b1, std::uint8_t b5) {
-    if (type == pUser) return lookUp(pUserNames, b1);
-    if (type != control) return {};
-    if (b1 == sustainController) return b5 == 0 ? " Sustain off" : " Sustain ON";
-    return lookUp(controlNames, b1);
+std::string valueName(const DecodedEvent& e) {
+    if (e.type == eventType::pUser) return lookUp(pUserNames, e.data);
+    if (e.type != eventType::control) return {};
+    if (e.data == sustainController) return e.value == 0 ? " Sustain off" : " Sustain ON";
+    return lookUp(controlNames, e.data);
 }
 
 }  // namespace
 
-std::string eventRow(const NoteNames& names, const std::uint8_t (&b)[7]) {
-    const int type = b[2] / 16;
+std::string eventRow(const NoteNames& names, const DecodedEvent& e) {
     std::string row;
     row.reserve(48);  // one allocation per row: a full track lists 2000 of them
-    row += eventPosText(musicalPos(ticks20(b[2], b[3], b[4])));
-    if (type == noteOff || type == noteOn) {
-        row += type == noteOff ? " NoteOff " : " Note    ";
-        row += names.noteName[b[1]];
-        row += numText(b[6] + 1);
-        row += numText(b[5] / 2);
+    row += eventPosText(e.position);
+    if (e.type == eventType::noteOff || e.type == eventType::note) {
+        row += e.type == eventType::noteOff ? " NoteOff " : " Note    ";
+        row += names.noteName[e.data];
+        row += numText(e.number + 1);
+        row += numText(e.value / 2);
         return row;
     }
-    row += typeWord(type);
-    row += numText(b[6] + 1);
-    row += numText(b[1]);
-    row += numText(b[5] / 2);
-    row += valueName(type, b[1], b[5]);
+    row += typeWord(e.type);
+    row += numText(e.number + 1);
+    row += numText(e.data);
+    row += numText(e.value / 2);
+    row += valueName(e);
     return row;
 }
 
 std::vector<std::string> eventRows(const SongTables& t, const NoteNames& names, int track, bool showNoteOff) {
     std::vector<std::string> rows;
     for (int n = 1; n <= bound::event; ++n) {
-        std::uint8_t b[7] = {};
-        for (int k = 1; k <= layout::eventSize; ++k) b[k] = t.trackEvent[k][n][track];
-        if (b[2] / 16 != noteOff || showNoteOff) rows.push_back(eventRow(names, b));
-        if (layout::isEndMarker(b[1], b[2], b[3], b[4])) break;
+        const DecodedEvent e = decodeEvent(t, track, n);
+        if (e.type != eventType::noteOff || showNoteOff) rows.push_back(eventRow(names, e));
+        if (e.endMarker) break;
     }
     return rows;
 }

@@ -20,14 +20,6 @@ std::string rightField(const std::string& s, int w) {
     return padded.substr(padded.size() - static_cast<std::size_t>(w));
 }
 
-MusicalPos musicalPos(std::int32_t t) {
-    using namespace grid;
-    return {static_cast<int>(floorDiv(t, ticksPerBar)) - barOffset,
-            static_cast<int>(floorDiv(floorMod(t, ticksPerBar), ticksPerBeat)) + 1,
-            static_cast<int>(floorDiv(floorMod(t, ticksPerBeat), ticksPerSixteenth)) + 1,
-            static_cast<int>(floorMod(t, ticksPerSixteenth)) + 1};
-}
-
 std::string barBeatText(const MusicalPos& p) {
     return rightField(numText(p.bar), 4) + numText(p.beat) + numText(p.sixteenth);
 }

@@ -1,24 +1,13 @@
 #include "views/pattern_view.h"
 
 #include "song/song_layout.h"
+#include "song/song_records.h"
 #include "views/field_text.h"
 
 namespace son {
 namespace {
 
-// Which bit of which entry field flags each slot 1..16.
-struct FlagBit {
-    int field;
-    int bit;
-};
-constexpr FlagBit slotFlagBits[17] = {
-    {0, 0},                                                           // slot 0 has no flag
-    {12, 0}, {12, 1}, {12, 2}, {12, 3}, {12, 4}, {12, 5}, {12, 6},    // slots 1..7
-    {7, 0},                                                           // slot 8
-    {11, 0}, {11, 1}, {11, 2}, {11, 3}, {11, 4}, {11, 5}, {11, 6},    // slots 9..15
-    {7, 1},                                                           // slot 16
-};
-
+// The stored pattern transpose counts in half steps from 127.
 constexpr int transposeZero = 127;
 
 char kindMark(std::uint8_t kind) { return kind == 0 ? ' ' : kind == 1 ? '*' : '?'; }
@@ -28,38 +17,36 @@ std::string instrumentName(const SongTables& t, int channel) {
     return channel <= bound::channel ? t.chanInstName[channel] : std::string();
 }
 
-std::string ghostSuffix(const SongTables& t, int track) {
-    const int v = 256 * t.trackHeader[21][track] + t.trackHeader[22][track];
-    if (v < 16) return {};
-    return rightField(numText(floorDiv(v, 16) - 1), 3) + "-" + rightField(numText(floorMod(v, 16) + 1), 2);
+std::string ghostSuffix(int ghost) {
+    if (ghost < 16) return {};
+    return rightField(numText(floorDiv(ghost, 16) - 1), 3) + "-" + rightField(numText(floorMod(ghost, 16) + 1), 2);
 }
 
-std::string slotRow(const SongTables& t, int s, int ix, int track) {
-    const auto header = [&](int b) { return t.trackHeader[b][track]; };
-    const int channel = header(4);
+std::string slotRow(const SongTables& t, int s, int entry, int track) {
+    const DecodedHeader h = decodeHeader(t, track);
     std::string row;
-    row += t.slotFlag[s][ix] == 1 ? slotMark : ' ';
-    row += kindMark(header(1));
+    row += t.slotFlag[s][entry] == 1 ? slotMark : ' ';
+    row += kindMark(h.kind);
     row += track >= layout::firstLoadedTrack ? slotMark : ' ';
-    row += digitPair(s, Blanking::blankTens) + " " + t.trackName[track] + " " + instrumentName(t, channel) + " " +
-           digitPair(channel, Blanking::blankZero) + rightField(numText(signedByte(header(6))), 4) +
-           rightField(numText(signedByte(header(7))), 4) + ghostSuffix(t, track);
+    row += digitPair(s, Blanking::blankTens) + " " + t.trackName[track] + " " + instrumentName(t, h.channel) + " " +
+           digitPair(h.channel, Blanking::blankZero) + rightField(numText(signedByte(h.transpose)), 4) +
+           rightField(numText(signedByte(h.velocity)), 4) + ghostSuffix(h.ghost);
     return row;
 }
 
 }  // namespace
 
-PatternView patternView(SongTables& t, int Pat, int ix) {
-    const auto field = [&](int f) { return t.arrange[f][ix]; };
+PatternView patternView(SongTables& t, int pattern, int entry) {
+    const DecodedEntry e = decodeEntry(t, entry);
     PatternView view;
-    view.number = std::to_string(Pat);
-    view.name = t.patternName[Pat];
-    view.infoRows.push_back(upbeatPosText(musicalPos(ticks16(field(9), field(10)))) + "  upbeat");
-    view.infoRows.push_back("pattern transpose: " + numText(floorDiv(field(5) - transposeZero, 2)));
+    view.number = std::to_string(pattern);
+    view.name = t.patternName[pattern];
+    view.infoRows.push_back(upbeatPosText(musicalPos(e.upbeat)) + "  upbeat");
+    view.infoRows.push_back("pattern transpose: " + numText(floorDiv(e.transpose - transposeZero, 2)));
+    for (int s = 1; s <= layout::slotsPerPattern; ++s) t.slotFlag[s][entry] = slotFlagOf(t, entry, s) ? 1 : 0;
     for (int s = 1; s <= layout::slotsPerPattern; ++s) {
-        t.slotFlag[s][ix] = (field(slotFlagBits[s].field) >> slotFlagBits[s].bit) & 1;
+        view.slotRows.push_back(slotRow(t, s, entry, t.slotTrack[s][pattern]));
     }
-    for (int s = 1; s <= layout::slotsPerPattern; ++s) view.slotRows.push_back(slotRow(t, s, ix, t.slotTrack[s][Pat]));
     return view;
 }
 

@@ -1,32 +1,77 @@
 #include "app/qt/byte_map_widget.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
+
+#include <cmath>
 
 namespace son::qt {
 namespace {
 constexpr double pointsPerInch = 72.0;
 }
 
-QRectF cellRect(const tk::Cell& cell, const QFontMetricsF& metrics, double dpiX, double dpiY) {
-    const double advance = metrics.horizontalAdvance(QLatin1Char('0'));
-    return {cell.xPoints * dpiX / pointsPerInch + cell.column * advance, cell.yPoints * dpiY / pointsPerInch, advance,
-            metrics.height()};
+ByteMapGeometry::ByteMapGeometry(const QFontMetricsF& metrics, double dpiY)
+    : advance_(metrics.horizontalAdvance(QLatin1Char('0'))),
+      rowPitch_(bytemap::rowStepPoints * dpiY / pointsPerInch),
+      height_(metrics.height()),
+      ascent_(metrics.ascent()) {}
+
+QRectF ByteMapGeometry::cellRect(CellPlace cell) const {
+    return {cell.column * advance_, cell.row * rowPitch_, advance_, height_};
 }
 
-ByteMapWidget::ByteMapWidget(const tk::DrawingSurface& surface, QWidget* parent) : QWidget(parent), surface_(surface) {
+std::optional<CellPlace> ByteMapGeometry::cellAt(QPointF point) const {
+    if (point.x() < 0 || point.y() < 0) return std::nullopt;
+    return CellPlace{static_cast<int>(std::floor(point.y() / rowPitch_)), static_cast<int>(std::floor(point.x() / advance_))};
+}
+
+ByteMapWidget::ByteMapWidget(const tk::DrawingSurface& surface, const ByteMapModel& model, QWidget* parent)
+    : QWidget(parent), surface_(surface), model_(model) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+ByteMapGeometry ByteMapWidget::geometry() const { return {QFontMetricsF(font()), static_cast<double>(logicalDpiY())}; }
+
+void ByteMapWidget::refresh() {
+    const ByteMapGeometry places = geometry();
+    painted_.clear();
+    painted_.reserve(surface_.cells().size());
+    for (const tk::Cell& cell : surface_.cells()) {
+        const QRectF r = places.cellRect({cell.yPoints / bytemap::rowStepPoints, cell.column});
+        painted_.push_back({QPointF(r.left(), r.top() + places.ascent()), QChar(static_cast<char16_t>(static_cast<unsigned char>(cell.ch))),
+                            QColor(cell.colour.red, cell.colour.green, cell.colour.blue)});
+    }
+    update();
+}
+
+std::optional<std::int64_t> ByteMapWidget::positionAt(QPoint point) const {
+    const auto cell = geometry().cellAt(point);
+    return cell ? model_.positionAt(*cell) : std::nullopt;
 }
 
 void ByteMapWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.setFont(font());
-    const QFontMetricsF metrics(font());
-    for (const tk::Cell& cell : surface_.cells()) {
-        painter.setPen(QColor(cell.colour.red, cell.colour.green, cell.colour.blue));
-        const QRectF r = cellRect(cell, metrics, logicalDpiX(), logicalDpiY());
-        painter.drawText(QPointF(r.left(), r.top() + metrics.ascent()), QString(QChar(static_cast<char16_t>(static_cast<unsigned char>(cell.ch)))));
+    for (const PaintedCell& cell : painted_) {
+        painter.setPen(cell.colour);
+        painter.drawText(cell.baseline, QString(cell.ch));
     }
+}
+
+// The pointer over a byte tells its file position and its value.
+bool ByteMapWidget::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const auto position = positionAt(help->pos());
+    if (!position) {
+        QToolTip::hideText();
+        return true;
+    }
+    const auto value = model_.bytes()[static_cast<std::size_t>(*position - model_.start())];
+    QToolTip::showText(help->globalPos(), QString("position %1, value %2").arg(*position).arg(value), this);
+    return true;
 }
 
 }  // namespace son::qt

@@ -2,8 +2,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-#include "app/form1.h"
 #include "app/qt/main_window.h"
+#include "app/song_form.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -20,10 +20,10 @@ int main(int argc, char** argv) {
     if (files.size() > 1) parser.showHelp(2);
 
     auto tables = son::makeSongTables();
-    son::Form1 form(*tables);
+    son::SongForm form(*tables);
     son::qt::MainWindow window(form);
     window.formLoad();
-    if (!files.isEmpty()) window.openSong(files.front().toLocal8Bit().toStdString());
+    if (!files.isEmpty()) window.openPath(files.front().toLocal8Bit().toStdString());
     window.show();
     return QApplication::exec();
 }

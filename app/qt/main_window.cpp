@@ -15,7 +15,7 @@
 #include <QTextBrowser>
 
 #include <algorithm>
-#include <filesystem>
+#include <exception>
 
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/display_text.h"
@@ -40,7 +40,7 @@ QLabel* makeLabel(const char* name, bool border, QWidget* parent) {
 
 }  // namespace
 
-MainWindow::MainWindow(Form1& form) : form_(form) {
+MainWindow::MainWindow(SongForm& form) : form_(form) {
     setWindowTitle("sonview");
     setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
     buildControls();
@@ -50,39 +50,39 @@ MainWindow::MainWindow(Form1& form) : form_(form) {
 }
 
 void MainWindow::buildControls() {
-    drive1_ = new QComboBox(this);
-    dir1_ = new QListWidget(this);
-    file1_ = new QListWidget(this);
-    list1_ = makeList("List1");
-    list2_ = makeList("List2");
-    list3_ = makeList("List3");
-    list4_ = makeList("List4");
-    label1_ = makeLabel("Label1", true, this);
-    label2_ = makeLabel("Label2", true, this);
-    label3_ = makeLabel("Label3", false, this);
-    label4_ = makeLabel("Label4", false, this);
-    label5_ = makeLabel("Label5", true, this);
-    label6_ = makeLabel("Label6", false, this);
-    text1_ = new QPlainTextEdit(this);
-    text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    text2_ = new QLineEdit(this);
-    text3_ = new QLineEdit(this);
-    picture1_ = new ByteMapWidget(form_.Picture1, this);
-    picture1_->setFocusPolicy(Qt::StrongFocus);
-    command1_ = new QPushButton(QString::fromLatin1(form_.Command1.caption()), this);
-    command2_ = new QPushButton(QString::fromLatin1(form_.Command2.caption()), this);
-    check1_ = new QCheckBox(QString::fromLatin1(form_.Check1.caption()), this);
-    webBrowser1_ = new QTextBrowser(this);
+    driveList_ = new QComboBox(this);
+    folderList_ = new QListWidget(this);
+    fileList_ = new QListWidget(this);
+    arrangementList_ = makeList("arrangementList");
+    slotList_ = makeList("slotList");
+    eventList_ = makeList("eventList");
+    patternInfoList_ = makeList("patternInfoList");
+    songPathLabel_ = makeLabel("songPathLabel", true, this);
+    textCaptionLabel_ = makeLabel("textCaptionLabel", true, this);
+    pageCaptionLabel_ = makeLabel("pageCaptionLabel", false, this);
+    startCaptionLabel_ = makeLabel("startCaptionLabel", false, this);
+    channelCaptionLabel_ = makeLabel("channelCaptionLabel", true, this);
+    columnCaptionLabel_ = makeLabel("columnCaptionLabel", false, this);
+    reportBox_ = new QPlainTextEdit(this);
+    reportBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    reportBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    reportBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    patternNameBox_ = new QLineEdit(this);
+    patternNumberBox_ = new QLineEdit(this);
+    byteMap_ = new ByteMapWidget(form_.byteMap, form_.byteMapModel, this);
+    byteMap_->setFocusPolicy(Qt::StrongFocus);
+    nextPageButton_ = new QPushButton(QString::fromLatin1(form_.nextPageButton.caption()), this);
+    previousPageButton_ = new QPushButton(QString::fromLatin1(form_.previousPageButton.caption()), this);
+    noteOffCheck_ = new QCheckBox(QString::fromLatin1(form_.noteOffCheck.caption()), this);
+    helpBrowser_ = new QTextBrowser(this);
     // Offline by construction: it shows local files only and follows no other link.
-    webBrowser1_->setOpenLinks(false);
-    webBrowser1_->setOpenExternalLinks(false);
+    helpBrowser_->setOpenLinks(false);
+    helpBrowser_->setOpenExternalLinks(false);
 
     const std::pair<QWidget*, const char*> names[] = {
-        {drive1_, "Drive1"},     {dir1_, "Dir1"},         {file1_, "File1"},   {text1_, "Text1"},
-        {text2_, "Text2"},       {text3_, "Text3"},       {picture1_, "Picture1"}, {command1_, "Command1"},
-        {command2_, "Command2"}, {check1_, "Check1"},     {webBrowser1_, "WebBrowser1"}};
+        {driveList_, "driveList"},     {folderList_, "folderList"},         {fileList_, "fileList"},   {reportBox_, "reportBox"},
+        {patternNameBox_, "patternNameBox"},       {patternNumberBox_, "patternNumberBox"},       {byteMap_, "byteMap"}, {nextPageButton_, "nextPageButton"},
+        {previousPageButton_, "previousPageButton"}, {noteOffCheck_, "noteOffCheck"},     {helpBrowser_, "helpBrowser"}};
     for (const auto& [widget, name] : names) widget->setObjectName(name);
 }
 
@@ -110,33 +110,39 @@ void MainWindow::placeControls() {
         if (previous != nullptr) setTabOrder(previous, widget);
         previous = widget;
     }
-    label6_->setText(QString::fromLatin1(form_.Label6.caption()));
-    drive1_->setFocus();
+    columnCaptionLabel_->setText(QString::fromLatin1(form_.columnCaptionLabel.caption()));
+    driveList_->setFocus();
 }
 
+// Every user event reaches the form through here. Nothing thrown may cross Qt's event loop: a
+// failed handler is shown like a refusal, and the window goes on with what the controls hold.
 template <class Handler>
 void MainWindow::forward(Handler&& handler) {
     if (syncing_) return;
-    handler();
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        showMessage(QString::fromLocal8Bit(e.what()));
+    }
     sync();
 }
 
 void MainWindow::connectEvents() {
-    connect(drive1_, &QComboBox::activated, this, [this](int index) {
-        forward([&] { form_.Drive1.setDrive(form_.Drive1.drives().at(static_cast<std::size_t>(index))); });
+    connect(driveList_, &QComboBox::activated, this, [this](int index) {
+        forward([&] { form_.driveList.setDrive(form_.driveList.drives().at(static_cast<std::size_t>(index))); });
     });
-    connect(dir1_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        const int row = dir1_->row(item);
-        forward([&] { form_.Dir1.setPath(form_.Dir1.rows().at(static_cast<std::size_t>(row)).path); });
+    connect(folderList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const int row = folderList_->row(item);
+        forward([&] { form_.folderList.setPath(form_.folderList.rows().at(static_cast<std::size_t>(row)).path); });
     });
-    connect(file1_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) forward([&] { form_.File1.select(row); });
+    connect(fileList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) forward([&] { form_.fileList.select(row); });
     });
     // A click on the name that is already selected changes no row, yet loads the file anew.
-    file1_->viewport()->installEventFilter(this);
-    connect(file1_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        const int row = file1_->row(item);
-        if (row == fileRowBeforePress_) forward([&] { form_.File1.select(row); });
+    fileList_->viewport()->installEventFilter(this);
+    connect(fileList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = fileList_->row(item);
+        if (row == fileRowBeforePress_) forward([&] { form_.fileList.select(row); });
     });
     const auto forwardSelection = [this](const ListWidget& list, tk::ListBox& box) {
         connect(list.view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -144,19 +150,19 @@ void MainWindow::connectEvents() {
                     if (current.isValid()) forward([&] { box.setListIndex(current.row()); });
                 });
     };
-    forwardSelection(list1_, form_.List1);
-    forwardSelection(list2_, form_.List2);
-    connect(command1_, &QPushButton::clicked, this, [this] { forward([&] { form_.Command1.click(); }); });
-    connect(command2_, &QPushButton::clicked, this, [this] { forward([&] { form_.Command2.click(); }); });
-    connect(check1_, &QCheckBox::clicked, this, [this] { forward([&] { form_.Check1.click(); }); });
-    connect(webBrowser1_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (url.isLocalFile()) webBrowser1_->setSource(url);
+    forwardSelection(arrangementList_, form_.arrangementList);
+    forwardSelection(slotList_, form_.slotList);
+    connect(nextPageButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.nextPageButton.click(); }); });
+    connect(previousPageButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.previousPageButton.click(); }); });
+    connect(noteOffCheck_, &QCheckBox::clicked, this, [this] { forward([&] { form_.noteOffCheck.click(); }); });
+    connect(helpBrowser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (url.isLocalFile()) helpBrowser_->setSource(url);
     });
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == file1_->viewport() && event->type() == QEvent::MouseButtonPress) {
-        fileRowBeforePress_ = file1_->currentRow();
+    if (watched == fileList_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        fileRowBeforePress_ = fileList_->currentRow();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -164,18 +170,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::formLoad() {
     move(0, 0);
     const QString page = QCoreApplication::applicationDirPath() + "/" + browserPage;
-    webBrowser1_->setSource(QUrl::fromLocalFile(page));
-    form_.Form_Load();
-    sync();
+    helpBrowser_->setSource(QUrl::fromLocalFile(page));
+    forward([&] {
+        form_.driveList.showMounted();
+        form_.start();
+    });
 }
 
-void MainWindow::openSong(const std::string& path) {
-    const std::filesystem::path song = std::filesystem::absolute(path);
-    const std::string folder = song.parent_path().string();
-    form_.Drive1.setDrive(form_.Drive1.driveOf(folder));
-    form_.Dir1.setPath(folder);
-    form_.File1.setFileName(song.filename().string());
-    sync();
+void MainWindow::openPath(const std::string& path) {
+    forward([&] { form_.openPath(path); });
 }
 
 bool MainWindow::changed(const tk::Control& control) {
@@ -201,61 +204,65 @@ void MainWindow::syncList(const tk::ListBox& box, const ListWidget& list) {
 }
 
 void MainWindow::syncChooser() {
-    if (changed(form_.Drive1)) {
-        drive1_->clear();
-        for (const auto& drive : form_.Drive1.drives()) drive1_->addItem(pathText(drive));
-        const auto& drives = form_.Drive1.drives();
-        const auto at = std::find(drives.begin(), drives.end(), form_.Drive1.drive());
-        drive1_->setCurrentIndex(at == drives.end() ? -1 : static_cast<int>(at - drives.begin()));
+    if (changed(form_.driveList)) {
+        driveList_->clear();
+        for (const auto& drive : form_.driveList.drives()) driveList_->addItem(pathText(drive));
+        const auto& drives = form_.driveList.drives();
+        const auto at = std::find(drives.begin(), drives.end(), form_.driveList.drive());
+        driveList_->setCurrentIndex(at == drives.end() ? -1 : static_cast<int>(at - drives.begin()));
     }
-    if (changed(form_.Dir1)) {
-        dir1_->clear();
-        for (const auto& row : form_.Dir1.rows()) {
-            auto* item = new QListWidgetItem(QString(row.depth * 2, ' ') + pathText(row.name), dir1_);
+    if (changed(form_.folderList)) {
+        folderList_->clear();
+        for (const auto& row : form_.folderList.rows()) {
+            auto* item = new QListWidgetItem(QString(row.depth * 2, ' ') + pathText(row.name), folderList_);
             item->setIcon(style()->standardIcon(row.open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
             item->setToolTip(pathText(row.path));
         }
     }
-    if (changed(form_.File1)) {
+    if (changed(form_.fileList)) {
         QStringList names;
-        for (const auto& name : form_.File1.names()) names << pathText(name);
+        for (const auto& name : form_.fileList.names()) names << pathText(name);
         QStringList shown;
-        for (int row = 0; row < file1_->count(); ++row) shown << file1_->item(row)->text();
+        for (int row = 0; row < fileList_->count(); ++row) shown << fileList_->item(row)->text();
         // A click only moves the selection; a new folder brings new names.
         if (names != shown) {
-            file1_->clear();
-            file1_->addItems(names);
+            fileList_->clear();
+            fileList_->addItems(names);
         }
-        file1_->setCurrentRow(form_.File1.listIndex());
+        fileList_->setCurrentRow(form_.fileList.listIndex());
     }
 }
 
 void MainWindow::sync() {
     syncing_ = true;
     syncChooser();
-    syncList(form_.List1, list1_);
-    syncList(form_.List2, list2_);
-    syncList(form_.List3, list3_);
-    syncList(form_.List4, list4_);
-    const std::pair<const tk::Label*, QLabel*> labels[] = {{&form_.Label2, label2_}, {&form_.Label3, label3_},
-                                                           {&form_.Label4, label4_}, {&form_.Label5, label5_}};
+    syncList(form_.arrangementList, arrangementList_);
+    syncList(form_.slotList, slotList_);
+    syncList(form_.eventList, eventList_);
+    syncList(form_.patternInfoList, patternInfoList_);
+    const std::pair<const tk::Label*, QLabel*> labels[] = {{&form_.textCaptionLabel, textCaptionLabel_}, {&form_.pageCaptionLabel, pageCaptionLabel_},
+                                                           {&form_.startCaptionLabel, startCaptionLabel_}, {&form_.channelCaptionLabel, channelCaptionLabel_}};
     for (const auto& [label, widget] : labels) {
         if (changed(*label)) widget->setText(displayText(label->caption(), LineEnds::cr));
     }
-    if (changed(form_.Label1)) label1_->setText(pathText(form_.Label1.caption()));
-    if (changed(form_.Text1)) text1_->setPlainText(displayText(form_.Text1.text(), LineEnds::crlf));
-    if (changed(form_.Text2)) text2_->setText(displayText(form_.Text2.text(), LineEnds::none));
-    if (changed(form_.Text3)) text3_->setText(displayText(form_.Text3.text(), LineEnds::none));
-    if (changed(form_.Picture1)) picture1_->update();
-    if (changed(form_.Command1)) command1_->setEnabled(form_.Command1.enabled());
-    if (changed(form_.Command2)) command2_->setEnabled(form_.Command2.enabled());
-    if (changed(form_.Check1)) check1_->setChecked(form_.Check1.value() == 1);
+    if (changed(form_.songPathLabel)) songPathLabel_->setText(pathText(form_.songPathLabel.caption()));
+    if (changed(form_.reportBox)) reportBox_->setPlainText(displayText(form_.reportBox.text(), LineEnds::crlf));
+    if (changed(form_.patternNameBox)) patternNameBox_->setText(displayText(form_.patternNameBox.text(), LineEnds::none));
+    if (changed(form_.patternNumberBox)) patternNumberBox_->setText(displayText(form_.patternNumberBox.text(), LineEnds::none));
+    if (changed(form_.byteMap)) byteMap_->refresh();
+    if (changed(form_.nextPageButton)) nextPageButton_->setEnabled(form_.nextPageButton.enabled());
+    if (changed(form_.previousPageButton)) previousPageButton_->setEnabled(form_.previousPageButton.enabled());
+    if (changed(form_.noteOffCheck)) noteOffCheck_->setChecked(form_.noteOffCheck.value() == 1);
     syncing_ = false;
 }
 
-void MainWindow::showRefusal(const Refusal& refusal) {
-    lastMessage_ = pathText(refusal.path) + ":\n" + pathText(refusal.reason);
+void MainWindow::showRefusal(const Refusal& refusal) { showMessage(pathText(refusal.path) + ":\n" + pathText(refusal.reason)); }
+
+// The message shows as plain text: a file name may hold anything, markup included.
+void MainWindow::showMessage(const QString& message) {
+    lastMessage_ = message;
     auto* box = new QMessageBox(QMessageBox::Warning, "sonview", lastMessage_, QMessageBox::Ok, this);
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

@@ -1,4 +1,4 @@
-#include "tests/support/song_fixture.h"
+#include "test_support/song_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,13 +27,13 @@ std::string TempFolder::write(const std::string& name, const writer::Bytes& byte
 
 Viewer::Viewer() {
     form.onRefusal = [this](const Refusal& r) { refusals.push_back(r); };
-    form.Form_Load();
+    form.start();
 }
 
 void Viewer::load(const std::string& path) {
     const fs::path p(path);
-    form.Dir1.setPath(p.parent_path().string());
-    form.File1.setFileName(p.filename().string());
+    form.folderList.setPath(p.parent_path().string());
+    form.fileList.setFileName(p.filename().string());
 }
 
 writer::Song smallSong() {
@@ -47,14 +47,14 @@ writer::Song smallSong() {
     return song;
 }
 
-FormState formState(const Form1& f) {
+FormState formState(const SongForm& f) {
     FormState s;
-    s.texts = {f.Label1.caption(), f.Label2.caption(), f.Label3.caption(), f.Label4.caption(), f.Label5.caption(),
-               f.Label6.caption(), f.Text1.text(),     f.Text2.text(),     f.Text3.text()};
-    s.lists = {f.List1.rows(), f.List2.rows(), f.List3.rows(), f.List4.rows()};
-    s.selections = {f.List1.listIndex(), f.List2.listIndex(), f.List3.listIndex(), f.List4.listIndex(), f.Check1.value()};
-    s.buttons = {f.Command1.enabled(), f.Command2.enabled()};
-    s.cells = f.Picture1.cells();
+    s.texts = {f.songPathLabel.caption(), f.textCaptionLabel.caption(), f.pageCaptionLabel.caption(), f.startCaptionLabel.caption(), f.channelCaptionLabel.caption(),
+               f.columnCaptionLabel.caption(), f.reportBox.text(),     f.patternNameBox.text(),     f.patternNumberBox.text()};
+    s.lists = {f.arrangementList.rows(), f.slotList.rows(), f.eventList.rows(), f.patternInfoList.rows()};
+    s.selections = {f.arrangementList.listIndex(), f.slotList.listIndex(), f.eventList.listIndex(), f.patternInfoList.listIndex(), f.noteOffCheck.value()};
+    s.buttons = {f.nextPageButton.enabled(), f.previousPageButton.enabled()};
+    s.cells = f.byteMap.cells();
     return s;
 }
 

@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
-#include "app/form1.h"
-#include "tools/sondump/sondump.h"
+#include "app/song_form.h"
+#include "sondump/sondump.h"
 #include "views/byte_map.h"
 
 namespace son {
@@ -22,31 +22,39 @@ std::string latin1ToUtf8(const std::string& s) {
     return out;
 }
 
-int rowOf(const tk::Cell& cell) { return cell.yPoints / bytemap::rowStepPoints; }
+// Calls visit(place, look) for every byte the map shows, in file order.
+template <class Visit>
+void forEachCell(const ByteMapModel& map, Visit visit) {
+    for (std::int64_t pos = map.start(); const auto place = map.cellOf(pos); ++pos) {
+        visit(*place, byteLook(map.bytes()[static_cast<std::size_t>(pos - map.start())]));
+    }
+}
 
 }  // namespace
 
-std::vector<std::string> byteMapRows(const Form1& form) {
-    std::vector<std::string> rows(bytemap::steps / bytemap::cellsPerRow);
-    for (const auto& cell : form.Picture1.cells()) rows.at(static_cast<std::size_t>(rowOf(cell))) += cell.ch;
+std::vector<std::string> byteMapRows(const SongForm& form) {
+    std::vector<std::string> rows(static_cast<std::size_t>(form.byteMapModel.rowCount()));
+    forEachCell(form.byteMapModel, [&](CellPlace place, const ByteLook& look) {
+        rows[static_cast<std::size_t>(place.row)] += look.ch;
+    });
     return rows;
 }
 
-std::string byteMapJson(const Form1& form) {
+std::string byteMapJson(const SongForm& form) {
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();
-    for (const auto& cell : form.Picture1.cells()) {
-        cells.push_back({{"row", rowOf(cell)},
-                         {"col", cell.column},
-                         {"char", latin1ToUtf8(std::string(1, cell.ch))},
-                         {"rgb", {cell.colour.red, cell.colour.green, cell.colour.blue}}});
-    }
+    forEachCell(form.byteMapModel, [&](CellPlace place, const ByteLook& look) {
+        cells.push_back({{"row", place.row},
+                         {"col", place.column},
+                         {"char", latin1ToUtf8(std::string(1, look.ch))},
+                         {"rgb", {look.colour.red, look.colour.green, look.colour.blue}}});
+    });
     const nlohmann::ordered_json object = {
-        {"start_caption", latin1ToUtf8(form.Label4.caption())},
-        {"page_caption", latin1ToUtf8(form.Label3.caption())},
-        {"text_caption", latin1ToUtf8(form.Label2.caption())},
+        {"start_caption", latin1ToUtf8(form.startCaptionLabel.caption())},
+        {"page_caption", latin1ToUtf8(form.pageCaptionLabel.caption())},
+        {"text_caption", latin1ToUtf8(form.textCaptionLabel.caption())},
         {"cells", cells},
-        {"next_enabled", form.Command1.enabled()},
-        {"previous_enabled", form.Command2.enabled()},
+        {"next_enabled", form.nextPageButton.enabled()},
+        {"previous_enabled", form.previousPageButton.enabled()},
     };
     return object.dump();
 }

@@ -1,8 +1,14 @@
+#include <exception>
 #include <iostream>
 
-#include "tools/sondump/sondump.h"
+#include "sondump/sondump.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    return son::runSondump(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    try {
+        return son::runSondump(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "sondump: " << e.what() << '\n';
+        return son::failed;
+    }
 }

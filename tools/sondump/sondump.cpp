@@ -1,14 +1,14 @@
-#include "tools/sondump/sondump.h"
+#include "sondump/sondump.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <filesystem>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <ostream>
 
-#include "app/form1.h"
+#include "app/song_form.h"
 #include "song/song_layout.h"
 #include "views/byte_map.h"
 
@@ -18,8 +18,6 @@
 
 namespace son {
 namespace {
-
-enum Exit { done = 0, refused = 1, usage = 2 };
 
 struct Request {
     std::string file;
@@ -35,22 +33,15 @@ void writeLines(std::ostream& out, const std::vector<std::string>& lines) {
     for (const auto& line : lines) out << line << '\n';
 }
 
-// Points the chooser at the file's folder and clicks the file's name, as a user would.
-void loadThroughChooser(Form1& form, const std::string& file) {
-    const std::filesystem::path path = std::filesystem::absolute(file);
-    form.Dir1.setPath(path.parent_path().string());
-    form.File1.setFileName(path.filename().string());
-}
-
 int runCommand(const std::string& command, const Request& rq, std::ostream& out, std::ostream& err) {
     auto tables = makeSongTables();
-    Form1 form(*tables);
+    SongForm form(*tables);
     std::optional<Refusal> refusal;
     form.onRefusal = [&](const Refusal& r) {
         if (!refusal) refusal = r;
     };
-    form.Form_Load();
-    loadThroughChooser(form, rq.file);
+    form.start();
+    form.openPath(rq.file);
     const auto fail = [&](const Refusal& r) {
         err << "sondump: " << rq.file << ": " << r.reason << '\n';
         return refused;
@@ -58,37 +49,37 @@ int runCommand(const std::string& command, const Request& rq, std::ostream& out,
     if (refusal) return fail(*refusal);
 
     if (command == "report") {
-        out << form.Text1.text();
+        out << form.reportBox.text();
     } else if (command == "channels") {
-        out << form.Label5.caption();
+        out << form.channelCaptionLabel.caption();
     } else if (command == "arrangement") {
-        writeLines(out, form.List1.rows());
+        writeLines(out, form.arrangementList.rows());
     } else if (command == "pattern") {
-        if (rq.entry >= form.List1.listCount()) {
+        if (rq.entry >= form.arrangementList.listCount()) {
             err << "sondump: ENTRY " << rq.entry << " is not a row of the arrangement list (0.."
-                << form.List1.listCount() - 1 << ")\n";
+                << form.arrangementList.listCount() - 1 << ")\n";
             return usage;
         }
-        form.List1.setListIndex(rq.entry);
-        writeLines(out, {form.Text3.text(), form.Text2.text()});
-        writeLines(out, form.List4.rows());
-        writeLines(out, form.List2.rows());
+        form.arrangementList.setListIndex(rq.entry);
+        writeLines(out, {form.patternNumberBox.text(), form.patternNameBox.text()});
+        writeLines(out, form.patternInfoList.rows());
+        writeLines(out, form.slotList.rows());
     } else if (command == "events") {
-        if (rq.hideNoteOff) form.Check1.click();
-        form.L3display(rq.track);
-        writeLines(out, form.List3.rows());
+        if (rq.hideNoteOff) form.noteOffCheck.click();
+        form.showEvents(rq.track);
+        writeLines(out, form.eventList.rows());
     } else if (command == "bytes") {
         if (rq.page > 0) {
             form.tables.pageNo = static_cast<std::int32_t>(rq.page - 1);
-            form.Command1_Click();
+            form.onNextPageClicked();
         } else {
-            form.kdisplay(form.tables.songPath, rq.start, bytemap::cellsPerRow);
+            form.showBytes(rq.start);
         }
         if (refusal) return fail(*refusal);
         if (rq.json) {
             out << byteMapJson(form) << '\n';
         } else {
-            writeLines(out, {form.Label4.caption(), form.Label3.caption(), form.Label2.caption()});
+            writeLines(out, {form.startCaptionLabel.caption(), form.pageCaptionLabel.caption(), form.textCaptionLabel.caption()});
             writeLines(out, byteMapRows(form));
         }
     }
@@ -134,7 +125,13 @@ int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ost
         const int status = app.exit(e, out, err);
         return status == 0 ? done : usage;
     }
-    return runCommand(app.get_subcommands().front()->get_name(), rq, out, err);
+    // Nothing thrown leaves sondump: a failure is reported with the file's name, like a refusal.
+    try {
+        return runCommand(app.get_subcommands().front()->get_name(), rq, out, err);
+    } catch (const std::exception& e) {
+        err << "sondump: " << rq.file << ": " << e.what() << '\n';
+        return failed;
+    }
 }
 
 }  // namespace son

@@ -1,9 +1,11 @@
-#include "tools/song_writer/song_writer.h"
+#include "song_writer/song_writer.h"
 
 #include <fstream>
+#include <span>
 #include <stdexcept>
 
 #include "song/song_layout.h"
+#include "song/song_records.h"
 
 namespace son::writer {
 namespace {
@@ -30,6 +32,15 @@ public:
     Bytes bytes;
 };
 
+
+// Sets a record's byte or field, counted from 1 as the layout counts them.
+void put(std::span<std::uint8_t> record, int byte, std::uint8_t value) { record[static_cast<std::size_t>(byte - 1)] = value; }
+
+void putText(std::span<std::uint8_t> record, int first, const std::string& text, int length) {
+    const std::string s = padded(text, static_cast<std::size_t>(length));
+    for (int k = 0; k < length; ++k) put(record, first + k, static_cast<std::uint8_t>(s[static_cast<std::size_t>(k)]));
+}
+
 }  // namespace
 
 std::string padded(const std::string& s, std::size_t n) {
@@ -39,53 +50,64 @@ std::string padded(const std::string& s, std::size_t n) {
 }
 
 Event event(int type, int tick, std::uint8_t b1, std::uint8_t b5, std::uint8_t b6) {
-    return {b1, static_cast<std::uint8_t>(type << 4 | ((tick >> 16) & 15)), static_cast<std::uint8_t>((tick >> 8) & 255),
-            static_cast<std::uint8_t>(tick & 255), b5, b6};
+    using namespace eventByte;
+    Event e{};
+    put(e, data, b1);
+    put(e, typeAndTickHigh, static_cast<std::uint8_t>(type << 4 | ((tick >> 16) & 15)));
+    put(e, tickMid, static_cast<std::uint8_t>((tick >> 8) & 255));
+    put(e, tickLow, static_cast<std::uint8_t>(tick & 255));
+    put(e, value, b5);
+    put(e, number, b6);
+    return e;
 }
 Event note(int tick, std::uint8_t number, std::uint8_t velocity, std::uint8_t b6) {
-    return event(9, tick, number, velocity, b6);
+    return event(eventType::note, tick, number, velocity, b6);
 }
 Event noteOff(int tick, std::uint8_t number, std::uint8_t velocity, std::uint8_t b6) {
-    return event(8, tick, number, velocity, b6);
+    return event(eventType::noteOff, tick, number, velocity, b6);
 }
 Event control(int tick, std::uint8_t controller, std::uint8_t value, std::uint8_t b6) {
-    return event(11, tick, controller, value, b6);
+    return event(eventType::control, tick, controller, value, b6);
 }
-Event pUser(int tick, std::uint8_t what, std::uint8_t value, std::uint8_t b6) { return event(7, tick, what, value, b6); }
-Event pitchWheel(int tick, std::uint8_t value, std::uint8_t b6) { return event(14, tick, 0, value, b6); }
+Event pUser(int tick, std::uint8_t what, std::uint8_t value, std::uint8_t b6) {
+    return event(eventType::pUser, tick, what, value, b6);
+}
+Event pitchWheel(int tick, std::uint8_t value, std::uint8_t b6) {
+    return event(eventType::pitchWheel, tick, 0, value, b6);
+}
 Event endMarker(EndForm form, std::uint8_t b5, std::uint8_t b6) {
     const auto& m = form == EndForm::high ? endMarkerA : endMarkerB;
     return {m[0], m[1], m[2], m[3], b5, b6};
 }
 
 Header trackHeader(const TrackFields& f) {
+    using namespace headerByte;
     Header h{};
-    h[0] = f.kind;
-    h[3] = f.channel;
-    h[5] = f.transpose;
-    h[6] = f.velocity;
-    h[20] = static_cast<std::uint8_t>(f.ghost >> 8);
-    h[21] = static_cast<std::uint8_t>(f.ghost & 255);
-    const std::string name = padded(f.name, trackNameLength);
-    for (int k = 0; k < trackNameLength; ++k) h[static_cast<std::size_t>(trackNameFirstByte - 1 + k)] = static_cast<std::uint8_t>(name[static_cast<std::size_t>(k)]);
+    put(h, kind, f.kind);
+    put(h, channel, f.channel);
+    put(h, transpose, f.transpose);
+    put(h, velocity, f.velocity);
+    put(h, ghostHigh, static_cast<std::uint8_t>(f.ghost >> 8));
+    put(h, ghostLow, static_cast<std::uint8_t>(f.ghost & 255));
+    putText(h, nameFirst, f.name, trackNameLength);
     return h;
 }
 
 Entry arrangeEntry(const EntryFields& f) {
+    using namespace entryField;
     Entry e{};
-    e[0] = f.pattern;
-    e[1] = static_cast<std::uint8_t>((f.start >> 16) & 15);
-    e[2] = static_cast<std::uint8_t>((f.start >> 8) & 255);
-    e[3] = static_cast<std::uint8_t>(f.start & 255);
-    e[4] = f.transpose;
-    e[5] = f.nest;
-    e[6] = f.flags7;
-    e[8] = static_cast<std::uint8_t>((f.upbeat >> 8) & 255);
-    e[9] = static_cast<std::uint8_t>(f.upbeat & 255);
-    e[10] = f.flags11;
-    e[11] = f.flags12;
-    const std::string text = padded(f.text, 9);
-    for (std::size_t k = 0; k < 9; ++k) e[12 + k] = static_cast<std::uint8_t>(text[k]);
+    put(e, pattern, f.pattern);
+    put(e, startHigh, static_cast<std::uint8_t>((f.start >> 16) & 15));
+    put(e, startMid, static_cast<std::uint8_t>((f.start >> 8) & 255));
+    put(e, startLow, static_cast<std::uint8_t>(f.start & 255));
+    put(e, transpose, f.transpose);
+    put(e, nesting, f.nest);
+    put(e, slotFlags8And16, f.flags7);
+    put(e, upbeatHigh, static_cast<std::uint8_t>((f.upbeat >> 8) & 255));
+    put(e, upbeatLow, static_cast<std::uint8_t>(f.upbeat & 255));
+    put(e, slotFlags9To15, f.flags11);
+    put(e, slotFlags1To7, f.flags12);
+    putText(e, textFirst, f.text, entryTextLength);
     return e;
 }
 

@@ -16,9 +16,9 @@ struct PatternView {
     std::vector<std::string> slotRows;  // slots 1..16
 };
 
-// Works out the entry's slot flags into slotFlag(1..16, ix) and builds the view of pattern Pat
-// (0..100) for entry ix (0..99).
-[[nodiscard]] PatternView patternView(SongTables& tables, int Pat, int ix);
+// Works out the entry's slot flags into slotFlag(1..16, entry) and builds the view of pattern
+// (0..100) for the arrangement entry (0..99).
+[[nodiscard]] PatternView patternView(SongTables& tables, int pattern, int entry);
 
 // The mark that flags a slot, and the mark of a loaded track.
 inline constexpr char slotMark = 127;

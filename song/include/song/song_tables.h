@@ -9,23 +9,33 @@
 #include <memory>
 #include <string>
 
+#include "song/song_layout.h"
+
 namespace son {
 
-// Declared bounds of the tables (the last valid index of each dimension).
+// Declared bounds of the tables (the last valid index of each dimension). Where a table holds
+// a block of the file, its bound is the layout's limit; the others are wider than what a load
+// writes, and the asserts below keep them so.
 namespace bound {
 inline constexpr int head1 = 50;
 inline constexpr int head2 = 150;
 inline constexpr int head3 = 100;
-inline constexpr int channel = 80;
-inline constexpr int slot = 16;
-inline constexpr int pattern = 100;
-inline constexpr int field = 24;
-inline constexpr int entry = 99;
-inline constexpr int textBlock = 16;
+inline constexpr int channel = layout::highestChannel;
+inline constexpr int slot = layout::slotsPerPattern;
+inline constexpr int pattern = layout::highestPattern;
+inline constexpr int field = layout::arrangeEntrySize;
+inline constexpr int entry = layout::maxArrangeEntries;
+inline constexpr int textBlock = layout::textBlockCount;
 inline constexpr int headerByte = 50;
-inline constexpr int eventByte = 6;
-inline constexpr int event = 2000;
-inline constexpr int track = 200;
+inline constexpr int eventByte = layout::eventSize;
+inline constexpr int event = layout::maxEventsPerTrack;
+inline constexpr int track = layout::maxTrackIndex;
+
+static_assert(head1 >= layout::head1Values && head2 >= layout::head2Values && head3 >= layout::head3Values);
+static_assert(channel >= layout::channelCount - 1);
+static_assert(pattern >= layout::patternCount - 1);
+static_assert(headerByte >= layout::trackHeaderSize);
+static_assert(track == layout::firstLoadedTrack + layout::maxLoadedTracks);
 }  // namespace bound
 
 struct SongTables {

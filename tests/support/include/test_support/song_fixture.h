@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/form1.h"
-#include "tools/song_writer/song_writer.h"
+#include "app/song_form.h"
+#include "song_writer/song_writer.h"
 
 namespace son::test {
 
@@ -32,7 +32,7 @@ struct Viewer {
     void load(const std::string& path);
 
     std::unique_ptr<SongTables> tables = makeSongTables();
-    Form1 form{*tables};
+    SongForm form{*tables};
     std::vector<Refusal> refusals;
 };
 
@@ -49,6 +49,6 @@ struct FormState {
     std::vector<tk::Cell> cells;
     friend bool operator==(const FormState&, const FormState&) = default;
 };
-[[nodiscard]] FormState formState(const Form1& form);
+[[nodiscard]] FormState formState(const SongForm& form);
 
 }  // namespace son::test

@@ -1,9 +1,14 @@
-// The texts of the load report (the report box) and of the channel-instrument caption, each
-// exactly as the load writes it. Report lines end with CR LF, caption lines with CR alone.
+// The texts of a load: the load report (the report box), the channel-instrument caption and the
+// arrangement rows, each exactly as the load writes it. Report lines end with CR LF, caption
+// lines with CR alone.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "song/checked_song.h"
+#include "song/song_tables.h"
 
 namespace son::report {
 
@@ -29,3 +34,17 @@ enum class HeaderBlock { head1, head2, head3 };
 [[nodiscard]] std::string textBlockLine(const std::string& block);
 
 }  // namespace son::report
+
+namespace son {
+
+struct LoadTexts {
+    std::string report;                    // the load report, CR LF line ends
+    std::string channelCaption;            // the channel-instrument caption, CR line ends
+    std::vector<std::string> arrangeRows;  // row k shows entry k
+};
+
+// The texts of the song just loaded into tables. The report opens with the sixteen text blocks,
+// the song's own words, although the load reads them last: a reader sees them first.
+[[nodiscard]] LoadTexts loadTexts(const SongTables& tables, const CheckedSong& song);
+
+}  // namespace son

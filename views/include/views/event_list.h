@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "song/song_records.h"
 #include "song/song_tables.h"
 #include "views/field_text.h"
 
@@ -15,7 +16,6 @@ namespace son {
 [[nodiscard]] std::vector<std::string> eventRows(const SongTables& tables, const NoteNames& names, int track,
                                                  bool showNoteOff);
 
-// The row of one event, given as its bytes 1..6.
-[[nodiscard]] std::string eventRow(const NoteNames& names, const std::uint8_t (&b)[7]);
+[[nodiscard]] std::string eventRow(const NoteNames& names, const DecodedEvent& event);
 
 }  // namespace son

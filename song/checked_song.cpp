@@ -1,13 +1,14 @@
-#include "song/song_shape.h"
+#include "song/checked_song.h"
 
 #include "song/song_file.h"
 #include "song/song_layout.h"
 
 namespace son {
-namespace {
 
 using namespace layout;
 using Bytes = std::vector<std::uint8_t>;
+
+namespace {
 
 std::string str(std::int64_t v) { return std::to_string(v); }
 
@@ -34,53 +35,62 @@ bool endMarkerAt(const Bytes& bytes, std::int64_t pos) {
 
 // The loaded tracks, one after another until fewer than two bytes are left: a single byte after
 // the last end marker is no track.
-OrRefusal<std::vector<std::int64_t>> loadedTracks(const std::string& path, const Bytes& bytes, int arrangeCount) {
+OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, const Bytes& bytes, int arrangeCount) {
     const auto length = static_cast<std::int64_t>(bytes.size());
-    std::vector<std::int64_t> positions;
+    std::vector<TrackSpan> tracks;
     for (std::int64_t pos = loadedTrackPos(arrangeCount); pos < length;) {
-        const int track = firstLoadedTrack + static_cast<int>(positions.size());
-        if (static_cast<int>(positions.size()) == maxLoadedTracks) {
+        const int track = firstLoadedTrack + static_cast<int>(tracks.size());
+        if (static_cast<int>(tracks.size()) == maxLoadedTracks) {
             return Refusal{path, "has more than " + str(maxLoadedTracks) + " loaded tracks"};
         }
         const std::string name = "track " + str(track) + " at offset " + str(pos - 1);
-        positions.push_back(pos);
+        TrackSpan span{pos, 0};
         pos += trackHeaderSize;
-        for (int event = 1;; ++event) {
-            if (event > maxEventsPerTrack) {
+        for (bool last = false; !last;) {
+            if (span.eventCount == maxEventsPerTrack) {
                 return Refusal{path, name + " has more than " + str(maxEventsPerTrack) + " events"};
             }
             if (pos + eventSize - 1 > length) {
                 return Refusal{path, name + " has no end marker before the end of the file"};
             }
-            const bool last = endMarkerAt(bytes, pos);
+            last = endMarkerAt(bytes, pos);
             pos += eventSize;
-            if (last) break;
+            ++span.eventCount;
         }
+        tracks.push_back(span);
     }
-    return positions;
+    return tracks;
 }
 
 }  // namespace
 
-OrRefusal<SongShape> checkSong(const std::string& path, const Bytes& bytes) {
-    const auto length = static_cast<std::int64_t>(bytes.size());
-    if (length < arrangePos) {
-        return Refusal{path, "is " + str(length) + " bytes long, too short for a song file (its fixed blocks take " +
-                                 str(arrangePos - 1) + " bytes)"};
+// The one maker of checked songs.
+class SongCheck {
+public:
+    static OrRefusal<CheckedSong> check(std::string path, Bytes bytes) {
+        const auto length = static_cast<std::int64_t>(bytes.size());
+        if (length < arrangePos) {
+            return Refusal{path, "is " + str(length) + " bytes long, too short for a song file (its fixed blocks take " +
+                                     str(arrangePos - 1) + " bytes)"};
+        }
+        auto entries = arrangementLength(path, bytes);
+        if (auto* refusal = std::get_if<Refusal>(&entries)) return *refusal;
+        const int arrangeCount = std::get<int>(entries);
+        if (length < textBlockEnd(arrangeCount)) {
+            return Refusal{path, "is " + str(length) +
+                                     " bytes long and ends before the end of its last text block at byte " +
+                                     str(textBlockEnd(arrangeCount))};
+        }
+        auto tracks = loadedTracks(path, bytes, arrangeCount);
+        if (auto* refusal = std::get_if<Refusal>(&tracks)) return *refusal;
+        return CheckedSong(std::move(path), std::move(bytes), arrangeCount,
+                           std::move(std::get<std::vector<TrackSpan>>(tracks)));
     }
-    auto entries = arrangementLength(path, bytes);
-    if (auto* refusal = std::get_if<Refusal>(&entries)) return *refusal;
-    const int arrangeCount = std::get<int>(entries);
-    if (length < textBlockEnd(arrangeCount)) {
-        return Refusal{path, "is " + str(length) + " bytes long and ends before the end of its last text block at byte " +
-                                 str(textBlockEnd(arrangeCount))};
-    }
-    auto tracks = loadedTracks(path, bytes, arrangeCount);
-    if (auto* refusal = std::get_if<Refusal>(&tracks)) return *refusal;
-    return SongShape{arrangeCount, std::move(std::get<std::vector<std::int64_t>>(tracks))};
-}
+};
 
-OrRefusal<SongImage> readSong(const std::string& path) {
+OrRefusal<CheckedSong> checkSong(std::string path, Bytes bytes) { return SongCheck::check(std::move(path), std::move(bytes)); }
+
+OrRefusal<CheckedSong> readSong(const std::string& path) {
     auto opened = SongFile::open(path);
     if (auto* refusal = std::get_if<Refusal>(&opened)) return *refusal;
     const SongFile& file = std::get<SongFile>(opened);
@@ -90,10 +100,7 @@ OrRefusal<SongImage> readSong(const std::string& path) {
     }
     auto read = file.readAt(1, file.length());
     if (auto* refusal = std::get_if<Refusal>(&read)) return *refusal;
-    Bytes bytes = std::move(std::get<Bytes>(read));
-    auto shape = checkSong(path, bytes);
-    if (auto* refusal = std::get_if<Refusal>(&shape)) return *refusal;
-    return SongImage{std::move(bytes), std::move(std::get<SongShape>(shape))};
+    return checkSong(path, std::move(std::get<Bytes>(read)));
 }
 
 }  // namespace son

@@ -13,17 +13,23 @@ inline constexpr char pathSeparator = '/';
 
 class DriveList : public Control {
 public:
-    // Lists the mounted filesystems (the root first) and starts on the one that holds the
-    // current folder.
-    DriveList();
+    // Empty until shown: only a window that shows the list needs the system's mounts.
+    DriveList() = default;
     // A given set of drives, starting on current.
     DriveList(std::vector<std::string> drives, std::string current);
+    // Lists the mounted filesystems (the root first) and starts on the one that holds the
+    // current folder.
+    void showMounted();
+
     [[nodiscard]] const std::vector<std::string>& drives() const { return drives_; }
     [[nodiscard]] const std::string& drive() const { return drive_; }
     // The drive that holds a path: the longest mount point it lies within.
     [[nodiscard]] std::string driveOf(const std::string& path) const;
     // Chooses another drive and runs the change handler when it differs.
     void setDrive(const std::string& drive);
+    // Shows the drive that holds path, without running the change handler: the folder list is
+    // about to show that path itself.
+    void follow(const std::string& path);
 
     Handler onChange;
 
@@ -44,15 +50,19 @@ struct FolderRow {
 class FolderList : public Control {
 public:
     [[nodiscard]] const std::string& path() const { return path_; }
-    // A set that changes the path runs the change handler before it returns.
+    // A set that changes the path lists the folder once and runs the change handler before it
+    // returns.
     void setPath(const std::string& path);
     [[nodiscard]] const std::vector<FolderRow>& rows() const { return rows_; }
+    // The names of the files in the folder, from the same listing, sorted.
+    [[nodiscard]] const std::vector<std::string>& fileNames() const { return fileNames_; }
 
     Handler onChange;
 
 private:
     std::string path_;
     std::vector<FolderRow> rows_;
+    std::vector<std::string> fileNames_;
 };
 
 class FileList : public Control {
@@ -60,6 +70,8 @@ public:
     // Lists the folder's files that match the pattern, regardless of case, sorted by name.
     // A folder that cannot be listed shows no files.
     void setPath(const std::string& path);
+    // The same, from the names of the folder's files already listed.
+    void setPath(const std::string& path, const std::vector<std::string>& fileNames);
     [[nodiscard]] const std::string& path() const { return path_; }
     [[nodiscard]] const std::string& pattern() const { return pattern_; }
     [[nodiscard]] const std::vector<std::string>& names() const { return names_; }

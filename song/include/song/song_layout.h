@@ -45,14 +45,71 @@ inline constexpr int unusedBeforeTracksSize = 6;
 
 // Records.
 inline constexpr int trackHeaderSize = 44;
-inline constexpr int trackNameFirstByte = 23;
 inline constexpr int trackNameLength = 8;
 inline constexpr int eventSize = 6;
+inline constexpr int entryTextLength = 9;
 inline constexpr int maxEventsPerTrack = 2000;  // the end marker included
 inline constexpr int firstLoadedTrack = 17;
 inline constexpr int maxTrackIndex = 200;
 inline constexpr int maxLoadedTracks = maxTrackIndex - firstLoadedTrack;  // 183
 inline constexpr int highestChannel = 80;  // the last channel with an instrument name cell
+
+// The fields of the records, 1-based as the file's documentation counts them.
+namespace channelByte {
+inline constexpr int nameFirst = 1;
+inline constexpr int code = 9;
+}  // namespace channelByte
+
+namespace slotByte {
+inline constexpr int pointerHigh = 2;  // bytes 2..4: a 24-bit big-endian header offset; byte 1 is unused
+}  // namespace slotByte
+
+namespace headerByte {
+inline constexpr int kind = 1;
+inline constexpr int channel = 4;
+inline constexpr int transpose = 6;
+inline constexpr int velocity = 7;
+inline constexpr int ghostHigh = 21;
+inline constexpr int ghostLow = 22;
+inline constexpr int nameFirst = 23;
+}  // namespace headerByte
+
+namespace eventByte {
+inline constexpr int data = 1;             // the note number, or the first data value
+inline constexpr int typeAndTickHigh = 2;  // the type in the high nibble, tick bits 16..19 in the low
+inline constexpr int tickMid = 3;
+inline constexpr int tickLow = 4;
+inline constexpr int value = 5;   // stored doubled
+inline constexpr int number = 6;  // stored one less than shown
+}  // namespace eventByte
+
+namespace entryField {
+inline constexpr int pattern = 1;
+inline constexpr int startHigh = 2;  // fields 2..4: a 20-bit tick count
+inline constexpr int startMid = 3;
+inline constexpr int startLow = 4;
+inline constexpr int transpose = 5;
+inline constexpr int nesting = 6;
+inline constexpr int slotFlags8And16 = 7;
+inline constexpr int upbeatHigh = 9;  // fields 9..10: a 16-bit tick count
+inline constexpr int upbeatLow = 10;
+inline constexpr int slotFlags9To15 = 11;
+inline constexpr int slotFlags1To7 = 12;
+inline constexpr int textFirst = 13;
+}  // namespace entryField
+
+// Which bit of which entry field flags a slot 1..16: fields 12, 11 and 7 hold slots 1..7, 9..15
+// and 8, 16, the two last slots of each half sharing one field.
+struct SlotFlagBit {
+    int field;
+    int bit;
+};
+constexpr SlotFlagBit slotFlagBit(int slot) {
+    if (slot <= 7) return {entryField::slotFlags1To7, slot - 1};
+    if (slot == 8) return {entryField::slotFlags8And16, 0};
+    if (slot <= 15) return {entryField::slotFlags9To15, slot - 9};
+    return {entryField::slotFlags8And16, 1};
+}
 
 // Where each moving block starts, for N arrangement entries.
 constexpr int arrangeEndPos(int n) { return arrangePos + arrangeEntrySize * n; }
@@ -78,6 +135,9 @@ static_assert(fixedRecordPos == slotTablePos + patternCount * slotsPerPattern * 
 static_assert(arrangePos == fixedRecordPos + fixedTrackCount * fixedRecordSize + unusedAfterFixedSize);
 static_assert(patternNamePos(0) == 8689 && textBlockPos(0) == 12105 && loadedTrackPos(0) == 23189);
 static_assert(fixedRecordSize == trackHeaderSize + eventSize);
+static_assert(channelRecordSize == channelNameLength + 1 && channelByte::code == channelNameLength + 1);
+static_assert(headerByte::nameFirst + trackNameLength - 1 <= trackHeaderSize);
+static_assert(entryField::textFirst + entryTextLength - 1 <= arrangeEntrySize);
 
 // The longest file that loads: 99 entries, 183 tracks of 2000 events, and the one byte after
 // the last track that the load leaves unread. Anything longer is refused before it is read.

@@ -8,17 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "song/musical_time.h"
+#include "song/song_layout.h"
+
 namespace son::writer {
 
 using Bytes = std::vector<std::uint8_t>;
-using Event = std::array<std::uint8_t, 6>;
-using Header = std::array<std::uint8_t, 44>;
-using Entry = std::array<std::uint8_t, 24>;
+using Event = std::array<std::uint8_t, layout::eventSize>;
+using Header = std::array<std::uint8_t, layout::trackHeaderSize>;
+using Entry = std::array<std::uint8_t, layout::arrangeEntrySize>;
 
-// Tick 7680 is the first tick of bar 1; 768 ticks to a bar, 192 to a beat, 48 to a sixteenth.
-inline constexpr int barOne = 7680;
+inline constexpr int barOne = grid::barOneTick;
 constexpr int tickOf(int bar, int beat = 1, int sixteenth = 1, int tick = 1) {
-    return (bar + 9) * 768 + (beat - 1) * 192 + (sixteenth - 1) * 48 + (tick - 1);
+    return (bar + grid::barOffset) * grid::ticksPerBar + (beat - 1) * grid::ticksPerBeat +
+           (sixteenth - 1) * grid::ticksPerSixteenth + (tick - 1);
 }
 
 // s cut or padded with blanks to n characters, as the writer stores names and texts.
@@ -73,16 +76,16 @@ struct LoadedTrack {
 };
 
 struct Song {
-    std::array<std::int16_t, 50> head1{};
-    std::array<Channel, 65> channels{};
-    std::array<std::uint8_t, 121> head2{};
-    std::array<std::int16_t, 47> head3{};
-    std::array<std::array<std::uint32_t, 16>, 100> slots{};  // [pattern][slot - 1]: header offset
-    std::array<FixedRecord, 17> fixed{};
+    std::array<std::int16_t, layout::head1Values> head1{};
+    std::array<Channel, layout::channelCount> channels{};
+    std::array<std::uint8_t, layout::head2Values> head2{};
+    std::array<std::int16_t, layout::head3Values> head3{};
+    std::array<std::array<std::uint32_t, layout::slotsPerPattern>, layout::patternCount> slots{};  // [pattern][slot - 1]: header offset
+    std::array<FixedRecord, layout::fixedTrackCount> fixed{};
     std::vector<Entry> arrangement;
     std::uint8_t arrangementEnd = 255;
-    std::array<std::string, 100> patternNames{};  // padded with blanks to 8
-    std::array<std::string, 16> textBlocks{};     // padded with blanks to 64
+    std::array<std::string, layout::patternCount> patternNames{};  // padded with blanks to 8
+    std::array<std::string, layout::textBlockCount> textBlocks{};     // padded with blanks to 64
     std::vector<LoadedTrack> tracks;
     Bytes trailing;
     std::uint8_t unusedFill = 0;  // the bytes of the blocks the viewer does not read

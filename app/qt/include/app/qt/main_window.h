@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <map>
 
-#include "app/form1.h"
+#include "app/song_form.h"
 
 class QCheckBox;
 class QComboBox;
@@ -28,14 +28,15 @@ class ByteMapWidget;
 
 class MainWindow : public QWidget {
 public:
-    explicit MainWindow(Form1& form);
+    explicit MainWindow(SongForm& form);
 
     // Start-up: places the window, shows the local page, then runs the form's own start-up.
     void formLoad();
-    // Points the chooser at the song's folder and clicks its name, as a user would.
-    void openSong(const std::string& path);
+    // Opens a song given by its path, as a click on its name in its folder would.
+    void openPath(const std::string& path);
 
-    // The message of the last refused file or unreadable page, for the user (and the tests).
+    // The message of the last refused file, unreadable page or failed handler, for the user (and
+    // the tests).
     [[nodiscard]] const QString& lastMessage() const { return lastMessage_; }
 
     // Brings every widget in line with the form's controls.
@@ -57,28 +58,29 @@ private:
     void syncList(const tk::ListBox& box, const ListWidget& list);
     void syncChooser();
     void showRefusal(const Refusal& refusal);
+    void showMessage(const QString& message);
     bool changed(const tk::Control& control);
     template <class Handler>
     void forward(Handler&& handler);
 
-    Form1& form_;
+    SongForm& form_;
     std::map<const tk::Control*, std::uint64_t> seen_;
     bool syncing_ = false;
     int fileRowBeforePress_ = -1;
     QString lastMessage_;
 
-    QComboBox* drive1_ = nullptr;
-    QListWidget* dir1_ = nullptr;
-    QListWidget* file1_ = nullptr;
-    ListWidget list1_{}, list2_{}, list3_{}, list4_{};
-    QLabel *label1_ = nullptr, *label2_ = nullptr, *label3_ = nullptr, *label4_ = nullptr, *label5_ = nullptr,
-           *label6_ = nullptr;
-    QPlainTextEdit* text1_ = nullptr;
-    QLineEdit *text2_ = nullptr, *text3_ = nullptr;
-    ByteMapWidget* picture1_ = nullptr;
-    QPushButton *command1_ = nullptr, *command2_ = nullptr;
-    QCheckBox* check1_ = nullptr;
-    QTextBrowser* webBrowser1_ = nullptr;
+    QComboBox* driveList_ = nullptr;
+    QListWidget* folderList_ = nullptr;
+    QListWidget* fileList_ = nullptr;
+    ListWidget arrangementList_{}, slotList_{}, eventList_{}, patternInfoList_{};
+    QLabel *songPathLabel_ = nullptr, *textCaptionLabel_ = nullptr, *pageCaptionLabel_ = nullptr,
+           *startCaptionLabel_ = nullptr, *channelCaptionLabel_ = nullptr, *columnCaptionLabel_ = nullptr;
+    QPlainTextEdit* reportBox_ = nullptr;
+    QLineEdit *patternNameBox_ = nullptr, *patternNumberBox_ = nullptr;
+    ByteMapWidget* byteMap_ = nullptr;
+    QPushButton *nextPageButton_ = nullptr, *previousPageButton_ = nullptr;
+    QCheckBox* noteOffCheck_ = nullptr;
+    QTextBrowser* helpBrowser_ = nullptr;
 };
 
 }  // namespace son::qt

@@ -8,16 +8,20 @@
 
 namespace son {
 
-class Form1;
+class SongForm;
+
+// Exit statuses.
+enum Exit { done = 0, refused = 1, usage = 2, failed = 3 };
 
 // Runs sondump with its command-line words (without the program name). Returns the exit
-// status: 0 done, 1 the file was refused, 2 a usage error.
+// status: 0 done, 1 the file was refused, 2 a usage error, 3 any other failure (the reason
+// goes to err).
 int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// The byte map as text: one line per row of the map, the characters of its cells.
-[[nodiscard]] std::vector<std::string> byteMapRows(const Form1& form);
+// The byte map as text: one line per row of the map, the characters of its bytes.
+[[nodiscard]] std::vector<std::string> byteMapRows(const SongForm& form);
 
 // The byte map and its captions as one JSON object.
-[[nodiscard]] std::string byteMapJson(const Form1& form);
+[[nodiscard]] std::string byteMapJson(const SongForm& form);
 
 }  // namespace son

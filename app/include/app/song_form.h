@@ -1,0 +1,85 @@
+// The one window of the viewer as plain C++: its controls, its start-up and its handlers. The Qt
+// window renders these controls and forwards the user's events to these handlers; sondump and
+// the tests drive the same handlers directly.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "song/refusal.h"
+#include "song/song_tables.h"
+#include "toolkit/chooser.h"
+#include "toolkit/controls.h"
+#include "toolkit/drawing_surface.h"
+#include "views/byte_map.h"
+#include "views/field_text.h"
+
+namespace son {
+
+inline constexpr const char* patternColumnsCaption = "Track   Name     Inst.   Ch  Tp Vel Ghost";
+inline constexpr const char* browserPage = "PembrixLink00.htm";
+inline constexpr const char* startFolder = "/";
+
+class SongForm {
+public:
+    // The form works on the run's one set of song tables.
+    explicit SongForm(SongTables& tables);
+    SongForm(const SongForm&) = delete;
+    SongForm& operator=(const SongForm&) = delete;
+
+    // Start-up: the chooser at the start folder, the note names built.
+    void start();
+    // Opens a song by its path, as a user would: its folder in the chooser, its name selected in
+    // the file list, and the load run as a click on that name.
+    void openPath(const std::string& path);
+
+    // Handlers, named for the event they answer.
+    void onDriveChanged();
+    void onFolderChanged();
+    void onFileClicked();
+    void onEntryClicked();
+    void onSlotClicked();
+    void onNoteOffClicked();
+    void onNextPageClicked();
+    void onPreviousPageClicked();
+
+    // The views, named for what they show.
+    void showPattern(int pattern, int entry);
+    void showEvents(int track);
+    // The map of the kilobyte at a 1-based position of the song file, read anew.
+    void showBytes(std::int64_t start);
+
+    SongTables& tables;
+    NoteNames noteNames;
+
+    tk::DriveList driveList;
+    tk::FolderList folderList;
+    tk::FileList fileList;
+    tk::ListBox arrangementList, slotList, eventList, patternInfoList;
+    tk::Label songPathLabel;
+    tk::Label textCaptionLabel{"text-range bytes only display"};
+    tk::Label pageCaptionLabel{"No File Selected"};
+    tk::Label startCaptionLabel;
+    tk::Label channelCaptionLabel{"Channel Instruments"};
+    tk::Label columnCaptionLabel{patternColumnsCaption};
+    tk::TextBox reportBox, patternNameBox, patternNumberBox;
+    tk::DrawingSurface byteMap;
+    tk::PushButton nextPageButton{"Next Kilobyte"};
+    tk::PushButton previousPageButton{"Previous Kilobyte"};
+    tk::CheckBox noteOffCheck{"Display NoteOff Events", 1};
+
+    // What the byte map shows: its start, its bytes and where each one stands.
+    ByteMapModel byteMapModel;
+
+    // Where a refused file or an unreadable page goes: the window shows it, sondump prints it.
+    std::function<void(const Refusal&)> onRefusal;
+
+private:
+    void refuse(const Refusal& refusal);
+    void showPage(std::int64_t page);
+    void drawMap(ByteMapModel map);
+    void setPagingButtons(std::int64_t length);
+};
+
+}  // namespace son

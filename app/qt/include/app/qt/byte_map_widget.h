@@ -1,0 +1,62 @@
+// Paints the byte map: each recorded cell of the drawing surface as its character in its colour,
+// in the fixed-pitch font. Where each cell stands is worked out once per change of the map, not
+// in every paint, and the same geometry answers which file position lies under the pointer.
+#pragma once
+
+#include <QFontMetricsF>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "toolkit/drawing_surface.h"
+#include "views/byte_map.h"
+
+namespace son::qt {
+
+// Cells of one fixed-pitch character, rows 10 points apart, at the given dots per inch.
+class ByteMapGeometry {
+public:
+    ByteMapGeometry(const QFontMetricsF& metrics, double dpiY);
+    [[nodiscard]] QRectF cellRect(CellPlace cell) const;
+    [[nodiscard]] std::optional<CellPlace> cellAt(QPointF point) const;
+    [[nodiscard]] double ascent() const { return ascent_; }
+
+private:
+    double advance_;
+    double rowPitch_;
+    double height_;
+    double ascent_;
+};
+
+class ByteMapWidget : public QWidget {
+public:
+    ByteMapWidget(const tk::DrawingSurface& surface, const ByteMapModel& model, QWidget* parent);
+
+    // Lays the surface's cells out anew; the window calls it when the map has changed.
+    void refresh();
+    // The file position shown under a point of the widget, if a byte shows there.
+    [[nodiscard]] std::optional<std::int64_t> positionAt(QPoint point) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct PaintedCell {
+        QPointF baseline;
+        QChar ch;
+        QColor colour;
+    };
+
+    [[nodiscard]] ByteMapGeometry geometry() const;
+
+    const tk::DrawingSurface& surface_;
+    const ByteMapModel& model_;
+    std::vector<PaintedCell> painted_;
+};
+
+}  // namespace son::qt

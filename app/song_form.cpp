@@ -1,0 +1,148 @@
+#include "app/song_form.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "song/checked_song.h"
+#include "song/song_layout.h"
+#include "song/song_load.h"
+#include "views/event_list.h"
+#include "views/load_report.h"
+#include "views/pattern_view.h"
+
+namespace son {
+
+SongForm::SongForm(SongTables& t) : tables(t) {
+    driveList.onChange = [this] { onDriveChanged(); };
+    folderList.onChange = [this] { onFolderChanged(); };
+    fileList.onClick = [this] { onFileClicked(); };
+    arrangementList.onClick = [this] { onEntryClicked(); };
+    slotList.onClick = [this] { onSlotClicked(); };
+    noteOffCheck.onClick = [this] { onNoteOffClicked(); };
+    nextPageButton.onClick = [this] { onNextPageClicked(); };
+    previousPageButton.onClick = [this] { onPreviousPageClicked(); };
+}
+
+void SongForm::start() {
+    folderList.setPath(startFolder);
+    buildNoteNames(noteNames);
+}
+
+void SongForm::openPath(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path song = std::filesystem::absolute(path, error);
+    if (error) return refuse({path, "cannot be found: " + error.message()});
+    const std::string folder = song.parent_path().string();
+    driveList.follow(folder);
+    folderList.setPath(folder);
+    fileList.setFileName(song.filename().string());
+}
+
+void SongForm::onDriveChanged() { folderList.setPath(driveList.drive()); }
+
+void SongForm::onFolderChanged() { fileList.setPath(folderList.path(), folderList.fileNames()); }
+
+// The load. The whole file is read and checked first, and every view of the load, the first byte
+// map included, comes from those same bytes: a refused file changes nothing, neither the tables
+// nor any control, and a file changed on disk meanwhile cannot split one load in two.
+void SongForm::onFileClicked() {
+    auto read = readSong(tk::joinPath(folderList.path(), fileList.fileName()));
+    if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
+    const CheckedSong& song = std::get<CheckedSong>(read);
+
+    nextPageButton.setEnabled(false);
+    previousPageButton.setEnabled(false);
+    loadSong(tables, song);
+    const LoadTexts texts = loadTexts(tables, song);
+    songPathLabel.setCaption(tables.songPath);
+    pageCaptionLabel.setCaption("");
+    channelCaptionLabel.setCaption(texts.channelCaption);
+    reportBox.setText(texts.report);
+    arrangementList.clear();
+    for (const auto& row : texts.arrangeRows) arrangementList.addItem(row);
+
+    // Entry 1 is shown; a song without entries has only row 0 to show.
+    const int entry = song.arrangeCount() >= 1 ? 1 : 0;
+    arrangementList.setListIndex(entry);
+    showPattern(tables.arrange[layout::entryField::pattern][entry], entry);
+    // The first map starts at the first text block: the song's own words are what a reader
+    // recognises first.
+    drawMap(ByteMapModel::ofFile(song.bytes(), layout::textBlockPos(song.arrangeCount())));
+    setPagingButtons(song.length());
+}
+
+void SongForm::onEntryClicked() {
+    const int entry = arrangementList.listIndex();
+    showPattern(tables.arrange[layout::entryField::pattern][entry], entry);
+}
+
+void SongForm::onSlotClicked() {
+    const int slot = slotList.listIndex() + 1;
+    const int entry = arrangementList.listIndex();
+    if (entry < 0) return;  // no arrangement entry chosen: no pattern to take a track from
+    tables.curTrack = tables.slotTrack[slot][tables.arrange[layout::entryField::pattern][entry]];
+    showEvents(tables.curTrack);
+}
+
+void SongForm::onNoteOffClicked() {
+    if (tables.curTrack < tables.trackCount) showEvents(tables.curTrack);
+}
+
+void SongForm::onNextPageClicked() { showPage(tables.pageNo + 1); }
+
+void SongForm::onPreviousPageClicked() { showPage(tables.pageNo > 1 ? tables.pageNo - 1 : tables.pageNo); }
+
+void SongForm::showPattern(int pattern, int entry) {
+    const PatternView view = patternView(tables, pattern, entry);
+    slotList.clear();
+    patternNumberBox.setText(view.number);
+    patternNameBox.setText(view.name);
+    patternInfoList.clear();
+    for (const auto& row : view.infoRows) patternInfoList.addItem(row);
+    for (const auto& row : view.slotRows) slotList.addItem(row);
+}
+
+void SongForm::showEvents(int track) {
+    eventList.clear();
+    for (auto& row : eventRows(tables, noteNames, track, noteOffCheck.value() == 1)) eventList.addItem(std::move(row));
+}
+
+// A file that cannot be read leaves the map and its captions as they were.
+void SongForm::showBytes(std::int64_t start) {
+    auto read = readKilobyte(tables.songPath, start);
+    if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
+    drawMap(std::move(std::get<FileKilobyte>(read).map));
+}
+
+// Paging reads the file anew. A page is read before anything changes, so an unreadable file
+// keeps the page number, the map, its captions and the buttons as they were.
+void SongForm::showPage(std::int64_t page) {
+    auto read = readKilobyte(tables.songPath, pageStart(page));
+    if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
+    FileKilobyte& kilobyte = std::get<FileKilobyte>(read);
+
+    nextPageButton.setEnabled(false);
+    previousPageButton.setEnabled(false);
+    tables.pageNo = static_cast<std::int32_t>(page);
+    pageCaptionLabel.setCaption(pageCaption(kilobyte.length, page));
+    drawMap(std::move(kilobyte.map));
+    setPagingButtons(kilobyte.length);
+}
+
+void SongForm::drawMap(ByteMapModel map) {
+    byteMapModel = std::move(map);
+    startCaptionLabel.setCaption(startCaption(byteMapModel.start()));
+    textCaptionLabel.setCaption(drawByteMap(byteMap, byteMapModel));
+}
+
+// "Next" while a later page exists, "Previous" from page 2 on.
+void SongForm::setPagingButtons(std::int64_t length) {
+    nextPageButton.setEnabled(tables.pageNo < pageCount(length));
+    previousPageButton.setEnabled(tables.pageNo > 1);
+}
+
+void SongForm::refuse(const Refusal& refusal) {
+    if (onRefusal) onRefusal(refusal);
+}
+
+}  // namespace son

@@ -1,0 +1,30 @@
+cmake_minimum_required(VERSION 3.25)
+# Checks that each core folder includes only its own headers and those of the folders below it:
+# song and toolkit stand alone, views build on them, the form on the views. Run with
+#   cmake -DSOURCE_DIR=<project> -P cmake/check_includes.cmake
+set(allowed_song song)
+set(allowed_toolkit toolkit)
+set(allowed_views views song toolkit)
+set(allowed_app app views song toolkit)
+
+set(faults "")
+foreach(folder song toolkit views app)
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+  # The window's folder lies inside app/ but above it.
+  list(FILTER sources EXCLUDE REGEX "^${SOURCE_DIR}/app/qt/")
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^#include \"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^#include \"([^\"/]+)/.*" "\\1" included "${line}")
+      if(included STREQUAL line OR NOT included IN_LIST allowed_${folder})
+        file(RELATIVE_PATH where "${SOURCE_DIR}" "${source}")
+        list(APPEND faults "${where}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " listed)
+  message(FATAL_ERROR "includes against the folders' order:\n  ${listed}")
+endif()

@@ -1,0 +1,57 @@
+// Reading a song file and checking that it fits the tables, before anything is changed: a file
+// that breaks a limit of the format is refused here, with its name and the fault. Only the
+// check makes a CheckedSong, so holding one proves that the load can copy from its bytes
+// without checking a single position again.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "song/refusal.h"
+
+namespace son {
+
+// Where a loaded track lies: the 1-based position of its header, and its events, the end
+// marker included.
+struct TrackSpan {
+    std::int64_t position = 0;
+    int eventCount = 0;
+    friend bool operator==(const TrackSpan&, const TrackSpan&) = default;
+};
+
+class CheckedSong {
+public:
+    [[nodiscard]] const std::string& path() const { return path_; }
+    [[nodiscard]] const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    [[nodiscard]] std::int64_t length() const { return static_cast<std::int64_t>(bytes_.size()); }
+    [[nodiscard]] int arrangeCount() const { return arrangeCount_; }
+    // The loaded tracks in file order: track 17 first.
+    [[nodiscard]] const std::vector<TrackSpan>& tracks() const { return tracks_; }
+
+    // The byte at a 1-based position, and the count bytes from there on; the check has
+    // made sure that every position the load asks for lies inside the file.
+    [[nodiscard]] std::uint8_t at(std::int64_t pos) const { return bytes_[static_cast<std::size_t>(pos - 1)]; }
+    [[nodiscard]] std::span<const std::uint8_t> span(std::int64_t pos, std::int64_t count) const {
+        return std::span(bytes_).subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(count));
+    }
+
+private:
+    friend class SongCheck;
+    CheckedSong(std::string path, std::vector<std::uint8_t> bytes, int arrangeCount, std::vector<TrackSpan> tracks)
+        : path_(std::move(path)), bytes_(std::move(bytes)), arrangeCount_(arrangeCount), tracks_(std::move(tracks)) {}
+
+    std::string path_;
+    std::vector<std::uint8_t> bytes_;
+    int arrangeCount_;
+    std::vector<TrackSpan> tracks_;
+};
+
+// Checks the bytes of the file at path against every limit the load relies on.
+[[nodiscard]] OrRefusal<CheckedSong> checkSong(std::string path, std::vector<std::uint8_t> bytes);
+
+// Reads the file at path (refusing non-files and files longer than any song) and checks it.
+[[nodiscard]] OrRefusal<CheckedSong> readSong(const std::string& path);
+
+}  // namespace son

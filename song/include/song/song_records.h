@@ -1,0 +1,87 @@
+// The records of a loaded song as values: an event, an arrangement entry and a track header
+// decoded from the tables' cells, so that every view, the hover details and the export read
+// the same named fields instead of bare byte numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "song/musical_time.h"
+#include "song/song_layout.h"
+#include "song/song_tables.h"
+
+namespace son {
+
+// Event types the views name; the type is the high nibble of event byte 2.
+namespace eventType {
+inline constexpr int pUser = 7;
+inline constexpr int noteOff = 8;
+inline constexpr int note = 9;
+inline constexpr int control = 11;
+inline constexpr int pitchWheel = 14;
+}  // namespace eventType
+
+// An event's six bytes in file order (byte 1 first).
+using EventBytes = std::array<std::uint8_t, layout::eventSize>;
+
+struct DecodedEvent {
+    int type = 0;            // 0..15
+    std::int32_t ticks = 0;  // the 20-bit tick count
+    MusicalPos position;
+    std::uint8_t data = 0;    // byte 1: the note number or the first data value
+    std::uint8_t value = 0;   // byte 5, stored doubled
+    std::uint8_t number = 0;  // byte 6, the channel byte, stored one less than shown
+    bool endMarker = false;
+    friend bool operator==(const DecodedEvent&, const DecodedEvent&) = default;
+};
+
+[[nodiscard]] constexpr std::uint8_t eventByteOf(const EventBytes& b, int byte) {
+    return b[static_cast<std::size_t>(byte - 1)];
+}
+
+[[nodiscard]] constexpr DecodedEvent decodeEvent(const EventBytes& b) {
+    using namespace layout::eventByte;
+    const std::int32_t ticks = ticks20(eventByteOf(b, typeAndTickHigh), eventByteOf(b, tickMid), eventByteOf(b, tickLow));
+    return {eventByteOf(b, typeAndTickHigh) / 16,
+            ticks,
+            musicalPos(ticks),
+            eventByteOf(b, data),
+            eventByteOf(b, value),
+            eventByteOf(b, number),
+            layout::isEndMarker(b[0], b[1], b[2], b[3])};
+}
+
+// Event e (1..2000) of track t (0..200) as the tables hold it.
+[[nodiscard]] EventBytes eventBytes(const SongTables& tables, int track, int event);
+[[nodiscard]] DecodedEvent decodeEvent(const SongTables& tables, int track, int event);
+
+struct DecodedEntry {
+    int pattern = 0;
+    std::int32_t start = 0;   // ticks
+    std::int32_t upbeat = 0;  // ticks
+    std::uint8_t transpose = 0;
+    int nesting = 0;
+    std::string text;  // 9 characters of 7 bits
+    friend bool operator==(const DecodedEntry&, const DecodedEntry&) = default;
+};
+
+// Arrangement entry n (0..99); entry 0 is never loaded and reads as zeros.
+[[nodiscard]] DecodedEntry decodeEntry(const SongTables& tables, int n);
+
+// Whether the entry's fields flag slot s (1..16).
+[[nodiscard]] bool slotFlagOf(const SongTables& tables, int entry, int slot);
+
+struct DecodedHeader {
+    std::uint8_t kind = 0;
+    std::uint8_t channel = 0;
+    std::uint8_t transpose = 0;
+    std::uint8_t velocity = 0;
+    int ghost = 0;  // 16-bit
+    friend bool operator==(const DecodedHeader&, const DecodedHeader&) = default;
+};
+
+// The header of track t (0..200); its name is trackName(t).
+[[nodiscard]] DecodedHeader decodeHeader(const SongTables& tables, int track);
+
+}  // namespace son

@@ -1,0 +1,39 @@
+#include "song/song_records.h"
+
+namespace son {
+
+using namespace layout;
+
+EventBytes eventBytes(const SongTables& t, int track, int event) {
+    EventBytes b{};
+    for (int k = 1; k <= eventSize; ++k) b[static_cast<std::size_t>(k - 1)] = t.trackEvent[k][event][track];
+    return b;
+}
+
+DecodedEvent decodeEvent(const SongTables& t, int track, int event) { return decodeEvent(eventBytes(t, track, event)); }
+
+DecodedEntry decodeEntry(const SongTables& t, int n) {
+    using namespace entryField;
+    const auto field = [&](int f) { return t.arrange[f][n]; };
+    DecodedEntry e;
+    e.pattern = field(pattern);
+    e.start = ticks20(field(startHigh), field(startMid), field(startLow));
+    e.upbeat = ticks16(field(upbeatHigh), field(upbeatLow));
+    e.transpose = field(transpose);
+    e.nesting = field(nesting);
+    for (int f = textFirst; f < textFirst + entryTextLength; ++f) e.text += static_cast<char>(field(f) % 128);
+    return e;
+}
+
+bool slotFlagOf(const SongTables& t, int entry, int slot) {
+    const SlotFlagBit flag = slotFlagBit(slot);
+    return ((t.arrange[flag.field][entry] >> flag.bit) & 1) == 1;
+}
+
+DecodedHeader decodeHeader(const SongTables& t, int track) {
+    using namespace headerByte;
+    const auto byte = [&](int b) { return t.trackHeader[b][track]; };
+    return {byte(kind), byte(channel), byte(transpose), byte(velocity), 256 * byte(ghostHigh) + byte(ghostLow)};
+}
+
+}  // namespace son

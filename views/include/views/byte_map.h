@@ -1,0 +1,96 @@
+// The byte map: 1024 raw bytes of the song file, each as one coloured character, and the
+// kilobyte paging. Every byte falls into one class, which gives its character and colour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "song/refusal.h"
+#include "toolkit/drawing_surface.h"
+
+namespace son {
+
+enum class ByteClass {
+    control,    // 0..9 as "0".."9", green
+    controlHi,  // 10..31 as "A".."V", green
+    text,       // 32..122 as themselves, black; gathered into the text caption
+    upper,      // 123..195 shifted down by 72, blue
+    top,        // 196..255 shifted down by 133, red
+};
+
+struct ByteLook {
+    ByteClass cls;
+    char ch;
+    tk::Rgb colour;
+};
+
+// The class, character and colour of every byte value.
+[[nodiscard]] const ByteLook& byteLook(std::uint8_t b);
+
+namespace bytemap {
+inline constexpr int steps = 1024;  // cells of one map, whether the file fills them or not
+inline constexpr int rowStepPoints = 10;
+inline constexpr int cellsPerRow = 64;
+inline constexpr int pageSize = 1024;
+}  // namespace bytemap
+
+// Where a cell of the map stands.
+struct CellPlace {
+    int row = 0;
+    int column = 0;
+    friend bool operator==(const CellPlace&, const CellPlace&) = default;
+};
+
+// What one map shows: the bytes from a 1-based start position on (at most one kilobyte; fewer,
+// or none, where the file ends), laid out rowWidth to a row. It answers both ways between a
+// file position and a cell, for the drawing, the window's pointer and sondump alike.
+class ByteMapModel {
+public:
+    ByteMapModel() = default;
+    ByteMapModel(std::int64_t start, std::vector<std::uint8_t> bytes, int rowWidth = bytemap::cellsPerRow);
+    // The map of the kilobyte at start of a whole file's bytes.
+    [[nodiscard]] static ByteMapModel ofFile(std::span<const std::uint8_t> file, std::int64_t start);
+
+    [[nodiscard]] std::int64_t start() const { return start_; }
+    [[nodiscard]] const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+    [[nodiscard]] int rowWidth() const { return rowWidth_; }
+    [[nodiscard]] int rowCount() const { return (bytemap::steps + rowWidth_ - 1) / rowWidth_; }
+
+    // The file position shown at a cell, if a byte is shown there.
+    [[nodiscard]] std::optional<std::int64_t> positionAt(CellPlace cell) const;
+    // The cell that shows a file position, if the map shows it.
+    [[nodiscard]] std::optional<CellPlace> cellOf(std::int64_t position) const;
+
+    friend bool operator==(const ByteMapModel&, const ByteMapModel&) = default;
+
+private:
+    std::int64_t start_ = 0;
+    std::vector<std::uint8_t> bytes_;
+    int rowWidth_ = bytemap::cellsPerRow;
+};
+
+// What paging shows of a file: its length now, and the map of its kilobyte at start.
+struct FileKilobyte {
+    std::int64_t length = 0;
+    ByteMapModel map;
+};
+
+// Reads the kilobyte at the 1-based position start of the file at path, as it is now.
+[[nodiscard]] OrRefusal<FileKilobyte> readKilobyte(const std::string& path, std::int64_t start);
+
+// Draws the map's bytes as cells, a row of cells for each row of the map, each row 10 points
+// below the one before; returns the text-range characters in file order.
+[[nodiscard]] std::string drawByteMap(tk::DrawingSurface& surface, const ByteMapModel& map);
+
+[[nodiscard]] std::string startCaption(std::int64_t start);
+
+// Paging: a length that is a whole multiple of 1024 gets one page more than it fills.
+[[nodiscard]] constexpr std::int64_t pageCount(std::int64_t length) { return length / bytemap::pageSize + 1; }
+[[nodiscard]] constexpr std::int64_t pageStart(std::int64_t pageNo) { return (pageNo - 1) * bytemap::pageSize + 1; }
+[[nodiscard]] std::string pageCaption(std::int64_t length, std::int64_t pageNo);
+
+}  // namespace son
