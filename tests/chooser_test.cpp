@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "test_support/open_watch.h"
 #include "test_support/song_fixture.h"
 #include "toolkit/chooser.h"
 
@@ -73,8 +74,10 @@ TEST(FolderList, ShowsThePathFromTheRootThenTheSubfolders) {
     EXPECT_EQ(rows.back().depth, rows[rows.size() - 3].depth + 1);
 }
 
-TEST(DriveList, StartsWithTheRootAndHoldsTheCurrentFolder) {
+TEST(DriveList, IsEmptyUntilShownThenStartsWithTheRootAndHoldsTheCurrentFolder) {
     DriveList drives;
+    EXPECT_TRUE(drives.drives().empty());
+    drives.showMounted();
     ASSERT_FALSE(drives.drives().empty());
     EXPECT_EQ(drives.drives().front(), "/");
     const std::string cwd = fs::current_path().string();
@@ -82,14 +85,42 @@ TEST(DriveList, StartsWithTheRootAndHoldsTheCurrentFolder) {
     for (const auto& d : drives.drives()) EXPECT_NE(d, "/proc");
 }
 
+TEST(DriveList, FollowingAPathShowsItsDriveWithoutAChange) {
+    DriveList drives;
+    drives.setDrives({"/", "/media/disk", "/media/disk2"}, "/");
+    int changes = 0;
+    drives.onChange = [&] { ++changes; };
+    const struct {
+        const char* path;
+        const char* drive;
+    } cases[] = {{"/media/disk/songs", "/media/disk"}, {"/media/disk2", "/media/disk2"},
+                 {"/media/disk3/x", "/"}, {"/home", "/"}};
+    for (const auto& c : cases) {
+        drives.follow(c.path);
+        EXPECT_EQ(drives.drive(), c.drive) << c.path;
+    }
+    EXPECT_EQ(changes, 0);
+}
+
+TEST(FolderList, ListsTheFolderOnceAndHandsItsFilesToTheFileList) {
+    test::TempFolder folder;
+    fs::create_directory(folder.path() + "/sub");
+    for (const char* name : {"B.SON", "a.son", "notes.txt"}) (void)folder.write(name, {1});
+    test::Viewer viewer;
+    test::OpenWatch watch(folder.path());
+    viewer.form.folderList.setPath(folder.path());
+    EXPECT_EQ(watch.opens(), 1);
+    EXPECT_EQ(viewer.form.folderList.fileNames(), (std::vector<std::string>{"B.SON", "a.son", "notes.txt"}));
+    EXPECT_EQ(viewer.form.fileList.names(), (std::vector<std::string>{"B.SON", "a.son"}));
+    EXPECT_EQ(viewer.form.folderList.rows().back().name, "sub");
+}
+
 TEST(Chooser, ADriveChangeMovesTheFolderAndFileLists) {
     test::TempFolder folder;
     (void)folder.write("S.SON", {1});
     test::Viewer viewer;
-    DriveList& drive = viewer.form.driveList;
-    drive = DriveList({"/", folder.path()}, "/");
-    drive.onChange = [&] { viewer.form.onDriveChanged(); };
-    drive.setDrive(folder.path());
+    viewer.form.driveList.setDrives({"/", folder.path()}, "/");
+    viewer.form.driveList.setDrive(folder.path());
     EXPECT_EQ(viewer.form.folderList.path(), folder.path());
     EXPECT_EQ(viewer.form.fileList.path(), folder.path());
     EXPECT_EQ(viewer.form.fileList.names(), (std::vector<std::string>{"S.SON"}));

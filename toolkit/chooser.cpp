@@ -108,12 +108,15 @@ char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 }  // namespace
 
-DriveList::DriveList(std::vector<std::string> drives, std::string current)
-    : drives_(std::move(drives)), drive_(std::move(current)) {}
-
 void DriveList::showMounted() {
-    drives_ = mountedDrives();
-    drive_ = longestDriveOf(drives_, currentFolder());
+    std::vector<std::string> drives = mountedDrives();
+    std::string current = longestDriveOf(drives, currentFolder());
+    setDrives(std::move(drives), std::move(current));
+}
+
+void DriveList::setDrives(std::vector<std::string> drives, std::string current) {
+    drives_ = std::move(drives);
+    drive_ = std::move(current);
     changed();
 }
 

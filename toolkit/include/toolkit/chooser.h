@@ -14,12 +14,11 @@ inline constexpr char pathSeparator = '/';
 class DriveList : public Control {
 public:
     // Empty until shown: only a window that shows the list needs the system's mounts.
-    DriveList() = default;
-    // A given set of drives, starting on current.
-    DriveList(std::vector<std::string> drives, std::string current);
     // Lists the mounted filesystems (the root first) and starts on the one that holds the
     // current folder.
     void showMounted();
+    // Lists the given drives and starts on current, without running the change handler.
+    void setDrives(std::vector<std::string> drives, std::string current);
 
     [[nodiscard]] const std::vector<std::string>& drives() const { return drives_; }
     [[nodiscard]] const std::string& drive() const { return drive_; }
