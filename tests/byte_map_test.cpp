@@ -223,7 +223,7 @@ TEST_F(PagingTest, AStartBeyondTheEndShowsNoByte) {
 TEST_F(PagingTest, TheLoadShowsTheKilobyteAtTheFirstTextBlock) {
     writer::Song song = test::smallSong();
     song.textBlocks[0] = "Hi!";
-    viewer.load(folder.write("L.SON", writer::write(song)));
+    viewer.form.openPath(folder.write("L.SON", writer::write(song)));
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  12129");
     EXPECT_EQ(f.textCaptionLabel.caption().substr(0, 3), "Hi!");
     EXPECT_EQ(f.byteMap.cells().size(), 1024U);

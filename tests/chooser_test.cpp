@@ -129,7 +129,7 @@ TEST(Chooser, ADriveChangeMovesTheFolderAndFileLists) {
 TEST(Chooser, AFolderChangeKeepsTheLoadedSong) {
     test::TempFolder folder;
     test::Viewer viewer;
-    viewer.load(folder.write("S.SON", writer::write(test::smallSong())));
+    viewer.form.openPath(folder.write("S.SON", writer::write(test::smallSong())));
     const test::FormState shown = test::formState(viewer.form);
     viewer.form.folderList.setPath("/");
     EXPECT_EQ(test::formState(viewer.form), shown);

@@ -110,7 +110,7 @@ protected:
                                    writer::endMarker(writer::EndForm::low)}};
         song.tracks = {track};
         song.slots[1][2] = writer::loadedTrackOffset(song, 0);
-        viewer.load(folder.write("E.SON", writer::write(song)));
+        viewer.form.openPath(folder.write("E.SON", writer::write(song)));
         ASSERT_TRUE(viewer.refusals.empty());
     }
     test::TempFolder folder;
@@ -147,7 +147,7 @@ TEST_F(EventListAfterLoadTest, CheckWithCurTrackBeyondTheSongLeavesTheList) {
 TEST_F(EventListAfterLoadTest, ANewLoadKeepsTheEventList) {
     viewer.form.slotList.setListIndex(2);
     const auto rows = viewer.form.eventList.rows();
-    viewer.load(folder.write("OTHER.SON", writer::write(test::smallSong())));
+    viewer.form.openPath(folder.write("OTHER.SON", writer::write(test::smallSong())));
     EXPECT_EQ(viewer.form.eventList.rows(), rows);
     EXPECT_EQ(t.curTrack, 17);
 }

@@ -31,7 +31,7 @@ TEST(Examples, AreWhatTheGeneratorWritesNow) {
 TEST(Examples, LoadWithTracksAndAnArrangement) {
     for (const char* name : examples) {
         test::Viewer viewer;
-        viewer.load(std::string(SONVIEW_EXAMPLES_DIR) + "/" + name);
+        viewer.form.openPath(std::string(SONVIEW_EXAMPLES_DIR) + "/" + name);
         ASSERT_TRUE(viewer.refusals.empty()) << viewer.refusals.front().message();
         EXPECT_GT(viewer.tables->trackCount, 17) << name;
         EXPECT_GE(viewer.form.arrangementList.listCount(), 4) << name;

@@ -20,7 +20,7 @@ protected:
         Song song = test::smallSong();
         song.tracks = {LoadedTrack{trackHeader({.name = "kept"}), {note(barOne, 60), endMarker()}}};
         goodPath = folder.write("GOOD.SON", write(song));
-        viewer.load(goodPath);
+        viewer.form.openPath(goodPath);
         ASSERT_TRUE(viewer.refusals.empty());
         viewer.form.nextPageButton.click();
         tablesBefore = std::make_unique<SongTables>(*viewer.tables);
@@ -53,42 +53,49 @@ protected:
     test::FormState shownBefore;
 };
 
-TEST_F(HostileFileTest, AFifoIsListedAndRefusedWithoutWaitingForAWriter) {
-    ASSERT_EQ(::mkfifo((folder.path() + "/x.SON").c_str(), 0600), 0);
+// Something named x.SON that is no song file, made in the folder of songs.
+struct Hostile {
+    const char* name;
+    void (*make)(const std::string& path);
+    bool listed;  // whether the file list shows it
+    const char* reason;
+};
+
+void PrintTo(const Hostile& h, std::ostream* os) { *os << h.name; }
+
+const Hostile hostiles[] = {
+    {"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true, "is a FIFO"},
+    {"Folder", [](const std::string& p) { fs::create_directory(p); }, false, "is a folder"},
+    {"LinkToADevice", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }, true, "is a device"},
+    {"LinkToNothing", [](const std::string& p) { fs::create_symlink(p + ".gone", p); }, true,
+     "cannot be opened: No such file or directory"},
+    {"Sparse4GB",
+     [](const std::string& p) {
+         writer::writeFile(p, {});
+         fs::resize_file(p, 4ULL << 30);
+     },
+     true, "is 4294967296 bytes long, longer than any song file"},
+};
+
+class HostileKindTest : public HostileFileTest, public testing::WithParamInterface<Hostile> {};
+
+// Chosen in the list where the list shows it, given by name where it does not; never waited on.
+TEST_P(HostileKindTest, IsRefusedWithItsReasonAndChangesNothing) {
+    GetParam().make(folder.path() + "/x.SON");
     viewer.form.fileList.setPath(folder.path());
+    EXPECT_EQ(listed("x.SON"), GetParam().listed);
     const auto& names = viewer.form.fileList.names();
     const auto at = std::find(names.begin(), names.end(), "x.SON");
-    ASSERT_NE(at, names.end());
-    viewer.form.fileList.select(static_cast<int>(at - names.begin()));
-    expectRefusedAndUnchanged("x.SON", "is a FIFO");
+    if (at != names.end()) {
+        viewer.form.fileList.select(static_cast<int>(at - names.begin()));
+    } else {
+        viewer.form.fileList.setFileName("x.SON");
+    }
+    expectRefusedAndUnchanged("x.SON", GetParam().reason);
 }
 
-TEST_F(HostileFileTest, AFolderNamedLikeASongIsNotListedAndIsRefused) {
-    fs::create_directory(folder.path() + "/x.SON");
-    click("x.SON");
-    EXPECT_FALSE(listed("x.SON"));
-    expectRefusedAndUnchanged("x.SON", "is a folder");
-}
-
-TEST_F(HostileFileTest, ALinkToADeviceIsRefused) {
-    fs::create_symlink("/dev/zero", folder.path() + "/x.SON");
-    click("x.SON");
-    EXPECT_TRUE(listed("x.SON"));
-    expectRefusedAndUnchanged("x.SON", "is a device");
-}
-
-TEST_F(HostileFileTest, ALinkToNothingIsRefused) {
-    fs::create_symlink(folder.path() + "/gone", folder.path() + "/x.SON");
-    click("x.SON");
-    expectRefusedAndUnchanged("x.SON", "cannot be opened: No such file or directory");
-}
-
-TEST_F(HostileFileTest, ASparse4GBFileIsRefusedByItsLength) {
-    const std::string path = folder.write("x.SON", {});
-    fs::resize_file(path, 4ULL << 30);
-    click("x.SON");
-    expectRefusedAndUnchanged("x.SON", "is 4294967296 bytes long, longer than any song file");
-}
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileKindTest, testing::ValuesIn(hostiles),
+                         [](const testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
 
 TEST_F(HostileFileTest, ANameWithBlanksAndBytesThatAreNotUtf8Loads) {
     const std::string name = "my song \xff\xfe.SON";
@@ -128,25 +135,32 @@ TEST_F(ChangedBeforeAPageTest, ATruncatedFileShowsWhatIsLeft) {
     EXPECT_EQ(viewer.form.byteMap.cells().size(), 100U);
 }
 
-TEST_F(ChangedBeforeAPageTest, ADeletedFileIsRefused) {
+// The song file, loaded and then replaced on disk before the next page is asked for.
+struct Replacement {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* reason;
+};
+
+void PrintTo(const Replacement& r, std::ostream* os) { *os << r.name; }
+
+const Replacement replacements[] = {
+    {"Deleted", [](const std::string&) {}, "No such file or directory"},
+    {"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO"},
+    {"Folder", [](const std::string& p) { fs::create_directory(p); }, "is a folder"},
+};
+
+class ReplacedBeforeAPageTest : public HostileFileTest, public testing::WithParamInterface<Replacement> {};
+
+TEST_P(ReplacedBeforeAPageTest, IsRefusedWithoutWaitingAndChangesNothing) {
     fs::remove(goodPath);
+    GetParam().make(goodPath);
     viewer.form.nextPageButton.click();
-    expectRefusedAndUnchanged("GOOD.SON", "No such file or directory");
+    expectRefusedAndUnchanged("GOOD.SON", GetParam().reason);
 }
 
-TEST_F(ChangedBeforeAPageTest, AFileReplacedByAFifoIsRefusedWithoutWaiting) {
-    fs::remove(goodPath);
-    ASSERT_EQ(::mkfifo(goodPath.c_str(), 0600), 0);
-    viewer.form.nextPageButton.click();
-    expectRefusedAndUnchanged("GOOD.SON", "is a FIFO");
-}
-
-TEST_F(ChangedBeforeAPageTest, AFileReplacedByAFolderIsRefused) {
-    fs::remove(goodPath);
-    fs::create_directory(goodPath);
-    viewer.form.nextPageButton.click();
-    expectRefusedAndUnchanged("GOOD.SON", "is a folder");
-}
+INSTANTIATE_TEST_SUITE_P(Replacements, ReplacedBeforeAPageTest, testing::ValuesIn(replacements),
+                         [](const testing::TestParamInfo<Replacement>& info) { return std::string(info.param.name); });
 
 TEST_F(ChangedBeforeAPageTest, AFileReplacedByOtherBytesShowsThem) {
     (void)folder.write("GOOD.SON", Bytes(3000, 'Q'));

@@ -30,7 +30,7 @@ const std::string arrangementPart = std::string("\r\n Bar  Arrange   a b c d\r\n
 class LoadReportTest : public testing::Test {
 protected:
     std::string reportOf(const Song& song) {
-        viewer.load(folder.write("R.SON", write(song)));
+        viewer.form.openPath(folder.write("R.SON", write(song)));
         EXPECT_TRUE(viewer.refusals.empty());
         return viewer.form.reportBox.text();
     }
@@ -85,7 +85,7 @@ TEST_F(LoadReportTest, ChannelCaptionHasTheHeadingAnd18LinesEndingInCR) {
     Song song = test::smallSong();
     song.channels[5] = {"ABCDEFGH", 3};
     song.channels[17] = {"", 255};
-    viewer.load(folder.write("C.SON", write(song)));
+    viewer.form.openPath(folder.write("C.SON", write(song)));
     std::string want = "Channel Instruments\r";
     for (int c = 0; c < 18; ++c) {
         const std::string number = (c < 10 ? "0" : "") + std::to_string(c);

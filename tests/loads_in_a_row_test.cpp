@@ -140,14 +140,14 @@ TEST(LoadsInARow, EachLoadWritesWhatItReadsAndARefusalNothing) {
         const std::string name = "S" + std::to_string(round) + ".SON";
         if (rng() % 3 == 0) {
             const test::FormState shown = test::formState(viewer.form);
-            viewer.load(folder.write(name, damaged(rng)));
+            viewer.form.openPath(folder.write(name, damaged(rng)));
             ASSERT_EQ(viewer.refusals.size(), 1U) << "round " << round;
             viewer.refusals.clear();
             EXPECT_EQ(shown, test::formState(viewer.form)) << "round " << round;
         } else {
             const Song song = randomSong(rng);
             const std::string path = folder.write(name, write(song));
-            viewer.load(path);
+            viewer.form.openPath(path);
             ASSERT_TRUE(viewer.refusals.empty()) << "round " << round << ": " << viewer.refusals.front().message();
             modelLoad(*model, song, path);
             EXPECT_EQ(viewer.form.arrangementList.listCount(), static_cast<int>(song.arrangement.size()) + 1);

@@ -150,7 +150,7 @@ TEST_F(PatternViewTest, ClickingAnArrangementRowDrawsItsEntry) {
     writer::Song song = test::smallSong();
     song.arrangement.push_back(writer::arrangeEntry({.pattern = 7, .transpose = 255}));
     song.patternNames[7] = "Seven";
-    viewer.load(folder.write("A.SON", writer::write(song)));
+    viewer.form.openPath(folder.write("A.SON", writer::write(song)));
     viewer.form.arrangementList.setListIndex(2);
     EXPECT_EQ(viewer.form.patternNumberBox.text(), "7");
     EXPECT_EQ(viewer.form.patternNameBox.text(), "Seven   ");

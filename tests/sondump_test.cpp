@@ -43,7 +43,7 @@ protected:
         song.slots[2][0] = writer::loadedTrackOffset(song, 0);
         song.textBlocks[0] = std::string("Hi!") + '\0' + '\xC8';
         path = folder.write("DUMP.SON", writer::write(song));
-        viewer.load(path);
+        viewer.form.openPath(path);
         ASSERT_TRUE(viewer.refusals.empty());
     }
     test::TempFolder folder;

@@ -19,7 +19,7 @@ LoadedTrack trackNamed(const std::string& name, std::size_t events = 1) {
 class SongLoadTest : public testing::Test {
 protected:
     void load(const Song& song, const std::string& name = "S.SON") {
-        viewer.load(folder.write(name, write(song)));
+        viewer.form.openPath(folder.write(name, write(song)));
         ASSERT_TRUE(viewer.refusals.empty()) << viewer.refusals.front().message();
     }
     const SongTables& t() const { return *viewer.tables; }
@@ -163,7 +163,7 @@ TEST_F(SongLoadTest, TheFormShowsTheSongAfterALoad) {
     Song song = test::smallSong();
     song.arrangement.push_back(arrangeEntry({.pattern = 2, .text = "Second"}));
     const std::string path = folder.write("F.SON", write(song));
-    viewer.load(path);
+    viewer.form.openPath(path);
     const SongForm& f = viewer.form;
     EXPECT_EQ(f.songPathLabel.caption(), path);
     EXPECT_EQ(f.pageCaptionLabel.caption(), "");

@@ -86,7 +86,7 @@ TEST_P(SongRefusalTest, RefusesWithTheReasonAndChangesNothing) {
     test::Viewer viewer;
     Song good = test::smallSong();
     good.tracks = {trackOf(3)};
-    viewer.load(folder.write("GOOD.SON", write(good)));
+    viewer.form.openPath(folder.write("GOOD.SON", write(good)));
     ASSERT_TRUE(viewer.refusals.empty());
     viewer.form.nextPageButton.click();  // some paging state, kept too
     const SongTables tablesBefore = *viewer.tables;
@@ -117,7 +117,7 @@ TEST(SongLimits, TheLargestAllowedCountsLoad) {
     song.trailing = {7};
     const Bytes bytes = write(song);
     EXPECT_LE(static_cast<std::int64_t>(bytes.size()), layout::longestSong);
-    viewer.load(folder.write("MAX.SON", bytes));
+    viewer.form.openPath(folder.write("MAX.SON", bytes));
     ASSERT_TRUE(viewer.refusals.empty()) << viewer.refusals.front().message();
     EXPECT_EQ(viewer.tables->trackCount, 200);
     EXPECT_EQ(viewer.tables->trackEvent[1][2000][17], 127);
@@ -129,7 +129,7 @@ TEST(SongLimits, AChannelAbove80Loads) {
     test::Viewer viewer;
     Song song = test::smallSong();
     song.fixed[0].header = trackHeader({.channel = 200, .name = "far"});
-    viewer.load(folder.write("CH.SON", write(song)));
+    viewer.form.openPath(folder.write("CH.SON", write(song)));
     EXPECT_TRUE(viewer.refusals.empty());
     EXPECT_EQ(viewer.tables->trackHeader[4][0], 200);
 }

@@ -30,12 +30,6 @@ Viewer::Viewer() {
     form.start();
 }
 
-void Viewer::load(const std::string& path) {
-    const fs::path p(path);
-    form.folderList.setPath(p.parent_path().string());
-    form.fileList.setFileName(p.filename().string());
-}
-
 writer::Song smallSong() {
     writer::Song song;
     for (int i = 0; i < 17; ++i) {

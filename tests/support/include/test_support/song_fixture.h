@@ -1,5 +1,5 @@
-// What the tests share: a temporary folder for song files, and a viewer (the run's tables and
-// its form) that loads a file the way a click in the file list does.
+// What the tests share: a temporary folder for song files, and a viewer: the run's tables and
+// its form, started, with the refusals it reports collected.
 #pragma once
 
 #include <memory>
@@ -28,8 +28,6 @@ private:
 
 struct Viewer {
     Viewer();
-    // Points the chooser at the file's folder and clicks the file's name.
-    void load(const std::string& path);
 
     std::unique_ptr<SongTables> tables = makeSongTables();
     SongForm form{*tables};
