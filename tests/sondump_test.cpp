@@ -157,6 +157,24 @@ TEST_F(SondumpTest, TheLargestPageIsDrawnEmpty) {
     EXPECT_FALSE(j["next_enabled"]);
 }
 
+// A stream whose every write fails, as stdout does on a full disk.
+class FailingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(SondumpTest, AFailureWhileWritingGivesStatus3WithTheFileAndTheReason) {
+    FailingBuffer buffer;
+    std::ostream out(&buffer);
+    out.exceptions(std::ios::badbit);
+    std::ostringstream err;
+    const int status = runSondump({"report", path}, out, err);
+    EXPECT_EQ(status, 3);
+    EXPECT_TRUE(err.str().starts_with("sondump: " + path + ": ")) << err.str();
+    EXPECT_TRUE(err.str().ends_with("\n"));
+}
+
 TEST(Sondump, HelpAndVersion) {
     const DumpResult help = sondump({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -1,7 +1,10 @@
 // What a load puts into the tables, what it leaves, and the form after it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "song/song_layout.h"
+#include "test_support/open_watch.h"
 #include "test_support/song_fixture.h"
 
 namespace son {
@@ -195,6 +198,49 @@ TEST_F(SongLoadTest, AFolderEndingInASeparatorGetsNoSecondOne) {
     EXPECT_EQ(viewer.form.songPathLabel.caption(), path);
     EXPECT_EQ(tk::joinPath("/", "x.SON"), "/x.SON");
     EXPECT_EQ(tk::joinPath("/home/me", "x.SON"), "/home/me/x.SON");
+}
+
+// The load reads the file once and draws everything, the first byte map included, from the
+// bytes it checked: a file changed on disk meanwhile cannot give one click two songs.
+TEST_F(SongLoadTest, AClickOpensTheFileOnceAndMapsTheBytesItChecked) {
+    Song song = test::smallSong();
+    song.textBlocks[0] = "checked words";
+    const Bytes bytes = write(song);
+    const std::string path = folder.write("ONCE.SON", bytes);
+    test::OpenWatch watch(path);
+    viewer.form.openPath(path);
+    EXPECT_EQ(watch.opens(), 1);
+    ASSERT_TRUE(viewer.refusals.empty());
+    const ByteMapModel& map = viewer.form.byteMapModel;
+    EXPECT_EQ(map.start(), layout::textBlockPos(1));
+    EXPECT_TRUE(std::equal(map.bytes().begin(), map.bytes().end(), bytes.begin() + (map.start() - 1)));
+    EXPECT_EQ(viewer.form.textCaptionLabel.caption().substr(0, 13), "checked words");
+}
+
+TEST_F(SongLoadTest, ALoadAfterPagingShowsTheNewSongsFirstTextBlock) {
+    load(test::smallSong(), "A.SON");
+    for (int page = 1; page <= 3; ++page) viewer.form.nextPageButton.click();
+    ASSERT_EQ(viewer.form.startCaptionLabel.caption(), "Start Position:  2049");
+    Song other = test::smallSong();
+    other.arrangement.push_back(arrangeEntry({.pattern = 2}));
+    other.textBlocks[0] = "Other";
+    load(other, "B.SON");
+    EXPECT_EQ(viewer.form.startCaptionLabel.caption(), "Start Position:  12153");
+    EXPECT_EQ(viewer.form.pageCaptionLabel.caption(), "");
+    EXPECT_EQ(viewer.form.textCaptionLabel.caption().substr(0, 5), "Other");
+    EXPECT_EQ(viewer.form.byteMap.cells().size(), 1024U);
+}
+
+TEST_F(SongLoadTest, APathRelativeToTheCurrentFolderOpensTheSong) {
+    const std::string path = folder.write("REL.SON", write(test::smallSong()));
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    viewer.form.openPath("REL.SON");
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(viewer.refusals.empty());
+    EXPECT_EQ(viewer.form.songPathLabel.caption(), path);
+    EXPECT_EQ(viewer.form.folderList.path(), folder.path());
+    EXPECT_EQ(viewer.form.fileList.fileName(), "REL.SON");
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "app/qt/display_text.h"
 #include "app/qt/fonts.h"
 #include "app/qt/main_window.h"
+#include "app/qt/window_layout.h"
+#include "app/qt/byte_map_widget.h"
 #include "test_support/song_fixture.h"
 
 using namespace son;
@@ -104,28 +106,26 @@ private Q_SLOTS:
         QVERIFY(widget<QTextBrowser>("helpBrowser")->source().toLocalFile().endsWith("/PembrixLink00.htm"));
     }
 
-    void controlsStandAtTheirPlaces_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("twips");
-        const std::pair<const char*, QRect> places[] = {
-            {"driveList", {120, 120, 2295, 315}},     {"folderList", {120, 600, 2295, 2115}},
-            {"fileList", {120, 2880, 2295, 3795}},    {"arrangementList", {120, 6720, 3375, 2985}},
-            {"patternInfoList", {120, 9720, 3375, 450}},     {"songPathLabel", {2520, 0, 7335, 375}},
-            {"byteMap", {2520, 480, 7815, 3855}}, {"patternNameBox", {5160, 4680, 1215, 285}},
-            {"patternNumberBox", {6480, 4680, 495, 285}},     {"columnCaptionLabel", {3600, 5040, 5895, 255}},
-            {"slotList", {3600, 5280, 5895, 4335}},   {"channelCaptionLabel", {10440, 0, 495, 375}},
-            {"textCaptionLabel", {11040, 0, 255, 375}},      {"pageCaptionLabel", {11400, 0, 495, 375}},
-            {"startCaptionLabel", {12240, 0, 2655, 375}},     {"previousPageButton", {10560, 480, 1695, 375}},
-            {"nextPageButton", {12600, 480, 1575, 375}}, {"reportBox", {10440, 960, 4455, 1455}},
-            {"helpBrowser", {10440, 2520, 4455, 1695}}, {"eventList", {9600, 4440, 5415, 4785}},
-            {"noteOffCheck", {10680, 9360, 2055, 255}}};
-        for (const auto& [name, twips] : places) QTest::newRow(name) << QString(name) << twips;
-    }
-    void controlsStandAtTheirPlaces() {
-        QFETCH(QString, name);
-        QFETCH(QRect, twips);
-        const QRect pixels(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
-        QCOMPARE(widget<QWidget>(name.toLatin1().constData())->geometry(), pixels);
+    // Every control stands where the layout table puts it, inside the window, and no control
+    // that takes input covers another (a caption may touch what it names): the table's numbers
+    // are the window's own, so what is checked is that the window follows them and that they
+    // make a usable window.
+    void controlsStandAtTheirPlacesInsideTheWindowWithoutOverlap() {
+        std::vector<std::pair<QString, QRect>> inputs;
+        int placed = 0;
+        for (const auto& place : qt::controlPlaces) {
+            auto* w = widget<QWidget>(place.name);
+            const QRect r = w->geometry();
+            QCOMPARE(r, QRect(place.left / 15, place.top / 15, place.width / 15, place.height / 15));
+            QVERIFY2(window->rect().contains(r), place.name);
+            ++placed;
+            if (qobject_cast<QLabel*>(w) != nullptr) continue;
+            for (const auto& [other, otherRect] : inputs) {
+                QVERIFY2(!r.intersects(otherRect), qPrintable(QString(place.name) + " covers " + other));
+            }
+            inputs.emplace_back(place.name, r);
+        }
+        QCOMPARE(placed, window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
     }
 
     void focusMovesInTheWindowsOrder() {
@@ -235,6 +235,33 @@ private Q_SLOTS:
         window->openPath(path);
         QCOMPARE(widget<QListWidget>("fileList")->currentItem()->text(), QString("ARG.SON"));
         QCOMPARE(rowsOf("slotList").size(), 16);
+    }
+
+    void aHandlerThatThrowsIsShownAndTheWindowGoesOn() {
+        (void)folder->write("SONG.SON", writer::write(songOf("Chorus")));
+        clickFile("SONG.SON");
+        form->slotList.onClick = [] { throw std::runtime_error("the slot handler failed"); };
+        clickRow(widget<QListView>("slotList"), 0);
+        QCOMPARE(window->lastMessage(), QString("the slot handler failed"));
+        clickRow(widget<QListView>("arrangementList"), 2);
+        QCOMPARE(widget<QLineEdit>("patternNumberBox")->text(), QString("2"));
+    }
+
+    void theByteMapKnowsThePositionUnderThePointer() {
+        (void)folder->write("SONG.SON", writer::write(songOf("Chorus")));
+        clickFile("SONG.SON");
+        auto* map = window->findChild<qt::ByteMapWidget*>("byteMap");
+        const qt::ByteMapGeometry places(QFontMetricsF(map->font()), map->logicalDpiY());
+        const std::int64_t start = form->byteMapModel.start();
+        const struct {
+            CellPlace cell;
+            std::int64_t position;
+        } cases[] = {{{0, 0}, start}, {{0, 63}, start + 63}, {{1, 0}, start + 64}, {{15, 63}, start + 1023}};
+        for (const auto& c : cases) {
+            QCOMPARE(map->positionAt(places.cellRect(c.cell).center().toPoint()), std::optional(c.position));
+        }
+        QCOMPARE(map->positionAt(places.cellRect({0, 64}).center().toPoint()), std::nullopt);
+        QCOMPARE(map->positionAt(places.cellRect({16, 0}).center().toPoint()), std::nullopt);
     }
 
     void displayTextKeepsEveryByteInOneCell() {
