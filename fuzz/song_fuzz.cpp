@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/song_form.h"
+#include "song/song_layout.h"
 #include "song_writer/song_writer.h"
 #include "views/byte_map.h"
 
@@ -62,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<int> listed;
     for (int k = 0; k < form.arrangementList.listCount(); ++k) {
         form.arrangementList.setListIndex(k);
-        listEverySlotsTrack(form, form.tables.arrange[1][k], listed);
+        listEverySlotsTrack(form, form.tables.arrange[son::layout::entryField::pattern][k], listed);
     }
     form.onNoteOffClicked();
     pageThroughTheFile(form, static_cast<std::int64_t>(size));

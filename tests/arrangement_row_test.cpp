@@ -1,10 +1,14 @@
 // Rows of the arrangement list, built from an entry's fields.
 #include <gtest/gtest.h>
 
+#include "song/song_layout.h"
 #include "views/arrangement_row.h"
 
 namespace son {
 namespace {
+
+using namespace layout;
+using namespace layout::entryField;
 
 struct RowCase {
     const char* name;
@@ -29,32 +33,34 @@ protected:
 TEST_P(ArrangementRowTest, BuildsTheRow) {
     const RowCase& c = GetParam();
     const int n = 1;
-    tables->arrange[2][n] = 0;
-    tables->arrange[3][n] = 30;  // bar 1 unless a case says otherwise
-    tables->arrange[9][n] = 30;  // upbeat 7680
+    tables->arrange[startHigh][n] = 0;
+    tables->arrange[startMid][n] = 30;    // bar 1 unless a case says otherwise
+    tables->arrange[upbeatHigh][n] = 30;  // upbeat 7680
     for (const auto& [field, value] : c.fields) tables->arrange[field][n] = static_cast<std::uint8_t>(value);
-    for (std::size_t k = 0; k < 9; ++k) tables->arrange[13 + k][n] = static_cast<std::uint8_t>(c.text[k]);
+    for (int k = 0; k < entryTextLength; ++k) {
+        tables->arrange[textFirst + k][n] = static_cast<std::uint8_t>(c.text[static_cast<std::size_t>(k)]);
+    }
     EXPECT_EQ(arrangeRow(*tables, n), c.want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, ArrangementRowTest,
     testing::Values(
-        RowCase{"PatternNameInsteadOfText", {{1, 12}}, "pattern: ", "   1 1 1 ABCDEFGH   12"},
+        RowCase{"PatternNameInsteadOfText", {{pattern, 12}}, "pattern: ", "   1 1 1 ABCDEFGH   12"},
         RowCase{"EarlyUpbeatAndHighBitText",
-                {{1, 3}, {3, 29}, {4, 160}, {6, 1}, {9, 27}, {10, 88}},
+                {{pattern, 3}, {startMid, 29}, {startLow, 160}, {nesting, 1}, {upbeatHigh, 27}, {upbeatLow, 88}},
                 with("\xC3horus A "),
                 "   0 4 3-Chorus A      3"},
-        RowCase{"UpbeatOneBeforeBarOne", {{9, 29}, {10, 255}}, "Verse    ", "   1 1 1-" "Verse    " "  " " 0"},
-        RowCase{"UpbeatOneAfterBarOne", {{10, 1}}, "Verse    ", "   1 1 1+" "Verse    " "  " " 0"},
-        RowCase{"HighNibbleOfField2Ignored", {{2, 30}}, "Verse    ", "1195 3 3 " "Verse    " "  " " 0"},
-        RowCase{"Field2Of14SameAs30", {{2, 14}}, "Verse    ", "1195 3 3 " "Verse    " "  " " 0"},
-        RowCase{"StartTickZero", {{3, 0}}, "Verse    ", "  -9 1 1 " "Verse    " "  " " 0"},
-        RowCase{"Pattern100WithoutName", {{1, 100}}, "pattern: ", "   1 1 1 " " " "  " ":0"},
-        RowCase{"Nest255", {{6, 255}}, "Verse    ", "   1 1 1 Verse    " + std::string(512, ' ') + " 0"},
-        RowCase{"PatternMarkWithHighBits", {{1, 12}}, with("p\xE1ttern\xBA "), "   1 1 1 ABCDEFGH   12"},
-        RowCase{"CapitalPIsNoMark", {{1, 12}}, "Pattern: ", "   1 1 1 " "Pattern: " "  " "12"},
-        RowCase{"NoBlankAfterColonIsNoMark", {{1, 12}}, "pattern:x", "   1 1 1 " "pattern:x" "  " "12"},
+        RowCase{"UpbeatOneBeforeBarOne", {{upbeatHigh, 29}, {upbeatLow, 255}}, "Verse    ", "   1 1 1-" "Verse    " "  " " 0"},
+        RowCase{"UpbeatOneAfterBarOne", {{upbeatLow, 1}}, "Verse    ", "   1 1 1+" "Verse    " "  " " 0"},
+        RowCase{"HighNibbleOfField2Ignored", {{startHigh, 30}}, "Verse    ", "1195 3 3 " "Verse    " "  " " 0"},
+        RowCase{"Field2Of14SameAs30", {{startHigh, 14}}, "Verse    ", "1195 3 3 " "Verse    " "  " " 0"},
+        RowCase{"StartTickZero", {{startMid, 0}}, "Verse    ", "  -9 1 1 " "Verse    " "  " " 0"},
+        RowCase{"Pattern100WithoutName", {{pattern, 100}}, "pattern: ", "   1 1 1 " " " "  " ":0"},
+        RowCase{"Nest255", {{nesting, 255}}, "Verse    ", "   1 1 1 Verse    " + std::string(512, ' ') + " 0"},
+        RowCase{"PatternMarkWithHighBits", {{pattern, 12}}, with("p\xE1ttern\xBA "), "   1 1 1 ABCDEFGH   12"},
+        RowCase{"CapitalPIsNoMark", {{pattern, 12}}, "Pattern: ", "   1 1 1 " "Pattern: " "  " "12"},
+        RowCase{"NoBlankAfterColonIsNoMark", {{pattern, 12}}, "pattern:x", "   1 1 1 " "pattern:x" "  " "12"},
         RowCase{"ZeroAnd128BecomeCode0", {}, std::string("A\0\x80" "BCDEFG", 9),
                 "   1 1 1 A" + std::string(2, '\0') + "BCDEFG" "  " " 0"}),
     [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });

@@ -1,11 +1,14 @@
 // The pattern view of an arrangement entry: number, name, upbeat, transpose and slot rows.
 #include <gtest/gtest.h>
 
+#include "song/song_layout.h"
 #include "test_support/song_fixture.h"
 #include "views/pattern_view.h"
 
 namespace son {
 namespace {
+
+using namespace layout;
 
 const std::string mark(1, '\x7f');
 
@@ -34,10 +37,21 @@ protected:
 };
 
 TEST_F(PatternViewTest, WorkedExample) {
-    setEntry(5, {{1, 12}, {5, 131}, {7, 0}, {9, 29}, {10, 160}, {11, 0}, {12, 4}});
+    setEntry(5, {{entryField::pattern, 12},
+                  {entryField::transpose, 131},
+                  {entryField::slotFlags8And16, 0},
+                  {entryField::upbeatHigh, 29},
+                  {entryField::upbeatLow, 160},
+                  {entryField::slotFlags9To15, 0},
+                  {entryField::slotFlags1To7, 4}});
     t.slotTrack[3][12] = 19;
     t.trackName[19] = "TRACKNAM";
-    setHeader(19, {{1, 1}, {4, 2}, {6, 244}, {7, 10}, {21, 0}, {22, 37}});
+    setHeader(19, {{headerByte::kind, 1},
+                    {headerByte::channel, 2},
+                    {headerByte::transpose, 244},
+                    {headerByte::velocity, 10},
+                    {headerByte::ghostHigh, 0},
+                    {headerByte::ghostLow, 37}});
     viewer.form.arrangementList.addItem("row 0");
     viewer.form.showPattern(12, 5);
     const SongForm& f = viewer.form;
@@ -52,7 +66,9 @@ TEST_F(PatternViewTest, WorkedExample) {
 }
 
 TEST_F(PatternViewTest, SlotFlagsComeFromFields12_7And11) {
-    setEntry(2, {{12, 0x7f | 0x80}, {7, 3 | 0xfc}, {11, 0x55}});
+    setEntry(2, {{entryField::slotFlags1To7, 0x7f | 0x80},
+                  {entryField::slotFlags8And16, 3 | 0xfc},
+                  {entryField::slotFlags9To15, 0x55}});
     viewer.form.showPattern(12, 2);
     const int want[17] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1};
     for (int s = 1; s <= 16; ++s) {
@@ -68,14 +84,14 @@ TEST_F(PatternViewTest, TransposeIsFlooredHalfOfTheDistanceFrom127) {
     } cases[] = {{127, "pattern transpose:  0"}, {126, "pattern transpose: -1"}, {128, "pattern transpose:  0"},
                  {255, "pattern transpose:  64"}, {0, "pattern transpose: -64"}, {131, "pattern transpose:  2"}};
     for (const auto& c : cases) {
-        setEntry(1, {{5, c.field5}});
+        setEntry(1, {{entryField::transpose, c.field5}});
         viewer.form.showPattern(12, 1);
         EXPECT_EQ(viewer.form.patternInfoList.list(1), c.want) << "field 5 = " << c.field5;
     }
 }
 
 TEST_F(PatternViewTest, UpbeatOfBarOne) {
-    setEntry(1, {{9, 30}, {10, 0}});
+    setEntry(1, {{entryField::upbeatHigh, 30}, {entryField::upbeatLow, 0}});
     viewer.form.showPattern(12, 1);
     EXPECT_EQ(viewer.form.patternInfoList.list(0), "   1 1 1  1  upbeat");
 }
@@ -85,15 +101,17 @@ TEST_F(PatternViewTest, HeaderBytesShowAsSignedNumbersAndTheGhostSuffix) {
         std::initializer_list<std::pair<int, int>> bytes;
         std::string tail;  // columns 27 on
     } cases[] = {
-        {{{6, 128}, {7, 129}}, " 128-127"},
-        {{{6, 255}, {7, 0}}, "  -1   0"},
-        {{{21, 0}, {22, 15}}, "   0   0"},
-        {{{21, 0}, {22, 16}}, "   0   0  0- 1"},
-        {{{21, 1}, {22, 0}}, "   0   0 15- 1"},
-        {{{21, 255}, {22, 255}}, "   0   0094-16"},
+        {{{headerByte::transpose, 128}, {headerByte::velocity, 129}}, " 128-127"},
+        {{{headerByte::transpose, 255}, {headerByte::velocity, 0}}, "  -1   0"},
+        {{{headerByte::ghostHigh, 0}, {headerByte::ghostLow, 15}}, "   0   0"},
+        {{{headerByte::ghostHigh, 0}, {headerByte::ghostLow, 16}}, "   0   0  0- 1"},
+        {{{headerByte::ghostHigh, 1}, {headerByte::ghostLow, 0}}, "   0   0 15- 1"},
+        {{{headerByte::ghostHigh, 255}, {headerByte::ghostLow, 255}}, "   0   0094-16"},
     };
     for (const auto& c : cases) {
-        t.trackHeader[6][9] = t.trackHeader[7][9] = t.trackHeader[21][9] = t.trackHeader[22][9] = 0;
+        for (const int b : {headerByte::transpose, headerByte::velocity, headerByte::ghostHigh, headerByte::ghostLow}) {
+            t.trackHeader[b][9] = 0;
+        }
         setHeader(9, c.bytes);
         const std::string row = slotRowOf(1);
         EXPECT_EQ(row.substr(26), c.tail);
@@ -108,7 +126,7 @@ TEST_F(PatternViewTest, KindMarksAndLoadedMark) {
     } cases[] = {{0, 9, "  "}, {1, 9, " * "}, {2, 9, " ? "}, {0, 17, "  " + mark}, {7, 200, " ?" + mark}};
     for (const auto& c : cases) {
         t.slotTrack[1][12] = static_cast<std::int16_t>(c.track);
-        t.trackHeader[1][c.track] = static_cast<std::uint8_t>(c.kind);
+        setHeader(c.track, {{headerByte::kind, c.kind}});
         const std::string row = slotRowOf(1);
         EXPECT_EQ(row.substr(0, 3), (c.head + " ").substr(0, 3)) << "kind " << c.kind << " track " << c.track;
     }
@@ -121,9 +139,9 @@ TEST_F(PatternViewTest, AnEmptyTrackNameShortensTheRowBy8) {
 }
 
 TEST_F(PatternViewTest, AChannelAbove80HasNoInstrumentName) {
-    setHeader(9, {{4, 81}});
+    setHeader(9, {{headerByte::channel, 81}});
     EXPECT_EQ(slotRowOf(1), "   " " 1" " " "FIXED009" " " "" " " "81" "   0" "   0");
-    setHeader(9, {{4, 255}});
+    setHeader(9, {{headerByte::channel, 255}});
     EXPECT_EQ(slotRowOf(1).substr(16, 2), "I5");
 }
 
@@ -135,7 +153,9 @@ TEST_F(PatternViewTest, Entry0ShowsPattern0WithoutFlags) {
 }
 
 TEST_F(PatternViewTest, DrawingTwiceGivesTheSameRowsAndDropsTheSelection) {
-    setEntry(3, {{12, 9}, {7, 2}, {1, 12}});
+    setEntry(3, {{entryField::slotFlags1To7, 9},
+                  {entryField::slotFlags8And16, 2},
+                  {entryField::pattern, 12}});
     for (const char* row : {"0", "1", "2", "3"}) viewer.form.arrangementList.addItem(row);
     viewer.form.arrangementList.setListIndex(3);
     const auto rows = viewer.form.slotList.rows();
