@@ -6,6 +6,7 @@
 #include "song/checked_song.h"
 #include "song/song_layout.h"
 #include "song/song_load.h"
+#include "song/song_records.h"
 #include "views/event_list.h"
 #include "views/load_report.h"
 #include "views/pattern_view.h"
@@ -54,6 +55,9 @@ void SongForm::onFileClicked() {
     previousPageButton.setEnabled(false);
     loadSong(tables, song);
     const LoadTexts texts = loadTexts(tables, song);
+    // The event list showed a track of the song before; this song's tracks wait for a slot click.
+    eventList.clear();
+    statusLine.setCaption("");
     songPathLabel.setCaption(tables.songPath);
     pageCaptionLabel.setCaption("");
     channelCaptionLabel.setCaption(texts.channelCaption);
@@ -82,6 +86,9 @@ void SongForm::onSlotClicked() {
     if (entry < 0) return;  // no arrangement entry chosen: no pattern to take a track from
     tables.curTrack = tables.slotTrack[slot][tables.arrange[layout::entryField::pattern][entry]];
     showEvents(tables.curTrack);
+    statusLine.setCaption(holdsTrack(tables, tables.curTrack)
+                              ? std::string()
+                              : "slot " + std::to_string(slot) + " plays no track of this song");
 }
 
 void SongForm::onNoteOffClicked() {

@@ -1,8 +1,7 @@
 // Feeds arbitrary bytes as a song file through everything a user can do with it: the load, the
 // pattern view of every arrangement row, the event list of every slot's track with NoteOff rows
 // shown and hidden, and the byte map at its start and on every page. One set of song tables
-// lives across all inputs, as it does across the loads of a run, so leftovers of earlier songs
-// are exercised too.
+// lives across all inputs, as it does across the loads of a run.
 #include <unistd.h>
 
 #include <cstdint>

@@ -85,8 +85,9 @@ void loadLoadedTracks(SongTables& t, const CheckedSong& song) {
     t.trackCount = static_cast<std::int16_t>(track);
 }
 
-// Links every slot to the track whose header offset its pointer names. Index trackCount is
-// looked at too; the highest match wins and a slot without a match keeps its track.
+// Links every slot to the track whose header offset its pointer names. Index trackCount, whose
+// offset is 0, is looked at too; the highest match wins, and a slot without a match keeps its
+// start-up track 0.
 void resolveSlotPointers(SongTables& t) {
     for (int p = 0; p < patternCount; ++p) {
         for (int s = 1; s <= slotsPerPattern; ++s) {
@@ -100,6 +101,7 @@ void resolveSlotPointers(SongTables& t) {
 }  // namespace
 
 void loadSong(SongTables& t, const CheckedSong& song) {
+    resetSongTables(t);
     t.songPath = song.path();
     loadChannels(t, song);
     loadSlotPointers(t, song);

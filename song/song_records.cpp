@@ -12,6 +12,14 @@ EventBytes eventBytes(const SongTables& t, int track, int event) {
 
 DecodedEvent decodeEvent(const SongTables& t, int track, int event) { return decodeEvent(eventBytes(t, track, event)); }
 
+int storedEventCount(const SongTables& t, int track) {
+    if (!holdsTrack(t, track)) return 0;
+    if (track < firstLoadedTrack) return 1;
+    int count = 1;
+    while (count < maxEventsPerTrack && !decodeEvent(t, track, count).endMarker) ++count;
+    return count;
+}
+
 DecodedEntry decodeEntry(const SongTables& t, int n) {
     using namespace entryField;
     const auto field = [&](int f) { return t.arrange[f][n]; };

@@ -44,10 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                     EventCase{"DataSlider", {6, 176, 30, 0, 255, 0}, "   1 1 1  1  Control  1 6 127 Data Slider"}),
     [](const testing::TestParamInfo<EventCase>& info) { return info.param.name; });
 
+// The tables as a load leaves them: the events set here belong to tracks the song fills.
 class EventListTest : public testing::Test {
 protected:
     void setEvent(int track, int n, Bytes6 bytes) {
         for (int k = 0; k < 6; ++k) t.trackEvent[k + 1][n][track] = bytes[static_cast<std::size_t>(k)];
+        t.trackCount = std::max<std::int16_t>(t.trackCount, static_cast<std::int16_t>(track + 1));
     }
     std::vector<std::string> rowsOf(int track) {
         viewer.form.showEvents(track);
@@ -83,7 +85,25 @@ TEST_F(EventListTest, ANoteAtTheLastTickIsNoEndMarker) {
 TEST_F(EventListTest, AWalkWithoutEndMarkerStopsAtEvent2000) {
     for (int n = 1; n <= 2000; ++n) setEvent(199, n, {60, 144, 30, 0, 0, 0});
     EXPECT_EQ(rowsOf(199).size(), 2000U);
-    EXPECT_EQ(rowsOf(200).size(), 2000U);  // an index no load filled: 2000 zero events
+}
+
+TEST_F(EventListTest, AFixedRecordListsItsOneEvent) {
+    setEvent(17, 1, {127, 255, 255, 255, 0, 0});  // trackCount 18: the fixed records are filled
+    setEvent(5, 1, {60, 144, 30, 0, 200, 0});
+    setEvent(5, 2, {61, 144, 30, 0, 200, 0});  // no record stores a second event: never listed
+    EXPECT_EQ(rowsOf(5), (std::vector<std::string>{"   1 1 1  1  Note     C3 1 100"}));
+}
+
+TEST_F(EventListTest, AnIndexTheSongDoesNotFillListsNothing) {
+    setEvent(18, 1, {127, 255, 255, 255, 0, 0});  // trackCount 19
+    setEvent(19, 1, {60, 144, 30, 0, 200, 0});
+    t.trackCount = 19;
+    EXPECT_TRUE(rowsOf(19).empty());
+    EXPECT_TRUE(rowsOf(200).empty());
+}
+
+TEST_F(EventListTest, BeforeAnyLoadNoTrackListsAnything) {
+    for (const int track : {0, 16, 17, 200}) EXPECT_TRUE(rowsOf(track).empty()) << track;
 }
 
 TEST_F(EventListTest, ASlotClickWithoutAChosenEntryChangesNothing) {
@@ -105,35 +125,46 @@ protected:
     void SetUp() override {
         writer::Song song = test::smallSong();
         song.fixed[0].event = writer::note(writer::barOne, 62);
+        song.fixed[3].event = writer::noteOff(writer::barOne, 64);
         writer::LoadedTrack track{writer::trackHeader({.name = "loaded"}),
                                   {writer::note(writer::barOne, 60), writer::noteOff(writer::barOne + 40, 60),
                                    writer::endMarker(writer::EndForm::low)}};
         song.tracks = {track};
+        song.slots[1][0] = writer::fixedTrackOffset(3);
+        song.slots[1][1] = 0;  // matches index trackCount: no track of this song
         song.slots[1][2] = writer::loadedTrackOffset(song, 0);
         viewer.form.openPath(folder.write("E.SON", writer::write(song)));
         ASSERT_TRUE(viewer.refusals.empty());
     }
+    std::vector<std::string> rowsOfSlot(int slot) {
+        viewer.form.slotList.setListIndex(slot - 1);
+        return viewer.form.eventList.rows();
+    }
     test::TempFolder folder;
 };
 
-TEST_F(EventListAfterLoadTest, ASlotClickListsItsTrackAndRemembersIt) {
-    viewer.form.slotList.setListIndex(2);
+TEST_F(EventListAfterLoadTest, EachKindOfSlotWithNoteOffsShownAndHidden) {
+    const std::vector<std::string> loaded = {"   1 1 1  1  Note     C3 1 100", "   1 1 1 41  NoteOff  C3 1 64",
+                                             "1356 2 2 16  Event  0 1 0 0"};
+    const std::vector<std::string> fixedNoteOff = {"   1 1 1  1  NoteOff  E3 1 64"};
+    EXPECT_EQ(rowsOfSlot(3), loaded);
     EXPECT_EQ(t.curTrack, 17);
-    EXPECT_EQ(viewer.form.eventList.rows(),
-              (std::vector<std::string>{"   1 1 1  1  Note     C3 1 100", "   1 1 1 41  NoteOff  C3 1 64",
-                                        "1356 2 2 16  Event  0 1 0 0"}));
+    EXPECT_EQ(rowsOfSlot(1), fixedNoteOff);
+    EXPECT_EQ(t.curTrack, 3);
+    EXPECT_TRUE(rowsOfSlot(2).empty());
+    EXPECT_EQ(t.curTrack, 18);
+    EXPECT_EQ(viewer.form.statusLine.caption(), "slot 2 plays no track of this song");
+
     viewer.form.noteOffCheck.click();
-    EXPECT_EQ(viewer.form.eventList.listCount(), 2);
-    viewer.form.noteOffCheck.click();
-    EXPECT_EQ(viewer.form.eventList.listCount(), 3);
+    EXPECT_EQ(rowsOfSlot(3), (std::vector<std::string>{loaded[0], loaded[2]}));
+    EXPECT_EQ(viewer.form.statusLine.caption(), "");
+    EXPECT_TRUE(rowsOfSlot(1).empty());
+    EXPECT_TRUE(rowsOfSlot(2).empty());
 }
 
 TEST_F(EventListAfterLoadTest, CheckBeforeAnySlotClickListsTrack0) {
     viewer.form.noteOffCheck.click();
-    // A fixed record stores one event and no end marker: the walk goes on to event 2000.
-    ASSERT_EQ(viewer.form.eventList.listCount(), 2000);
-    EXPECT_EQ(viewer.form.eventList.list(0), "   1 1 1  1  Note     D3 1 100");
-    EXPECT_EQ(viewer.form.eventList.list(1), "  -9 1 1  1  Event  0 1 0 0");
+    EXPECT_EQ(viewer.form.eventList.rows(), (std::vector<std::string>{"   1 1 1  1  Note     D3 1 100"}));
 }
 
 TEST_F(EventListAfterLoadTest, CheckWithCurTrackBeyondTheSongLeavesTheList) {
@@ -144,12 +175,14 @@ TEST_F(EventListAfterLoadTest, CheckWithCurTrackBeyondTheSongLeavesTheList) {
     EXPECT_EQ(viewer.form.eventList.rows(), rows);
 }
 
-TEST_F(EventListAfterLoadTest, ANewLoadKeepsTheEventList) {
+TEST_F(EventListAfterLoadTest, ANewLoadEmptiesTheEventListAndStartsFromTrack0) {
+    viewer.form.slotList.setListIndex(1);
+    ASSERT_FALSE(viewer.form.statusLine.caption().empty());
     viewer.form.slotList.setListIndex(2);
-    const auto rows = viewer.form.eventList.rows();
     viewer.form.openPath(folder.write("OTHER.SON", writer::write(test::smallSong())));
-    EXPECT_EQ(viewer.form.eventList.rows(), rows);
-    EXPECT_EQ(t.curTrack, 17);
+    EXPECT_TRUE(viewer.form.eventList.rows().empty());
+    EXPECT_EQ(t.curTrack, 0);
+    EXPECT_EQ(viewer.form.statusLine.caption(), "");
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// Many songs, good and damaged, loaded in a random order on one form. After each load the tables
-// must hold exactly what a model of the load says: what the song writes, and everything else as
-// the loads before left it. A refused file changes nothing at all.
+// Loads one after another on one form: each shows its own song only, exactly as a fresh start
+// that loaded the same file.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -85,78 +84,90 @@ Bytes damaged(std::mt19937& rng) {
     return write(song);
 }
 
-// What a load of song at path makes of the tables: the model of the load.
-void modelLoad(SongTables& m, const Song& song, const std::string& path) {
-    m.songPath = path;
-    for (std::size_t c = 0; c < 65; ++c) {
-        m.chanInstName[c] = padded(song.channels[c].name, 8);
-        m.chanInstCode[c] = song.channels[c].code;
+// What a fresh start followed by one load of path shows.
+struct Fresh {
+    explicit Fresh(const std::string& path) { viewer.form.openPath(path); }
+    test::Viewer viewer;
+};
+
+// A song that fills more than the small song below: more entries, more tracks, a slot of every
+// pattern that its tracks match, and texts everywhere.
+Song largerSong() {
+    Song song = test::smallSong();
+    song.arrangement.assign(5, arrangeEntry({.pattern = 3, .flags12 = 0x7f, .text = "Big"}));
+    for (int k = 0; k < 6; ++k) {
+        song.tracks.push_back({trackHeader({.channel = 9, .transpose = 3, .velocity = 4, .name = "big" + std::to_string(k)}),
+                               {note(barOne, 60), noteOff(barOne + 10, 60), endMarker()}});
     }
     for (std::size_t p = 0; p < 100; ++p) {
-        for (std::size_t s = 1; s <= 16; ++s) m.slotPointer[s][p] = static_cast<std::int32_t>(song.slots[p][s - 1]);
+        for (std::size_t s = 0; s < 16; ++s) song.slots[p][s] = loadedTrackOffset(song, (p + s) % 6);
     }
-    const auto setTrack = [&](int t, std::int32_t offset, const Header& header, const std::vector<Event>& events) {
-        m.trackOffset[t] = offset;
-        for (int b = 1; b <= 44; ++b) m.trackHeader[b][t] = header[static_cast<std::size_t>(b - 1)];
-        m.trackName[t] = std::string(header.begin() + 22, header.begin() + 30);
-        for (std::size_t e = 0; e < events.size(); ++e) {
-            for (int b = 1; b <= 6; ++b) m.trackEvent[b][e + 1][t] = events[e][static_cast<std::size_t>(b - 1)];
-        }
-    };
-    for (int i = 0; i < 17; ++i) {
-        const auto& r = song.fixed[static_cast<std::size_t>(i)];
-        setTrack(i, 7488 + 50 * i, r.header, {r.event});
-    }
-    for (std::size_t n = 0; n < song.arrangement.size(); ++n) {
-        for (int f = 1; f <= 24; ++f) m.arrange[f][n + 1] = song.arrangement[n][static_cast<std::size_t>(f - 1)];
-    }
-    for (std::size_t p = 0; p < 100; ++p) m.patternName[p] = padded(song.patternNames[p], 8);
-    for (std::size_t k = 0; k < 16; ++k) m.textBlock[k + 1] = padded(song.textBlocks[k], 64);
-    for (std::size_t k = 0; k < song.tracks.size(); ++k) {
-        setTrack(17 + static_cast<int>(k), static_cast<std::int32_t>(loadedTrackOffset(song, k)), song.tracks[k].header,
-                 song.tracks[k].events);
-    }
-    m.trackCount = static_cast<std::int16_t>(17 + song.tracks.size());
-    for (int p = 0; p < 100; ++p) {
-        for (int s = 1; s <= 16; ++s) {
-            for (int k = 0; k <= m.trackCount; ++k) {
-                if (m.trackOffset[k] == m.slotPointer[s][p]) m.slotTrack[s][p] = static_cast<std::int16_t>(k);
-            }
-        }
-    }
-    // The load ends by drawing the pattern view of the entry it selects, which sets its flags.
-    const int entry = song.arrangement.empty() ? 0 : 1;
-    const int bitsOf[17][2] = {{0, 0},  {12, 0}, {12, 1}, {12, 2}, {12, 3}, {12, 4}, {12, 5}, {12, 6}, {7, 0},
-                               {11, 0}, {11, 1}, {11, 2}, {11, 3}, {11, 4}, {11, 5}, {11, 6}, {7, 1}};
-    for (int s = 1; s <= 16; ++s) m.slotFlag[s][entry] = (m.arrange[bitsOf[s][0]][entry] >> bitsOf[s][1]) & 1;
+    for (auto& name : song.patternNames) name = "BIGNAME";
+    for (auto& block : song.textBlocks) block = "big text";
+    for (auto& c : song.channels) c = {"BigInst", 7};
+    return song;
 }
 
-TEST(LoadsInARow, EachLoadWritesWhatItReadsAndARefusalNothing) {
+// One entry, no loaded tracks, and slot pointers that match nothing the larger song had.
+Song smallerSong() {
+    Song song = test::smallSong();
+    song.slots[1][0] = 4242;
+    song.slots[3][5] = 0;
+    return song;
+}
+
+// Everything but the chooser, which keeps its place from one load to the next.
+void expectSameAsFresh(const test::Viewer& after, const std::string& path, const std::string& what) {
+    const Fresh fresh(path);
+    EXPECT_TRUE(*fresh.viewer.tables == *after.tables) << what;
+    EXPECT_EQ(test::formState(fresh.viewer.form), test::formState(after.form)) << what;
+}
+
+TEST(LoadsInARow, ASmallerSongAfterALargerOneShowsOnlyItself) {
+    test::TempFolder folder;
+    test::Viewer viewer;
+    viewer.form.openPath(folder.write("A.SON", write(largerSong())));
+    viewer.form.arrangementList.setListIndex(3);
+    viewer.form.slotList.setListIndex(4);
+    ASSERT_EQ(viewer.form.eventList.listCount(), 3);
+    viewer.form.nextPageButton.click();
+    viewer.form.nextPageButton.click();
+    const std::string b = folder.write("B.SON", write(smallerSong()));
+    viewer.form.openPath(b);
+    ASSERT_TRUE(viewer.refusals.empty());
+    expectSameAsFresh(viewer, b, "B after A");
+    EXPECT_EQ(viewer.tables->trackName[17], "");
+    EXPECT_EQ(viewer.tables->slotTrack[1][1], 0);  // no match: the start-up track, not A's
+}
+
+// Many songs, good and damaged, loaded in a random order on one form: after each load the form
+// equals a fresh start that loaded the same file; a refused file changes nothing at all.
+TEST(LoadsInARow, EveryLoadEqualsAFreshStartAndARefusalChangesNothing) {
     std::mt19937 rng(20261213);
     test::TempFolder folder;
     test::Viewer viewer;
-    auto model = makeSongTables();
     for (int round = 0; round < 40; ++round) {
         const std::string name = "S" + std::to_string(round) + ".SON";
+        const std::string what = "round " + std::to_string(round);
         if (rng() % 3 == 0) {
+            const auto tables = std::make_unique<SongTables>(*viewer.tables);
             const test::FormState shown = test::formState(viewer.form);
             viewer.form.openPath(folder.write(name, damaged(rng)));
-            ASSERT_EQ(viewer.refusals.size(), 1U) << "round " << round;
+            ASSERT_EQ(viewer.refusals.size(), 1U) << what;
             viewer.refusals.clear();
-            EXPECT_EQ(shown, test::formState(viewer.form)) << "round " << round;
+            EXPECT_TRUE(*tables == *viewer.tables) << what;
+            EXPECT_EQ(shown, test::formState(viewer.form)) << what;
         } else {
-            const Song song = randomSong(rng);
-            const std::string path = folder.write(name, write(song));
+            const std::string path = folder.write(name, write(randomSong(rng)));
             viewer.form.openPath(path);
-            ASSERT_TRUE(viewer.refusals.empty()) << "round " << round << ": " << viewer.refusals.front().message();
-            modelLoad(*model, song, path);
-            EXPECT_EQ(viewer.form.arrangementList.listCount(), static_cast<int>(song.arrangement.size()) + 1);
+            ASSERT_TRUE(viewer.refusals.empty()) << what << ": " << viewer.refusals.front().message();
+            expectSameAsFresh(viewer, path, what);
         }
-        ASSERT_TRUE(*model == *viewer.tables) << "round " << round;
+        // What a user does between loads must not show after the next one.
         if (rng() % 2 == 0 && viewer.form.slotList.listCount() > 0) {
-            viewer.form.slotList.setListIndex(static_cast<int>(rng() % 16));  // a slot click moves curTrack
-            model->curTrack = viewer.tables->curTrack;
+            viewer.form.slotList.setListIndex(static_cast<int>(rng() % 16));
         }
+        if (rng() % 2 == 0) viewer.form.nextPageButton.click();
     }
 }
 

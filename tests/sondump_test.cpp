@@ -81,6 +81,23 @@ TEST_F(SondumpTest, EventsWithAndWithoutNoteOffs) {
               "   1 1 1  1  Note     C3 1 100\n1356 2 2 16  Event  15 1 127 0\n");
 }
 
+TEST_F(SondumpTest, EventsOfAFixedRecordAreItsOneEvent) {
+    // The small song's fixed records hold zero bytes: one NoteOff-free event of type 0 at tick 0.
+    const DumpResult run = sondump({"events", path, "16"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "  -9 1 1  1  Event  0 1 0 0\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(SondumpTest, EventsOfAnIndexTheSongDoesNotFillSayWhyOnStderr) {
+    for (const char* track : {"18", "200"}) {
+        const DumpResult run = sondump({"events", path, track});
+        EXPECT_EQ(run.status, 0) << track;
+        EXPECT_EQ(run.out, "") << track;
+        EXPECT_EQ(run.err, std::string("sondump: track index ") + track + " holds no track of this song\n");
+    }
+}
+
 TEST_F(SondumpTest, BytesAsTextFromAStartPosition) {
     const DumpResult run = sondump({"bytes", path, "--start", "12153"});
     ASSERT_EQ(run.status, 0) << run.err;

@@ -112,44 +112,6 @@ TEST_F(SongLoadTest, SlotPointersResolveToFixedRecordsAndLoadedTracks) {
     EXPECT_EQ(t().slotTrack[4][1], 19);
 }
 
-TEST_F(SongLoadTest, ASecondSmallerSongLeavesTheFirstSongsHigherTracks) {
-    Song big = test::smallSong();
-    big.tracks = {trackNamed("a", 2), trackNamed("b", 2), trackNamed("c", 5)};
-    big.slots[2][0] = loadedTrackOffset(big, 2);
-    load(big, "BIG.SON");
-    const std::int32_t offsetOf19 = t().trackOffset[19];
-
-    Song small = test::smallSong();
-    small.tracks = {trackNamed("x")};
-    small.slots[2][0] = 999;                     // no match: keeps track 19 from the first song
-    small.slots[2][1] = t().trackOffset[18];    // index trackCount (18) still holds the first song's offset
-    small.slots[3][0] = loadedTrackOffset(small, 0);
-    load(small, "SMALL.SON");
-    EXPECT_EQ(t().trackCount, 18);
-    EXPECT_EQ(t().trackName[19], "c       ");
-    EXPECT_EQ(t().trackOffset[19], offsetOf19);
-    EXPECT_EQ(t().trackEvent[1][5][19], 127);
-    EXPECT_EQ(t().slotTrack[1][2], 19);
-    EXPECT_EQ(t().slotTrack[2][2], 18);
-    EXPECT_EQ(t().slotTrack[1][3], 17);
-}
-
-TEST_F(SongLoadTest, WhenTwoIndicesMatchTheHigherWins) {
-    // The first song's track 20 starts where the second song, 7 entries longer, has its track 17;
-    // the second song has 3 tracks, so index 20 is its trackCount and still holds that offset.
-    Song first = test::smallSong();
-    first.tracks = {trackNamed("a", 2), trackNamed("b", 2), trackNamed("c", 2), trackNamed("d")};
-    load(first, "A.SON");
-    Song second = test::smallSong();
-    second.arrangement.assign(8, arrangeEntry({.pattern = 1}));
-    second.tracks = {trackNamed("x"), trackNamed("y"), trackNamed("z")};
-    second.slots[4][0] = loadedTrackOffset(second, 0);
-    load(second, "B.SON");
-    ASSERT_EQ(t().trackOffset[20], t().trackOffset[17]);
-    EXPECT_EQ(t().trackCount, 20);
-    EXPECT_EQ(t().slotTrack[1][4], 20);
-}
-
 TEST_F(SongLoadTest, LoadingTheSameFileTwiceGivesTheSameResult) {
     Song song = test::smallSong();
     song.tracks = {trackNamed("a", 4)};

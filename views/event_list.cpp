@@ -62,10 +62,11 @@ std::string eventRow(const NoteNames& names, const DecodedEvent& e) {
 
 std::vector<std::string> eventRows(const SongTables& t, const NoteNames& names, int track, bool showNoteOff) {
     std::vector<std::string> rows;
-    for (int n = 1; n <= bound::event; ++n) {
+    const int count = storedEventCount(t, track);
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int n = 1; n <= count; ++n) {
         const DecodedEvent e = decodeEvent(t, track, n);
         if (e.type != eventType::noteOff || showNoteOff) rows.push_back(eventRow(names, e));
-        if (e.endMarker) break;
     }
     return rows;
 }

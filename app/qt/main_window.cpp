@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStringListModel>
 #include <QStyle>
 #include <QTextBrowser>
@@ -42,8 +43,12 @@ QLabel* makeLabel(const char* name, bool border, QWidget* parent) {
 
 MainWindow::MainWindow(SongForm& form) : form_(form) {
     setWindowTitle("sonview");
-    setFixedSize(clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel);
     buildControls();
+    // The controls keep their places; the status bar runs along the bottom, below all of them.
+    const int controlsHeight = clientHeightTwips / twipsPerPixel;
+    const int width = clientWidthTwips / twipsPerPixel;
+    statusBar_->setGeometry(0, controlsHeight, width, statusBar_->sizeHint().height());
+    setFixedSize(width, controlsHeight + statusBar_->height());
     placeControls();
     connectEvents();
     form_.onRefusal = [this](const Refusal& r) { showRefusal(r); };
@@ -75,6 +80,8 @@ void MainWindow::buildControls() {
     previousPageButton_ = new QPushButton(QString::fromLatin1(form_.previousPageButton.caption()), this);
     noteOffCheck_ = new QCheckBox(QString::fromLatin1(form_.noteOffCheck.caption()), this);
     helpBrowser_ = new QTextBrowser(this);
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setSizeGripEnabled(false);
     // Offline by construction: it shows local files only and follows no other link.
     helpBrowser_->setOpenLinks(false);
     helpBrowser_->setOpenExternalLinks(false);
@@ -82,7 +89,7 @@ void MainWindow::buildControls() {
     const std::pair<QWidget*, const char*> names[] = {
         {driveList_, "driveList"},     {folderList_, "folderList"},         {fileList_, "fileList"},   {reportBox_, "reportBox"},
         {patternNameBox_, "patternNameBox"},       {patternNumberBox_, "patternNumberBox"},       {byteMap_, "byteMap"}, {nextPageButton_, "nextPageButton"},
-        {previousPageButton_, "previousPageButton"}, {noteOffCheck_, "noteOffCheck"},     {helpBrowser_, "helpBrowser"}};
+        {previousPageButton_, "previousPageButton"}, {noteOffCheck_, "noteOffCheck"},     {helpBrowser_, "helpBrowser"}, {statusBar_, "statusBar"}};
     for (const auto& [widget, name] : names) widget->setObjectName(name);
 }
 
@@ -245,6 +252,8 @@ void MainWindow::sync() {
     for (const auto& [label, widget] : labels) {
         if (changed(*label)) widget->setText(displayText(label->caption(), LineEnds::cr));
     }
+    // Song bytes and file names show as plain text: a status bar shows no markup.
+    if (changed(form_.statusLine)) statusBar_->showMessage(displayText(form_.statusLine.caption(), LineEnds::none));
     if (changed(form_.songPathLabel)) songPathLabel_->setText(pathText(form_.songPathLabel.caption()));
     if (changed(form_.reportBox)) reportBox_->setPlainText(displayText(form_.reportBox.text(), LineEnds::crlf));
     if (changed(form_.patternNameBox)) patternNameBox_->setText(displayText(form_.patternNameBox.text(), LineEnds::none));

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QStatusBar>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -86,7 +87,11 @@ private Q_SLOTS:
 
     void startUpState() {
         QCOMPARE(window->pos(), QPoint(0, 0));
-        QCOMPARE(window->size(), QSize(1001, 687));
+        // The controls fill 1001 by 687 pixels; the status bar runs below them.
+        auto* status = widget<QStatusBar>("statusBar");
+        QCOMPARE(status->geometry().top(), 687);
+        QCOMPARE(window->size(), QSize(1001, 687 + status->height()));
+        QVERIFY(status->currentMessage().isEmpty());
         QCOMPARE(widget<QLabel>("pageCaptionLabel")->text(), QString("No File Selected"));
         QCOMPARE(widget<QLabel>("channelCaptionLabel")->text(), QString("Channel Instruments"));
         QCOMPARE(widget<QLabel>("textCaptionLabel")->text(), QString("text-range bytes only display"));
@@ -125,7 +130,7 @@ private Q_SLOTS:
             }
             inputs.emplace_back(place.name, r);
         }
-        QCOMPARE(placed, window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
+        QCOMPARE(placed + 1, window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
     }
 
     void focusMovesInTheWindowsOrder() {
@@ -235,6 +240,19 @@ private Q_SLOTS:
         window->openPath(path);
         QCOMPARE(widget<QListWidget>("fileList")->currentItem()->text(), QString("ARG.SON"));
         QCOMPARE(rowsOf("slotList").size(), 16);
+    }
+
+    void aSlotThatPlaysNoTrackSaysSoInTheStatusBar() {
+        writer::Song song = songOf("Chorus");
+        song.slots[1][1] = 0;  // matches no track of the song
+        (void)folder->write("SONG.SON", writer::write(song));
+        clickFile("SONG.SON");
+        clickRow(widget<QListView>("slotList"), 1);
+        QVERIFY(rowsOf("eventList").isEmpty());
+        QCOMPARE(widget<QStatusBar>("statusBar")->currentMessage(), QString("slot 2 plays no track of this song"));
+        clickRow(widget<QListView>("slotList"), 0);
+        QCOMPARE(rowsOf("eventList").size(), 3);
+        QVERIFY(widget<QStatusBar>("statusBar")->currentMessage().isEmpty());
     }
 
     void aHandlerThatThrowsIsShownAndTheWindowGoesOn() {

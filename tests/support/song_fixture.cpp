@@ -43,8 +43,9 @@ writer::Song smallSong() {
 
 FormState formState(const SongForm& f) {
     FormState s;
-    s.texts = {f.songPathLabel.caption(), f.textCaptionLabel.caption(), f.pageCaptionLabel.caption(), f.startCaptionLabel.caption(), f.channelCaptionLabel.caption(),
-               f.columnCaptionLabel.caption(), f.reportBox.text(),     f.patternNameBox.text(),     f.patternNumberBox.text()};
+    s.texts = {f.songPathLabel.caption(),  f.textCaptionLabel.caption(), f.pageCaptionLabel.caption(),
+               f.startCaptionLabel.caption(), f.channelCaptionLabel.caption(), f.columnCaptionLabel.caption(),
+               f.reportBox.text(),  f.patternNameBox.text(), f.patternNumberBox.text(), f.statusLine.caption()};
     s.lists = {f.arrangementList.rows(), f.slotList.rows(), f.eventList.rows(), f.patternInfoList.rows()};
     s.selections = {f.arrangementList.listIndex(), f.slotList.listIndex(), f.eventList.listIndex(), f.patternInfoList.listIndex(), f.noteOffCheck.value()};
     s.buttons = {f.nextPageButton.enabled(), f.previousPageButton.enabled()};

@@ -10,6 +10,7 @@
 
 #include "app/song_form.h"
 #include "song/song_layout.h"
+#include "song/song_records.h"
 #include "views/byte_map.h"
 
 #ifndef SONVIEW_VERSION
@@ -65,6 +66,11 @@ int runCommand(const std::string& command, const Request& rq, std::ostream& out,
         writeLines(out, form.patternInfoList.rows());
         writeLines(out, form.slotList.rows());
     } else if (command == "events") {
+        // An index the song does not fill lists nothing; saying so is no failure.
+        if (!holdsTrack(form.tables, rq.track)) {
+            err << "sondump: track index " << rq.track << " holds no track of this song\n";
+            return done;
+        }
         if (rq.hideNoteOff) form.noteOffCheck.click();
         form.showEvents(rq.track);
         writeLines(out, form.eventList.rows());

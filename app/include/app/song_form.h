@@ -68,6 +68,8 @@ public:
     tk::PushButton nextPageButton{"Next Kilobyte"};
     tk::PushButton previousPageButton{"Previous Kilobyte"};
     tk::CheckBox noteOffCheck{"Display NoteOff Events", 1};
+    // One line under the controls that says what a click could not show.
+    tk::Label statusLine;
 
     // What the byte map shows: its start, its bytes and where each one stands.
     ByteMapModel byteMapModel;

@@ -7,7 +7,7 @@
 
 namespace son {
 
-// Overwrites exactly the cells a load writes and leaves every other cell as it was.
+// Returns the tables to their start-up state, then fills them from the song.
 void loadSong(SongTables& tables, const CheckedSong& song);
 
 // Header value i (1-based) of each header block, as the file stores it.

@@ -56,6 +56,16 @@ struct DecodedEvent {
 [[nodiscard]] EventBytes eventBytes(const SongTables& tables, int track, int event);
 [[nodiscard]] DecodedEvent decodeEvent(const SongTables& tables, int track, int event);
 
+// Whether the latest load filled track index t: the fixed records 0..16 and the loaded tracks
+// up to trackCount - 1.
+[[nodiscard]] constexpr bool holdsTrack(const SongTables& tables, int track) {
+    return track >= 0 && track < tables.trackCount;
+}
+
+// The events the song stores for track t: the one event of a fixed record, a loaded track's
+// events up to and including its end marker, none for an index the song does not fill.
+[[nodiscard]] int storedEventCount(const SongTables& tables, int track);
+
 struct DecodedEntry {
     int pattern = 0;
     std::int32_t start = 0;   // ticks

@@ -1,6 +1,6 @@
 // The one set of fixed-size tables that a load fills and every view reads. One instance lives for
-// the whole run: it starts zero-filled and is never cleared, so a load overwrites only what it
-// reads and everything else keeps what an earlier load (or the pattern view) left there.
+// the whole run. It starts zero-filled, and every load starts by returning it to that state, so
+// that nothing of an earlier song can show beside the song just loaded.
 // Cells are indexed in the order the tables are described: slot before pattern, field before
 // entry, byte before event before track. Texts are 8-bit: one char per byte of the file.
 #pragma once
@@ -64,5 +64,11 @@ struct SongTables {
 
 // The tables are about 3 MB: they live on the heap, made once at start-up.
 [[nodiscard]] inline std::unique_ptr<SongTables> makeSongTables() { return std::make_unique<SongTables>(); }
+
+// Returns the tables to their start-up state in place, every number 0 and every text empty.
+inline void resetSongTables(SongTables& tables) {
+    std::destroy_at(&tables);
+    std::construct_at(&tables);
+}
 
 }  // namespace son

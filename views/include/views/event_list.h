@@ -10,9 +10,9 @@
 
 namespace son {
 
-// Rows of track (0..200). NoteOff rows are left out unless showNoteOff. The walk ends at the
-// first end marker and never goes past event 2000: a track without a marker (a fixed record,
-// or an index no load filled) lists its events up to there.
+// Rows of the events the song stores for track (0..200): one for a fixed record, up to and
+// including the end marker for a loaded track, none for an index the song does not fill.
+// NoteOff rows are left out unless showNoteOff.
 [[nodiscard]] std::vector<std::string> eventRows(const SongTables& tables, const NoteNames& names, int track,
                                                  bool showNoteOff);
 

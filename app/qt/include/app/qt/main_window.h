@@ -19,6 +19,7 @@ class QListView;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
 class QStringListModel;
 class QTextBrowser;
 
@@ -81,6 +82,7 @@ private:
     QPushButton *nextPageButton_ = nullptr, *previousPageButton_ = nullptr;
     QCheckBox* noteOffCheck_ = nullptr;
     QTextBrowser* helpBrowser_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
 };
 
 }  // namespace son::qt
