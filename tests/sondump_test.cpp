@@ -192,6 +192,14 @@ TEST_F(SondumpTest, AFailureWhileWritingGivesStatus3WithTheFileAndTheReason) {
     EXPECT_TRUE(err.str().ends_with("\n"));
 }
 
+TEST_F(SondumpTest, OutputThatCannotBeWrittenGivesStatus3) {
+    FailingBuffer buffer;
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    EXPECT_EQ(runSondump({"arrangement", path}, out, err), 3);
+    EXPECT_EQ(err.str(), "sondump: " + path + ": cannot write the output\n");
+}
+
 TEST(Sondump, HelpAndVersion) {
     const DumpResult help = sondump({"--help"});
     EXPECT_EQ(help.status, 0);

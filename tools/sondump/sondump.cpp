@@ -131,9 +131,15 @@ int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ost
         const int status = app.exit(e, out, err);
         return status == 0 ? done : usage;
     }
-    // Nothing thrown leaves sondump: a failure is reported with the file's name, like a refusal.
+    // Nothing thrown leaves sondump, and output that could not be written is no success: either
+    // is reported with the file's name, like a refusal.
     try {
-        return runCommand(app.get_subcommands().front()->get_name(), rq, out, err);
+        const int status = runCommand(app.get_subcommands().front()->get_name(), rq, out, err);
+        if (!out.flush()) {
+            err << "sondump: " << rq.file << ": cannot write the output\n";
+            return failed;
+        }
+        return status;
     } catch (const std::exception& e) {
         err << "sondump: " << rq.file << ": " << e.what() << '\n';
         return failed;
