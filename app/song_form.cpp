@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "song/checked_song.h"
+#include "song/song_file.h"
 #include "song/song_layout.h"
 #include "song/song_load.h"
 #include "song/song_records.h"
@@ -25,23 +26,56 @@ SongForm::SongForm(SongTables& t) : tables(t) {
 }
 
 void SongForm::start() {
-    folderList.setPath(startFolder);
+    folderList.setPath(tk::startFolder());
     buildNoteNames(noteNames);
 }
 
-void SongForm::openPath(const std::string& path) {
+namespace {
+
+// The absolute form of a path, without "." and ".." steps and without a separator at the end.
+OrRefusal<std::filesystem::path> absolutePath(const std::string& path) {
     std::error_code error;
-    const std::filesystem::path song = std::filesystem::absolute(path, error);
-    if (error) return refuse({path, "cannot be found: " + error.message()});
+    std::filesystem::path absolute = std::filesystem::absolute(path, error).lexically_normal();
+    if (error) return Refusal{path, "cannot be found: " + error.message()};
+    if (!absolute.has_filename() && absolute.has_relative_path()) absolute = absolute.parent_path();
+    return absolute;
+}
+
+}  // namespace
+
+void SongForm::openSong(const std::string& path) {
+    auto absolute = absolutePath(path);
+    if (auto* refusal = std::get_if<Refusal>(&absolute)) return refuse(*refusal);
+    const auto& song = std::get<std::filesystem::path>(absolute);
     const std::string folder = song.parent_path().string();
     driveList.follow(folder);
     folderList.setPath(folder);
     fileList.setFileName(song.filename().string());
 }
 
+void SongForm::openPath(const std::string& path) {
+    auto absolute = absolutePath(path);
+    if (auto* refusal = std::get_if<Refusal>(&absolute)) return refuse(*refusal);
+    const auto& target = std::get<std::filesystem::path>(absolute);
+    std::error_code error;
+    const auto status = std::filesystem::status(target, error);
+    // A link that leads nowhere exists as a name: the load says why it cannot be read.
+    if (error && !std::filesystem::is_symlink(std::filesystem::symlink_status(target, error))) {
+        return refuse({path, "does not exist"});
+    }
+    if (!std::filesystem::is_directory(status)) return openSong(path);
+    driveList.follow(target.string());
+    folderList.setPath(target.string());
+}
+
 void SongForm::onDriveChanged() { folderList.setPath(driveList.drive()); }
 
 void SongForm::onFolderChanged() { fileList.setPath(folderList.path(), folderList.fileNames()); }
+
+void SongForm::onFolderContentsChanged() {
+    folderList.relist();
+    fileList.relist(folderList.fileNames());
+}
 
 // The load. The whole file is read and checked first, and every view of the load, the first byte
 // map included, comes from those same bytes: a refused file changes nothing, neither the tables
@@ -57,7 +91,8 @@ void SongForm::onFileClicked() {
     const LoadTexts texts = loadTexts(tables, song);
     // The event list showed a track of the song before; this song's tracks wait for a slot click.
     eventList.clear();
-    statusLine.setCaption("");
+    statusLine.clear();
+    if (fileList.path() == folderList.path()) fileList.markLoaded(fileList.fileName());
     songPathLabel.setCaption(tables.songPath);
     pageCaptionLabel.setCaption("");
     channelCaptionLabel.setCaption(texts.channelCaption);
@@ -71,8 +106,9 @@ void SongForm::onFileClicked() {
     showPattern(tables.arrange[layout::entryField::pattern][entry], entry);
     // The first map starts at the first text block: the song's own words are what a reader
     // recognises first.
-    drawMap(ByteMapModel::ofFile(song.bytes(), layout::textBlockPos(song.arrangeCount())));
-    setPagingButtons(song.length());
+    firstMap_ = ByteMapModel::ofFile(song.bytes(), layout::textBlockPos(song.arrangeCount()));
+    shownLength_ = song.length();
+    showFirstMap();
 }
 
 void SongForm::onEntryClicked() {
@@ -86,9 +122,12 @@ void SongForm::onSlotClicked() {
     if (entry < 0) return;  // no arrangement entry chosen: no pattern to take a track from
     tables.curTrack = tables.slotTrack[slot][tables.arrange[layout::entryField::pattern][entry]];
     showEvents(tables.curTrack);
-    statusLine.setCaption(holdsTrack(tables, tables.curTrack)
-                              ? std::string()
-                              : "slot " + std::to_string(slot) + " plays no track of this song");
+    // A note of an earlier slot goes; a refusal stays until the next load or refusal.
+    if (!holdsTrack(tables, tables.curTrack)) {
+        statusLine.show("slot " + std::to_string(slot) + " plays no track of this song", tk::StatusLine::Kind::note);
+    } else if (statusLine.kind() == tk::StatusLine::Kind::note) {
+        statusLine.clear();
+    }
 }
 
 void SongForm::onNoteOffClicked() {
@@ -121,6 +160,21 @@ void SongForm::showBytes(std::int64_t start) {
     drawMap(std::move(std::get<FileKilobyte>(read).map));
 }
 
+void SongForm::showFirstMap() {
+    nextPageButton.setEnabled(false);
+    previousPageButton.setEnabled(false);
+    tables.pageNo = 0;
+    pageCaptionLabel.setCaption("");
+    drawMap(firstMap_);
+    setPagingButtons(shownLength_);
+}
+
+void SongForm::showLastPage() {
+    auto opened = SongFile::open(tables.songPath);
+    if (auto* refusal = std::get_if<Refusal>(&opened)) return refuse(*refusal);
+    showPage(pageCount(std::get<SongFile>(opened).length()));
+}
+
 // Paging reads the file anew. A page is read before anything changes, so an unreadable file
 // keeps the page number, the map, its captions and the buttons as they were.
 void SongForm::showPage(std::int64_t page) {
@@ -131,6 +185,7 @@ void SongForm::showPage(std::int64_t page) {
     nextPageButton.setEnabled(false);
     previousPageButton.setEnabled(false);
     tables.pageNo = static_cast<std::int32_t>(page);
+    shownLength_ = kilobyte.length;
     pageCaptionLabel.setCaption(pageCaption(kilobyte.length, page));
     drawMap(std::move(kilobyte.map));
     setPagingButtons(kilobyte.length);
@@ -149,6 +204,8 @@ void SongForm::setPagingButtons(std::int64_t length) {
 }
 
 void SongForm::refuse(const Refusal& refusal) {
+    statusLine.show(refusal.message(), tk::StatusLine::Kind::error);
+    if (refusal.path == tk::joinPath(fileList.path(), fileList.fileName())) fileList.markRefused(fileList.fileName());
     if (onRefusal) onRefusal(refusal);
 }
 

@@ -135,14 +135,34 @@ TEST(Chooser, AFolderChangeKeepsTheLoadedSong) {
     EXPECT_EQ(test::formState(viewer.form), shown);
 }
 
-TEST(Chooser, StartUpShowsTheRootFolder) {
+TEST(Chooser, StartUpShowsTheCurrentFolder) {
     test::Viewer viewer;
-    EXPECT_EQ(viewer.form.folderList.path(), "/");
-    EXPECT_EQ(viewer.form.fileList.path(), "/");
+    EXPECT_EQ(viewer.form.folderList.path(), fs::current_path().string());
+    EXPECT_EQ(viewer.form.fileList.path(), fs::current_path().string());
     EXPECT_EQ(viewer.form.pageCaptionLabel.caption(), "No File Selected");
     EXPECT_FALSE(viewer.form.nextPageButton.enabled());
     EXPECT_FALSE(viewer.form.previousPageButton.enabled());
     EXPECT_EQ(viewer.form.noteOffCheck.value(), 1);
+}
+
+// The current folder gone, the home folder; the home folder unknown too, the root.
+TEST(Chooser, StartFolderFallsBackToHomeThenRoot) {
+    const auto before = fs::current_path();
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home != nullptr ? home : "";
+    test::TempFolder folder;
+    const std::string gone = folder.path() + "/gone";
+    fs::create_directory(gone);
+    fs::current_path(gone);
+    fs::remove(gone);
+    ::setenv("HOME", folder.path().c_str(), 1);
+    const std::string withHome = startFolder();
+    ::unsetenv("HOME");
+    const std::string withoutHome = startFolder();
+    fs::current_path(before);
+    if (home != nullptr) ::setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_EQ(withHome, folder.path());
+    EXPECT_EQ(withoutHome, "/");
 }
 
 }  // namespace

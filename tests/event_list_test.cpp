@@ -153,11 +153,11 @@ TEST_F(EventListAfterLoadTest, EachKindOfSlotWithNoteOffsShownAndHidden) {
     EXPECT_EQ(t.curTrack, 3);
     EXPECT_TRUE(rowsOfSlot(2).empty());
     EXPECT_EQ(t.curTrack, 18);
-    EXPECT_EQ(viewer.form.statusLine.caption(), "slot 2 plays no track of this song");
+    EXPECT_EQ(viewer.form.statusLine.text(), "slot 2 plays no track of this song");
 
     viewer.form.noteOffCheck.click();
     EXPECT_EQ(rowsOfSlot(3), (std::vector<std::string>{loaded[0], loaded[2]}));
-    EXPECT_EQ(viewer.form.statusLine.caption(), "");
+    EXPECT_EQ(viewer.form.statusLine.text(), "");
     EXPECT_TRUE(rowsOfSlot(1).empty());
     EXPECT_TRUE(rowsOfSlot(2).empty());
 }
@@ -177,12 +177,12 @@ TEST_F(EventListAfterLoadTest, CheckWithCurTrackBeyondTheSongLeavesTheList) {
 
 TEST_F(EventListAfterLoadTest, ANewLoadEmptiesTheEventListAndStartsFromTrack0) {
     viewer.form.slotList.setListIndex(1);
-    ASSERT_FALSE(viewer.form.statusLine.caption().empty());
+    ASSERT_FALSE(viewer.form.statusLine.text().empty());
     viewer.form.slotList.setListIndex(2);
     viewer.form.openPath(folder.write("OTHER.SON", writer::write(test::smallSong())));
     EXPECT_TRUE(viewer.form.eventList.rows().empty());
     EXPECT_EQ(t.curTrack, 0);
-    EXPECT_EQ(viewer.form.statusLine.caption(), "");
+    EXPECT_EQ(viewer.form.statusLine.text(), "");
 }
 
 }  // namespace

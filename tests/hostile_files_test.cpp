@@ -35,6 +35,8 @@ protected:
         ASSERT_EQ(viewer.refusals.size(), 1U);
         EXPECT_EQ(viewer.refusals[0].path, folder.path() + "/" + name);
         EXPECT_NE(viewer.refusals[0].reason.find(reason), std::string::npos) << viewer.refusals[0].reason;
+        EXPECT_EQ(viewer.form.statusLine.text(), viewer.refusals[0].message());
+        EXPECT_EQ(viewer.form.statusLine.kind(), tk::StatusLine::Kind::error);
         expectUnchanged();
     }
     void expectUnchanged() {

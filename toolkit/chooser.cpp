@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -145,17 +146,61 @@ void FolderList::setPath(const std::string& path) {
     if (onChange) onChange();
 }
 
+void FolderList::relist() {
+    FolderEntries entries = listFolder(path_);
+    rows_ = folderRows(path_, entries.folders);
+    fileNames_ = std::move(entries.files);
+    changed();
+}
+
 void FileList::setPath(const std::string& path) { setPath(path, listFolder(path).files); }
 
 void FileList::setPath(const std::string& path, const std::vector<std::string>& fileNames) {
+    if (path != path_) {
+        loadedName_.clear();
+        refused_.clear();
+    }
     path_ = path;
+    list(fileNames);
+    listIndex_ = -1;
+    fileName_.clear();
+    changed();
+}
+
+void FileList::relist(const std::vector<std::string>& fileNames) {
+    list(fileNames);
+    const auto at = std::find(names_.begin(), names_.end(), fileName_);
+    listIndex_ = at == names_.end() ? -1 : static_cast<int>(at - names_.begin());
+    changed();
+}
+
+void FileList::list(const std::vector<std::string>& fileNames) {
     names_.clear();
     for (const auto& name : fileNames) {
         if (matchesPattern(name, pattern_)) names_.push_back(name);
     }
-    listIndex_ = -1;
-    fileName_.clear();
+}
+
+bool FileList::refused(const std::string& name) const {
+    return std::find(refused_.begin(), refused_.end(), name) != refused_.end();
+}
+
+void FileList::markLoaded(const std::string& name) {
+    loadedName_ = name;
+    std::erase(refused_, name);
     changed();
+}
+
+void FileList::markRefused(const std::string& name) {
+    if (!refused(name)) refused_.push_back(name);
+    changed();
+}
+
+std::string startFolder() {
+    std::error_code ec;
+    if (const fs::path cwd = fs::current_path(ec); !ec && fs::is_directory(cwd, ec)) return cwd.string();
+    if (const char* home = std::getenv("HOME"); home != nullptr && fs::is_directory(home, ec)) return home;
+    return "/";
 }
 
 void FileList::select(int index) { choose(index, names_.at(static_cast<std::size_t>(index))); }

@@ -34,6 +34,14 @@ void Label::setCaption(std::string caption) {
     changed();
 }
 
+void StatusLine::show(std::string text, Kind kind) {
+    text_ = std::move(text);
+    kind_ = kind;
+    changed();
+}
+
+void StatusLine::clear() { show({}, Kind::note); }
+
 void PushButton::setEnabled(bool enabled) {
     enabled_ = enabled;
     changed();

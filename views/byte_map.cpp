@@ -86,6 +86,25 @@ std::string drawByteMap(tk::DrawingSurface& surface, const ByteMapModel& map) {
     return text;
 }
 
+std::vector<std::string> mapTextRows(const ByteMapModel& map) {
+    std::vector<std::string> rows(static_cast<std::size_t>(map.rowCount()));
+    for (std::int64_t pos = map.start(); const auto cell = map.cellOf(pos); ++pos) {
+        rows[static_cast<std::size_t>(cell->row)] += byteLook(map.bytes()[static_cast<std::size_t>(pos - map.start())]).ch;
+    }
+    return rows;
+}
+
+std::vector<std::string> mapHexRows(const ByteMapModel& map) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::vector<std::string> rows;
+    for (std::int64_t pos = map.start(); const auto cell = map.cellOf(pos); ++pos) {
+        if (cell->column == 0) rows.push_back(std::to_string(pos) + ":");
+        const std::uint8_t b = map.bytes()[static_cast<std::size_t>(pos - map.start())];
+        rows.back() += {' ', digits[b >> 4], digits[b & 15]};
+    }
+    return rows;
+}
+
 std::string startCaption(std::int64_t start) { return "Start Position: " + numText(start); }
 
 std::string pageCaption(std::int64_t length, std::int64_t pageNo) {

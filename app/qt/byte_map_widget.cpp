@@ -1,6 +1,7 @@
 #include "app/qt/byte_map_widget.h"
 
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -58,6 +59,34 @@ void ByteMapWidget::paintEvent(QPaintEvent*) {
         painter.setPen(cell.colour);
         painter.drawText(cell.baseline, QString(cell.ch));
     }
+    // The focus shows as a frame in the highlight colour, inside the map's own area.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void ByteMapWidget::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_PageDown:
+        case Qt::Key_PageUp:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (onPagingKey) onPagingKey(event->key());
+            return;
+        default: QWidget::keyPressEvent(event);
+    }
+}
+
+void ByteMapWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void ByteMapWidget::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 // The pointer over a byte tells its file position and its value.

@@ -39,4 +39,16 @@ QString displayText(const std::string& bytes, LineEnds lineEnds) {
     return out;
 }
 
+QStringList displayRows(const std::vector<std::string>& rows) {
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(rows.size()));
+    for (const auto& row : rows) shown << displayText(row, LineEnds::none);
+    return shown;
+}
+
+QString plainToolTip(const QString& text) {
+    if (text.isEmpty()) return {};
+    return "<p style='white-space:pre-wrap'>" + text.toHtmlEscaped().replace('\n', "<br>") + "</p>";
+}
+
 }  // namespace son::qt

@@ -1,7 +1,8 @@
-// sonview: opens the window, optionally on a song file given as the one argument.
+// sonview: opens the window, optionally on a song file or a folder given as the one argument.
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include "app/qt/local_path.h"
 #include "app/qt/main_window.h"
 #include "app/song_form.h"
 
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     parser.setApplicationDescription("A viewer for sequencer song files (*.SON).");
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument("FILE", "a song file to open", "[FILE]");
+    parser.addPositionalArgument("PATH", "a song file or a folder to open, as a path or a file:// URL", "[PATH]");
     parser.process(app);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) parser.showHelp(2);
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     son::SongForm form(*tables);
     son::qt::MainWindow window(form);
     window.formLoad();
-    if (!files.isEmpty()) window.openPath(files.front().toLocal8Bit().toStdString());
+    if (!files.isEmpty()) window.openPath(son::qt::localPathOf(files.front()));
     window.show();
     return QApplication::exec();
 }

@@ -3,25 +3,39 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileSystemWatcher>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
-#include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStringListModel>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
 
 #include "app/qt/byte_map_widget.h"
+#include "app/qt/copy_menus.h"
 #include "app/qt/display_text.h"
+#include "app/qt/folder_row_delegate.h"
 #include "app/qt/fonts.h"
+#include "app/qt/local_path.h"
 #include "app/qt/window_layout.h"
+#include "views/byte_map.h"
 
 namespace son::qt {
 namespace {
@@ -39,62 +53,101 @@ QLabel* makeLabel(const char* name, bool border, QWidget* parent) {
     return label;
 }
 
+QSize designSize() { return {clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel}; }
+
+QString fileNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return pathText(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
 }  // namespace
 
 MainWindow::MainWindow(SongForm& form) : form_(form) {
     setWindowTitle("sonview");
+    setAcceptDrops(true);
     buildControls();
-    // The controls keep their places; the status bar runs along the bottom, below all of them.
-    const int controlsHeight = clientHeightTwips / twipsPerPixel;
-    const int width = clientWidthTwips / twipsPerPixel;
-    statusBar_->setGeometry(0, controlsHeight, width, statusBar_->sizeHint().height());
-    setFixedSize(width, controlsHeight + statusBar_->height());
     placeControls();
     connectEvents();
-    form_.onRefusal = [this](const Refusal& r) { showRefusal(r); };
+    connectKeys();
+    fitToScreen(QRect(QPoint(0, 0), designSize() * 2));
 }
 
 void MainWindow::buildControls() {
-    driveList_ = new QComboBox(this);
-    folderList_ = new QListWidget(this);
-    fileList_ = new QListWidget(this);
+    designArea_ = new QWidget;
+    designArea_->setObjectName("designArea");
+    designArea_->setFixedSize(designSize());
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setObjectName("scrollArea");
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidget(designArea_);
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName("statusBar");
+    statusBar_->setSizeGripEnabled(false);
+    statusIcon_ = new QLabel(statusBar_);
+    statusIcon_->setObjectName("statusIcon");
+    statusText_ = new QLabel(statusBar_);
+    statusText_->setObjectName("statusText");
+    statusText_->setTextFormat(Qt::PlainText);
+    statusBar_->addWidget(statusIcon_);
+    statusBar_->addWidget(statusText_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(scrollArea_, 1);
+    layout->addWidget(statusBar_);
+
+    QWidget* area = designArea_;
+    driveList_ = new QComboBox(area);
+    folderList_ = new QListWidget(area);
+    folderList_->setItemDelegate(new FolderRowDelegate(folderList_));
+    fileList_ = new QListWidget(area);
     arrangementList_ = makeList("arrangementList");
     slotList_ = makeList("slotList");
     eventList_ = makeList("eventList");
     patternInfoList_ = makeList("patternInfoList");
-    songPathLabel_ = makeLabel("songPathLabel", true, this);
-    textCaptionLabel_ = makeLabel("textCaptionLabel", true, this);
-    pageCaptionLabel_ = makeLabel("pageCaptionLabel", false, this);
-    startCaptionLabel_ = makeLabel("startCaptionLabel", false, this);
-    channelCaptionLabel_ = makeLabel("channelCaptionLabel", true, this);
-    columnCaptionLabel_ = makeLabel("columnCaptionLabel", false, this);
-    reportBox_ = new QPlainTextEdit(this);
+    songPathLabel_ = makeLabel("songPathLabel", true, area);
+    textCaptionLabel_ = makeLabel("textCaptionLabel", true, area);
+    pageCaptionLabel_ = makeLabel("pageCaptionLabel", false, area);
+    startCaptionLabel_ = makeLabel("startCaptionLabel", false, area);
+    channelCaptionLabel_ = makeLabel("channelCaptionLabel", true, area);
+    columnCaptionLabel_ = makeLabel("columnCaptionLabel", false, area);
+    reportBox_ = new QPlainTextEdit(area);
     reportBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
     reportBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     reportBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    patternNameBox_ = new QLineEdit(this);
-    patternNumberBox_ = new QLineEdit(this);
-    byteMap_ = new ByteMapWidget(form_.byteMap, form_.byteMapModel, this);
+    patternNameBox_ = new QLineEdit(area);
+    patternNumberBox_ = new QLineEdit(area);
+    byteMap_ = new ByteMapWidget(form_.byteMap, form_.byteMapModel, area);
     byteMap_->setFocusPolicy(Qt::StrongFocus);
-    nextPageButton_ = new QPushButton(QString::fromLatin1(form_.nextPageButton.caption()), this);
-    previousPageButton_ = new QPushButton(QString::fromLatin1(form_.previousPageButton.caption()), this);
-    noteOffCheck_ = new QCheckBox(QString::fromLatin1(form_.noteOffCheck.caption()), this);
-    helpBrowser_ = new QTextBrowser(this);
-    statusBar_ = new QStatusBar(this);
-    statusBar_->setSizeGripEnabled(false);
+    nextPageButton_ = new QPushButton(QString::fromLatin1(form_.nextPageButton.caption()), area);
+    previousPageButton_ = new QPushButton(QString::fromLatin1(form_.previousPageButton.caption()), area);
+    noteOffCheck_ = new QCheckBox(QString::fromLatin1(form_.noteOffCheck.caption()), area);
+    noteOffCheck_->setToolTip(plainToolTip(noteOffCheck_->text()));
+    helpBrowser_ = new QTextBrowser(area);
     // Offline by construction: it shows local files only and follows no other link.
     helpBrowser_->setOpenLinks(false);
     helpBrowser_->setOpenExternalLinks(false);
+    // Tab leaves the text boxes for the next control; typing in them stays possible.
+    reportBox_->setTabChangesFocus(true);
+    helpBrowser_->setTabChangesFocus(true);
+    // A song dropped anywhere goes to the window, not into a text box as its path.
+    for (QWidget* w : std::initializer_list<QWidget*>{reportBox_, patternNameBox_, patternNumberBox_, helpBrowser_}) {
+        w->setAcceptDrops(false);
+    }
 
     const std::pair<QWidget*, const char*> names[] = {
-        {driveList_, "driveList"},     {folderList_, "folderList"},         {fileList_, "fileList"},   {reportBox_, "reportBox"},
-        {patternNameBox_, "patternNameBox"},       {patternNumberBox_, "patternNumberBox"},       {byteMap_, "byteMap"}, {nextPageButton_, "nextPageButton"},
-        {previousPageButton_, "previousPageButton"}, {noteOffCheck_, "noteOffCheck"},     {helpBrowser_, "helpBrowser"}, {statusBar_, "statusBar"}};
+        {driveList_, "driveList"},           {folderList_, "folderList"},
+        {fileList_, "fileList"},             {reportBox_, "reportBox"},
+        {patternNameBox_, "patternNameBox"}, {patternNumberBox_, "patternNumberBox"},
+        {byteMap_, "byteMap"},               {nextPageButton_, "nextPageButton"},
+        {previousPageButton_, "previousPageButton"}, {noteOffCheck_, "noteOffCheck"},
+        {helpBrowser_, "helpBrowser"}};
     for (const auto& [widget, name] : names) widget->setObjectName(name);
 }
 
 MainWindow::ListWidget MainWindow::makeList(const char* name) {
-    auto* view = new QListView(this);
+    auto* view = new QListView(designArea_);
     auto* model = new QStringListModel(view);
     view->setObjectName(name);
     view->setModel(model);
@@ -102,6 +155,7 @@ MainWindow::ListWidget MainWindow::makeList(const char* name) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setUniformItemSizes(true);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    addListCopyMenu(view);
     return {view, model};
 }
 
@@ -109,7 +163,7 @@ void MainWindow::placeControls() {
     const QFont fixed = fixedFont();
     QWidget* previous = nullptr;
     for (const ControlPlace& place : controlPlaces) {
-        auto* widget = findChild<QWidget*>(place.name);
+        auto* widget = designArea_->findChild<QWidget*>(place.name);
         widget->setGeometry(place.left / twipsPerPixel, place.top / twipsPerPixel, place.width / twipsPerPixel,
                             place.height / twipsPerPixel);
         if (place.font == FontKind::fixed) widget->setFont(fixed);
@@ -118,18 +172,38 @@ void MainWindow::placeControls() {
         previous = widget;
     }
     columnCaptionLabel_->setText(QString::fromLatin1(form_.columnCaptionLabel.caption()));
+    addReportCopyMenu(reportBox_);
+    addCopyMenu(byteMap_, {{"Copy as Text", [this] { return joinedRows(displayRows(mapTextRows(form_.byteMapModel))); }},
+                           {"Copy as Hex", [this] { return joinedRows(displayRows(mapHexRows(form_.byteMapModel))); }}});
     driveList_->setFocus();
 }
 
+void MainWindow::fitToScreen(const QRect& available) {
+    const QSize whole = designSize() + QSize(0, statusBar_->sizeHint().height());
+    const bool fits = available.width() >= whole.width() && available.height() >= whole.height();
+    const auto policy = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    scrollArea_->setHorizontalScrollBarPolicy(policy);
+    scrollArea_->setVerticalScrollBarPolicy(policy);
+    if (fits) {
+        setFixedSize(whole);
+        return;
+    }
+    // Room for the scroll bars, so that the whole designed area can still be scrolled to.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setMinimumSize(whole.boundedTo(QSize(320, 240)));
+    setMaximumSize(whole + QSize(bar, bar));
+    resize((whole + QSize(bar, bar)).boundedTo(available.size()));
+}
+
 // Every user event reaches the form through here. Nothing thrown may cross Qt's event loop: a
-// failed handler is shown like a refusal, and the window goes on with what the controls hold.
+// failed handler shows in the status bar, and the window goes on with what the controls hold.
 template <class Handler>
 void MainWindow::forward(Handler&& handler) {
     if (syncing_) return;
     try {
         handler();
     } catch (const std::exception& e) {
-        showMessage(QString::fromLocal8Bit(e.what()));
+        form_.statusLine.show(e.what(), tk::StatusLine::Kind::error);
     }
     sync();
 }
@@ -145,8 +219,10 @@ void MainWindow::connectEvents() {
     connect(fileList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) forward([&] { form_.fileList.select(row); });
     });
-    // A click on the name that is already selected changes no row, yet loads the file anew.
+    // A click on the name that is already selected changes no row, yet loads the file anew;
+    // so does Enter.
     fileList_->viewport()->installEventFilter(this);
+    fileList_->installEventFilter(this);
     connect(fileList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int row = fileList_->row(item);
         if (row == fileRowBeforePress_) forward([&] { form_.fileList.select(row); });
@@ -160,10 +236,32 @@ void MainWindow::connectEvents() {
     forwardSelection(arrangementList_, form_.arrangementList);
     forwardSelection(slotList_, form_.slotList);
     connect(nextPageButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.nextPageButton.click(); }); });
-    connect(previousPageButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.previousPageButton.click(); }); });
+    connect(previousPageButton_, &QPushButton::clicked, this,
+            [this] { forward([&] { form_.previousPageButton.click(); }); });
     connect(noteOffCheck_, &QCheckBox::clicked, this, [this] { forward([&] { form_.noteOffCheck.click(); }); });
     connect(helpBrowser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (url.isLocalFile()) helpBrowser_->setSource(url);
+    });
+    byteMap_->onPagingKey = [this](int key) { onPagingKey(key); };
+    folderWatcher_ = new QFileSystemWatcher(this);
+    connect(folderWatcher_, &QFileSystemWatcher::directoryChanged, this,
+            [this] { forward([&] { form_.onFolderContentsChanged(); }); });
+}
+
+void MainWindow::connectKeys() {
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, [this] { showOpenDialog(); });
+}
+
+// The keys of the byte map do what the paging buttons do, while those are enabled; Home and End
+// need a song.
+void MainWindow::onPagingKey(int key) {
+    forward([&] {
+        const bool loaded = !form_.tables.songPath.empty();
+        if (key == Qt::Key_PageDown) form_.nextPageButton.click();
+        if (key == Qt::Key_PageUp) form_.previousPageButton.click();
+        if (key == Qt::Key_Home && loaded) form_.showFirstMap();
+        if (key == Qt::Key_End && loaded) form_.showLastPage();
     });
 }
 
@@ -171,11 +269,37 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == fileList_->viewport() && event->type() == QEvent::MouseButtonPress) {
         fileRowBeforePress_ = fileList_->currentRow();
     }
+    if (watched == fileList_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = fileList_->currentRow();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && row >= 0) {
+            forward([&] { form_.fileList.select(row); });
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+// One local file or folder opens as the command line's argument does; anything else is refused.
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    const auto path = urls.size() == 1 ? localPathOf(urls.front()) : std::nullopt;
+    event->acceptProposedAction();
+    forward([&] {
+        if (path) return form_.openPath(*path);
+        form_.statusLine.show("only one song file or one folder can be dropped here", tk::StatusLine::Kind::error);
+    });
+}
+
 void MainWindow::formLoad() {
-    move(0, 0);
+    if (const QScreen* shown = screen()) {
+        fitToScreen(shown->availableGeometry());
+        move(shown->availableGeometry().topLeft());
+    }
     const QString page = QCoreApplication::applicationDirPath() + "/" + browserPage;
     helpBrowser_->setSource(QUrl::fromLocalFile(page));
     forward([&] {
@@ -186,6 +310,16 @@ void MainWindow::formLoad() {
 
 void MainWindow::openPath(const std::string& path) {
     forward([&] { form_.openPath(path); });
+}
+
+void MainWindow::showOpenDialog() {
+    auto* dialog = new QFileDialog(this, "Open a song", pathText(form_.folderList.path()), "Song files (*.SON *.son)");
+    dialog->setObjectName("openDialog");
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& file) { openPath(QFile::encodeName(file).toStdString()); });
+    dialog->open();
 }
 
 bool MainWindow::changed(const tk::Control& control) {
@@ -210,6 +344,11 @@ void MainWindow::syncList(const tk::ListBox& box, const ListWidget& list) {
     }
 }
 
+void MainWindow::watchFolder() {
+    if (!folderWatcher_->directories().isEmpty()) folderWatcher_->removePaths(folderWatcher_->directories());
+    folderWatcher_->addPath(pathText(form_.folderList.path()));
+}
+
 void MainWindow::syncChooser() {
     if (changed(form_.driveList)) {
         driveList_->clear();
@@ -221,23 +360,80 @@ void MainWindow::syncChooser() {
     if (changed(form_.folderList)) {
         folderList_->clear();
         for (const auto& row : form_.folderList.rows()) {
-            auto* item = new QListWidgetItem(QString(row.depth * 2, ' ') + pathText(row.name), folderList_);
+            auto* item = new QListWidgetItem(pathText(row.name), folderList_);
+            item->setData(depthRole, row.depth);
             item->setIcon(style()->standardIcon(row.open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
-            item->setToolTip(pathText(row.path));
+            item->setToolTip(plainToolTip(pathText(row.path)));
         }
+        watchFolder();
     }
-    if (changed(form_.fileList)) {
-        QStringList names;
-        for (const auto& name : form_.fileList.names()) names << pathText(name);
-        QStringList shown;
-        for (int row = 0; row < fileList_->count(); ++row) shown << fileList_->item(row)->text();
-        // A click only moves the selection; a new folder brings new names.
-        if (names != shown) {
-            fileList_->clear();
-            fileList_->addItems(names);
-        }
-        fileList_->setCurrentRow(form_.fileList.listIndex());
+    if (changed(form_.fileList)) syncFileList();
+}
+
+// The song shown is in bold; a refused name carries a warning sign, so that a list walked with
+// the keys shows which name is on screen and which could not be read.
+void MainWindow::syncFileList() {
+    const tk::FileList& files = form_.fileList;
+    QStringList names;
+    for (const auto& name : files.names()) names << pathText(name);
+    QStringList shown;
+    for (int row = 0; row < fileList_->count(); ++row) shown << fileList_->item(row)->text();
+    // A click only moves the selection; a new folder brings new names.
+    if (names != shown) {
+        fileList_->clear();
+        fileList_->addItems(names);
     }
+    for (int row = 0; row < fileList_->count(); ++row) {
+        const std::string& name = files.names()[static_cast<std::size_t>(row)];
+        QListWidgetItem* item = fileList_->item(row);
+        QFont font = fileList_->font();
+        font.setBold(name == files.loadedName());
+        item->setFont(font);
+        const bool refused = files.refused(name);
+        item->setIcon(refused ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+        item->setToolTip(refused ? plainToolTip("refused: the status bar says why") : QString());
+    }
+    fileList_->setCurrentRow(files.listIndex());
+}
+
+// Every caption that its box may cut shows whole in its tooltip.
+void MainWindow::syncCaptions() {
+    const std::pair<const tk::Label*, QLabel*> labels[] = {{&form_.textCaptionLabel, textCaptionLabel_},
+                                                           {&form_.pageCaptionLabel, pageCaptionLabel_},
+                                                           {&form_.startCaptionLabel, startCaptionLabel_},
+                                                           {&form_.channelCaptionLabel, channelCaptionLabel_}};
+    for (const auto& [label, widget] : labels) {
+        if (!changed(*label)) continue;
+        widget->setText(displayText(label->caption(), LineEnds::cr));
+        widget->setToolTip(plainToolTip(widget->text()));
+    }
+    if (!form_.pageCaptionLabel.caption().empty()) {
+        const std::int64_t page = form_.tables.pageNo;
+        const std::int64_t length = form_.shownLength();
+        pageCaptionLabel_->setToolTip(plainToolTip(QString("page %1 of %2\n%3 bytes")
+                                                       .arg(page)
+                                                       .arg(pageCount(length))
+                                                       .arg(length)));
+    }
+    if (changed(form_.songPathLabel)) {
+        const std::string& path = form_.songPathLabel.caption();
+        songPathLabel_->setText(pathText(path));
+        songPathLabel_->setToolTip(plainToolTip(pathText(path)));
+        setWindowTitle(path.empty() ? QString("sonview") : fileNameOf(path) + QString::fromUtf8(" \u2014 sonview"));
+    }
+}
+
+// A refusal or a failure is marked as an error: a warning sign and the error colour.
+void MainWindow::syncStatus() {
+    if (!changed(form_.statusLine)) return;
+    const bool error = form_.statusLine.kind() == tk::StatusLine::Kind::error;
+    statusText_->setText(displayText(form_.statusLine.text(), LineEnds::none));
+    QPalette palette = statusBar_->palette();
+    if (error) palette.setColor(QPalette::WindowText, QColor(176, 0, 32));
+    statusText_->setPalette(palette);
+    const int size = statusText_->fontMetrics().height();
+    statusIcon_->setPixmap(error ? style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size) : QPixmap());
+    statusIcon_->setVisible(error);
 }
 
 void MainWindow::sync() {
@@ -247,33 +443,20 @@ void MainWindow::sync() {
     syncList(form_.slotList, slotList_);
     syncList(form_.eventList, eventList_);
     syncList(form_.patternInfoList, patternInfoList_);
-    const std::pair<const tk::Label*, QLabel*> labels[] = {{&form_.textCaptionLabel, textCaptionLabel_}, {&form_.pageCaptionLabel, pageCaptionLabel_},
-                                                           {&form_.startCaptionLabel, startCaptionLabel_}, {&form_.channelCaptionLabel, channelCaptionLabel_}};
-    for (const auto& [label, widget] : labels) {
-        if (changed(*label)) widget->setText(displayText(label->caption(), LineEnds::cr));
-    }
-    // Song bytes and file names show as plain text: a status bar shows no markup.
-    if (changed(form_.statusLine)) statusBar_->showMessage(displayText(form_.statusLine.caption(), LineEnds::none));
-    if (changed(form_.songPathLabel)) songPathLabel_->setText(pathText(form_.songPathLabel.caption()));
+    syncCaptions();
+    syncStatus();
     if (changed(form_.reportBox)) reportBox_->setPlainText(displayText(form_.reportBox.text(), LineEnds::crlf));
-    if (changed(form_.patternNameBox)) patternNameBox_->setText(displayText(form_.patternNameBox.text(), LineEnds::none));
-    if (changed(form_.patternNumberBox)) patternNumberBox_->setText(displayText(form_.patternNumberBox.text(), LineEnds::none));
+    if (changed(form_.patternNameBox)) {
+        patternNameBox_->setText(displayText(form_.patternNameBox.text(), LineEnds::none));
+    }
+    if (changed(form_.patternNumberBox)) {
+        patternNumberBox_->setText(displayText(form_.patternNumberBox.text(), LineEnds::none));
+    }
     if (changed(form_.byteMap)) byteMap_->refresh();
     if (changed(form_.nextPageButton)) nextPageButton_->setEnabled(form_.nextPageButton.enabled());
     if (changed(form_.previousPageButton)) previousPageButton_->setEnabled(form_.previousPageButton.enabled());
     if (changed(form_.noteOffCheck)) noteOffCheck_->setChecked(form_.noteOffCheck.value() == 1);
     syncing_ = false;
-}
-
-void MainWindow::showRefusal(const Refusal& refusal) { showMessage(pathText(refusal.path) + ":\n" + pathText(refusal.reason)); }
-
-// The message shows as plain text: a file name may hold anything, markup included.
-void MainWindow::showMessage(const QString& message) {
-    lastMessage_ = message;
-    auto* box = new QMessageBox(QMessageBox::Warning, "sonview", lastMessage_, QMessageBox::Ok, this);
-    box->setTextFormat(Qt::PlainText);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
 }
 
 }  // namespace son::qt

@@ -13,85 +13,31 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <filesystem>
+
 #include "app/qt/display_text.h"
 #include "app/qt/fonts.h"
 #include "app/qt/main_window.h"
 #include "app/qt/window_layout.h"
 #include "app/qt/byte_map_widget.h"
-#include "test_support/song_fixture.h"
+#include "window_fixture.h"
 
 using namespace son;
 
-namespace {
-
-writer::Song songOf(const std::string& firstEntryText) {
-    writer::Song song = test::smallSong();
-    song.arrangement.push_back(writer::arrangeEntry({.pattern = 2, .text = firstEntryText}));
-    song.patternNames[2] = "Second";
-    writer::LoadedTrack track{writer::trackHeader({.name = "Tune"}),
-                              {writer::note(writer::barOne, 60), writer::noteOff(writer::barOne + 40, 60),
-                               writer::endMarker()}};
-    song.tracks = {track};
-    song.slots[1][0] = writer::loadedTrackOffset(song, 0);
-    return song;
-}
-
-}  // namespace
-
-class WindowTest : public QObject {
+class WindowTest : public QObject, public test::WindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<SongTables> tables;
-    std::unique_ptr<SongForm> form;
-    std::unique_ptr<qt::MainWindow> window;
-    std::unique_ptr<test::TempFolder> folder;
-
-    template <class W>
-    W* widget(const char* name) {
-        auto* w = window->findChild<W*>(name);
-        if (w == nullptr) qFatal("no control %s", name);
-        return w;
-    }
-    QStringList rowsOf(const char* name) {
-        return qobject_cast<QStringListModel*>(widget<QListView>(name)->model())->stringList();
-    }
-    void clickRow(QListView* view, int row) {
-        const QRect r = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    }
-    // Shows the folder of songs and clicks the named file in the file list.
-    void clickFile(const QString& name) {
-        form->folderList.setPath(folder->path());
-        window->sync();
-        auto* files = widget<QListWidget>("fileList");
-        const auto items = files->findItems(name, Qt::MatchExactly);
-        QVERIFY(!items.isEmpty());
-        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(items.front()).center());
-    }
-
 private Q_SLOTS:
-    void init() {
-        tables = makeSongTables();
-        form = std::make_unique<SongForm>(*tables);
-        window = std::make_unique<qt::MainWindow>(*form);
-        folder = std::make_unique<test::TempFolder>();
-        window->formLoad();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-    void cleanup() {
-        window.reset();
-        form.reset();
-        folder.reset();
-    }
+    void init() { startWindow(); }
+    void cleanup() { stopWindow(); }
 
     void startUpState() {
-        QCOMPARE(window->pos(), QPoint(0, 0));
         // The controls fill 1001 by 687 pixels; the status bar runs below them.
         auto* status = widget<QStatusBar>("statusBar");
+        QCOMPARE(widget<QWidget>("designArea")->size(), QSize(1001, 687));
         QCOMPARE(status->geometry().top(), 687);
         QCOMPARE(window->size(), QSize(1001, 687 + status->height()));
-        QVERIFY(status->currentMessage().isEmpty());
+        QVERIFY(statusText().isEmpty());
         QCOMPARE(widget<QLabel>("pageCaptionLabel")->text(), QString("No File Selected"));
         QCOMPARE(widget<QLabel>("channelCaptionLabel")->text(), QString("Channel Instruments"));
         QCOMPARE(widget<QLabel>("textCaptionLabel")->text(), QString("text-range bytes only display"));
@@ -106,7 +52,8 @@ private Q_SLOTS:
         QVERIFY(widget<QLabel>("songPathLabel")->text().isEmpty());
         QVERIFY(widget<QLabel>("startCaptionLabel")->text().isEmpty());
         QCOMPARE(widget<QListWidget>("folderList")->item(0)->text(), QString("/"));
-        QCOMPARE(form->fileList.path(), std::string("/"));
+        QCOMPARE(form->fileList.path(), std::filesystem::current_path().string());
+        QCOMPARE(window->windowTitle(), QString("sonview"));
         QCOMPARE(QApplication::focusWidget(), widget<QWidget>("driveList"));
         QVERIFY(widget<QTextBrowser>("helpBrowser")->source().toLocalFile().endsWith("/PembrixLink00.htm"));
     }
@@ -122,7 +69,7 @@ private Q_SLOTS:
             auto* w = widget<QWidget>(place.name);
             const QRect r = w->geometry();
             QCOMPARE(r, QRect(place.left / 15, place.top / 15, place.width / 15, place.height / 15));
-            QVERIFY2(window->rect().contains(r), place.name);
+            QVERIFY2(widget<QWidget>("designArea")->rect().contains(r), place.name);
             ++placed;
             if (qobject_cast<QLabel*>(w) != nullptr) continue;
             for (const auto& [other, otherRect] : inputs) {
@@ -130,7 +77,7 @@ private Q_SLOTS:
             }
             inputs.emplace_back(place.name, r);
         }
-        QCOMPARE(placed + 1, window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
+        QCOMPARE(placed, widget<QWidget>("designArea")->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
     }
 
     void focusMovesInTheWindowsOrder() {
@@ -154,7 +101,7 @@ private Q_SLOTS:
     }
 
     void aClickOnAFileLoadsIt() {
-        const std::string path = folder->write("SONG.SON", writer::write(songOf("Chorus")));
+        const std::string path = folder->write("SONG.SON", writer::write(test::windowSong("Chorus")));
         const std::uint64_t reportsBefore = form->reportBox.revision();
         clickFile("SONG.SON");
         QCOMPARE(form->reportBox.revision(), reportsBefore + 1);  // one click, one load
@@ -169,10 +116,10 @@ private Q_SLOTS:
     }
 
     void aClickOnTheSelectedFileLoadsItAnew() {
-        (void)folder->write("SONG.SON", writer::write(songOf("Chorus")));
+        (void)folder->write("SONG.SON", writer::write(test::windowSong("Chorus")));
         clickFile("SONG.SON");
         QCOMPARE(rowsOf("arrangementList").size(), 3);
-        writer::Song longer = songOf("Chorus");
+        writer::Song longer = test::windowSong("Chorus");
         longer.arrangement.push_back(writer::arrangeEntry({.pattern = 3}));
         (void)folder->write("SONG.SON", writer::write(longer));
         auto* files = widget<QListWidget>("fileList");
@@ -181,7 +128,7 @@ private Q_SLOTS:
     }
 
     void clicksInTheListsAndTheCheckBox() {
-        (void)folder->write("SONG.SON", writer::write(songOf("Chorus")));
+        (void)folder->write("SONG.SON", writer::write(test::windowSong("Chorus")));
         clickFile("SONG.SON");
         clickRow(widget<QListView>("arrangementList"), 2);
         QCOMPARE(widget<QLineEdit>("patternNumberBox")->text(), QString("2"));
@@ -199,7 +146,7 @@ private Q_SLOTS:
     }
 
     void pagingThroughTheFile() {
-        (void)folder->write("SONG.SON", writer::write(songOf("Chorus")));
+        (void)folder->write("SONG.SON", writer::write(test::windowSong("Chorus")));
         clickFile("SONG.SON");
         QTest::mouseClick(widget<QPushButton>("nextPageButton"), Qt::LeftButton);
         QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), QString("Start Position:  1"));
@@ -212,21 +159,21 @@ private Q_SLOTS:
     }
 
     void aRefusedFileLeavesTheWindowAsItWas() {
-        (void)folder->write("SONG.SON", writer::write(songOf("Chorus")));
+        (void)folder->write("SONG.SON", writer::write(test::windowSong("Chorus")));
         (void)folder->write("BAD.SON", {1, 2, 3});
         clickFile("SONG.SON");
         const QString report = widget<QPlainTextEdit>("reportBox")->toPlainText();
         const QStringList slotRows = rowsOf("slotList");
         clickFile("BAD.SON");
-        QVERIFY(window->lastMessage().contains("BAD.SON"));
-        QVERIFY(window->lastMessage().contains("too short"));
+        QVERIFY(statusText().contains("BAD.SON"));
+        QVERIFY(statusText().contains("too short"));
         QCOMPARE(widget<QPlainTextEdit>("reportBox")->toPlainText(), report);
         QCOMPARE(rowsOf("slotList"), slotRows);
         QVERIFY(widget<QLabel>("songPathLabel")->text().endsWith("SONG.SON"));
     }
 
     void openingAFolderRefreshesOnlyTheFileList() {
-        (void)folder->write("SONG.SON", writer::write(songOf("Chorus")));
+        (void)folder->write("SONG.SON", writer::write(test::windowSong("Chorus")));
         clickFile("SONG.SON");
         auto* dirs = widget<QListWidget>("folderList");
         Q_EMIT dirs->itemActivated(dirs->item(0));  // the root folder
@@ -236,37 +183,37 @@ private Q_SLOTS:
     }
 
     void openPathGivenOnTheCommandLine() {
-        const std::string path = folder->write("ARG.SON", writer::write(songOf("Chorus")));
+        const std::string path = folder->write("ARG.SON", writer::write(test::windowSong("Chorus")));
         window->openPath(path);
         QCOMPARE(widget<QListWidget>("fileList")->currentItem()->text(), QString("ARG.SON"));
         QCOMPARE(rowsOf("slotList").size(), 16);
     }
 
     void aSlotThatPlaysNoTrackSaysSoInTheStatusBar() {
-        writer::Song song = songOf("Chorus");
+        writer::Song song = test::windowSong("Chorus");
         song.slots[1][1] = 0;  // matches no track of the song
         (void)folder->write("SONG.SON", writer::write(song));
         clickFile("SONG.SON");
         clickRow(widget<QListView>("slotList"), 1);
         QVERIFY(rowsOf("eventList").isEmpty());
-        QCOMPARE(widget<QStatusBar>("statusBar")->currentMessage(), QString("slot 2 plays no track of this song"));
+        QCOMPARE(statusText(), QString("slot 2 plays no track of this song"));
         clickRow(widget<QListView>("slotList"), 0);
         QCOMPARE(rowsOf("eventList").size(), 3);
-        QVERIFY(widget<QStatusBar>("statusBar")->currentMessage().isEmpty());
+        QVERIFY(statusText().isEmpty());
     }
 
     void aHandlerThatThrowsIsShownAndTheWindowGoesOn() {
-        (void)folder->write("SONG.SON", writer::write(songOf("Chorus")));
+        (void)folder->write("SONG.SON", writer::write(test::windowSong("Chorus")));
         clickFile("SONG.SON");
         form->slotList.onClick = [] { throw std::runtime_error("the slot handler failed"); };
         clickRow(widget<QListView>("slotList"), 0);
-        QCOMPARE(window->lastMessage(), QString("the slot handler failed"));
+        QCOMPARE(statusText(), QString("the slot handler failed"));
         clickRow(widget<QListView>("arrangementList"), 2);
         QCOMPARE(widget<QLineEdit>("patternNumberBox")->text(), QString("2"));
     }
 
     void theByteMapKnowsThePositionUnderThePointer() {
-        (void)folder->write("SONG.SON", writer::write(songOf("Chorus")));
+        (void)folder->write("SONG.SON", writer::write(test::windowSong("Chorus")));
         clickFile("SONG.SON");
         auto* map = window->findChild<qt::ByteMapWidget*>("byteMap");
         const qt::ByteMapGeometry places(QFontMetricsF(map->font()), map->logicalDpiY());
@@ -293,7 +240,7 @@ private Q_SLOTS:
     }
 
     void aFullEventListArrivesInOneBatch() {
-        writer::Song song = songOf("Chorus");
+        writer::Song song = test::windowSong("Chorus");
         song.tracks[0].events.assign(1999, writer::note(writer::barOne, 60));
         song.tracks[0].events.push_back(writer::endMarker());
         (void)folder->write("FULL.SON", writer::write(song));

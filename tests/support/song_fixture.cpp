@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <gtest/gtest.h>
+
 namespace fs = std::filesystem;
 
 namespace son::test {
@@ -45,12 +47,20 @@ FormState formState(const SongForm& f) {
     FormState s;
     s.texts = {f.songPathLabel.caption(),  f.textCaptionLabel.caption(), f.pageCaptionLabel.caption(),
                f.startCaptionLabel.caption(), f.channelCaptionLabel.caption(), f.columnCaptionLabel.caption(),
-               f.reportBox.text(),  f.patternNameBox.text(), f.patternNumberBox.text(), f.statusLine.caption()};
+               f.reportBox.text(),  f.patternNameBox.text(), f.patternNumberBox.text()};
     s.lists = {f.arrangementList.rows(), f.slotList.rows(), f.eventList.rows(), f.patternInfoList.rows()};
     s.selections = {f.arrangementList.listIndex(), f.slotList.listIndex(), f.eventList.listIndex(), f.patternInfoList.listIndex(), f.noteOffCheck.value()};
     s.buttons = {f.nextPageButton.enabled(), f.previousPageButton.enabled()};
     s.cells = f.byteMap.cells();
     return s;
+}
+
+void PrintTo(const FormState& state, std::ostream* os) {
+    for (const auto& text : state.texts) *os << "\n  text: " << testing::PrintToString(text.substr(0, 80));
+    for (const auto& list : state.lists) *os << "\n  list of " << list.size() << " rows";
+    *os << "\n  selections:";
+    for (const int s : state.selections) *os << ' ' << s;
+    *os << "\n  " << state.cells.size() << " cells";
 }
 
 }  // namespace son::test

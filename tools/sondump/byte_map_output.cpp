@@ -32,14 +32,6 @@ void forEachCell(const ByteMapModel& map, Visit visit) {
 
 }  // namespace
 
-std::vector<std::string> byteMapRows(const SongForm& form) {
-    std::vector<std::string> rows(static_cast<std::size_t>(form.byteMapModel.rowCount()));
-    forEachCell(form.byteMapModel, [&](CellPlace place, const ByteLook& look) {
-        rows[static_cast<std::size_t>(place.row)] += look.ch;
-    });
-    return rows;
-}
-
 std::string byteMapJson(const SongForm& form) {
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();
     forEachCell(form.byteMapModel, [&](CellPlace place, const ByteLook& look) {

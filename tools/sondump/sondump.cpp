@@ -42,7 +42,7 @@ int runCommand(const std::string& command, const Request& rq, std::ostream& out,
         if (!refusal) refusal = r;
     };
     form.start();
-    form.openPath(rq.file);
+    form.openSong(rq.file);
     const auto fail = [&](const Refusal& r) {
         err << "sondump: " << rq.file << ": " << r.reason << '\n';
         return refused;
@@ -86,7 +86,7 @@ int runCommand(const std::string& command, const Request& rq, std::ostream& out,
             out << byteMapJson(form) << '\n';
         } else {
             writeLines(out, {form.startCaptionLabel.caption(), form.pageCaptionLabel.caption(), form.textCaptionLabel.caption()});
-            writeLines(out, byteMapRows(form));
+            writeLines(out, mapTextRows(form.byteMapModel));
         }
     }
     return done;

@@ -19,7 +19,6 @@ namespace son {
 
 inline constexpr const char* patternColumnsCaption = "Track   Name     Inst.   Ch  Tp Vel Ghost";
 inline constexpr const char* browserPage = "PembrixLink00.htm";
-inline constexpr const char* startFolder = "/";
 
 class SongForm {
 public:
@@ -32,6 +31,9 @@ public:
     void start();
     // Opens a song by its path, as a user would: its folder in the chooser, its name selected in
     // the file list, and the load run as a click on that name.
+    void openSong(const std::string& path);
+    // Opens a folder in the chooser, or a song as above. A path that does not exist is refused
+    // and changes nothing.
     void openPath(const std::string& path);
 
     // Handlers, named for the event they answer.
@@ -43,12 +45,21 @@ public:
     void onNoteOffClicked();
     void onNextPageClicked();
     void onPreviousPageClicked();
+    // The shown folder changed on disk.
+    void onFolderContentsChanged();
 
     // The views, named for what they show.
     void showPattern(int pattern, int entry);
     void showEvents(int track);
     // The map of the kilobyte at a 1-based position of the song file, read anew.
     void showBytes(std::int64_t start);
+    // The map as the load showed it, with the paging started afresh.
+    void showFirstMap();
+    // The last page of the song file as it is now.
+    void showLastPage();
+
+    // The song file's length when it was last read, by the load or a page.
+    [[nodiscard]] std::int64_t shownLength() const { return shownLength_; }
 
     SongTables& tables;
     NoteNames noteNames;
@@ -68,8 +79,8 @@ public:
     tk::PushButton nextPageButton{"Next Kilobyte"};
     tk::PushButton previousPageButton{"Previous Kilobyte"};
     tk::CheckBox noteOffCheck{"Display NoteOff Events", 1};
-    // One line under the controls that says what a click could not show.
-    tk::Label statusLine;
+    // One line under the controls: what a click could not show, or what was refused and why.
+    tk::StatusLine statusLine;
 
     // What the byte map shows: its start, its bytes and where each one stands.
     ByteMapModel byteMapModel;
@@ -77,11 +88,16 @@ public:
     // Where a refused file or an unreadable page goes: the window shows it, sondump prints it.
     std::function<void(const Refusal&)> onRefusal;
 
-private:
+    // Shows what went wrong where the user looks for it, and tells onRefusal.
     void refuse(const Refusal& refusal);
+
+private:
     void showPage(std::int64_t page);
     void drawMap(ByteMapModel map);
     void setPagingButtons(std::int64_t length);
+
+    ByteMapModel firstMap_;
+    std::int64_t shownLength_ = 0;
 };
 
 }  // namespace son

@@ -52,6 +52,8 @@ public:
     // A set that changes the path lists the folder once and runs the change handler before it
     // returns.
     void setPath(const std::string& path);
+    // Lists the same folder again, as it is on disk now; runs no handler.
+    void relist();
     [[nodiscard]] const std::vector<FolderRow>& rows() const { return rows_; }
     // The names of the files in the folder, from the same listing, sorted.
     [[nodiscard]] const std::vector<std::string>& fileNames() const { return fileNames_; }
@@ -71,6 +73,9 @@ public:
     void setPath(const std::string& path);
     // The same, from the names of the folder's files already listed.
     void setPath(const std::string& path, const std::vector<std::string>& fileNames);
+    // The folder's files as they are now, in the same folder: the selected name stays selected
+    // where it is still listed, and nothing is clicked.
+    void relist(const std::vector<std::string>& fileNames);
     [[nodiscard]] const std::string& path() const { return path_; }
     [[nodiscard]] const std::string& pattern() const { return pattern_; }
     [[nodiscard]] const std::vector<std::string>& names() const { return names_; }
@@ -83,17 +88,30 @@ public:
     // Selects a name given by the caller, listed or not, and runs the click handler.
     void setFileName(const std::string& name);
 
+    // Which name of the folder is the song shown, and which were refused: a list walked with the
+    // keys keeps its place on a refused name, and these marks keep the two apart.
+    [[nodiscard]] const std::string& loadedName() const { return loadedName_; }
+    [[nodiscard]] bool refused(const std::string& name) const;
+    void markLoaded(const std::string& name);
+    void markRefused(const std::string& name);
+
     Handler onClick;
 
 private:
     void choose(int index, std::string name);
+    void list(const std::vector<std::string>& fileNames);
 
     std::string path_;
     std::string pattern_ = "*.SON";
     std::vector<std::string> names_;
     int listIndex_ = -1;
     std::string fileName_;
+    std::string loadedName_;
+    std::vector<std::string> refused_;
 };
+
+// Where the chooser starts: the current folder, else the home folder, else the root.
+[[nodiscard]] std::string startFolder();
 
 // Joins a folder and a name with exactly one separator between them.
 [[nodiscard]] std::string joinPath(const std::string& folder, const std::string& name);

@@ -67,6 +67,21 @@ private:
     std::string caption_;
 };
 
+// One line of news for the user: what a click could not show (a note), or a file that was
+// refused or an action that failed (an error). It stays until something replaces or clears it.
+class StatusLine : public Control {
+public:
+    enum class Kind { note, error };
+    [[nodiscard]] const std::string& text() const { return text_; }
+    [[nodiscard]] Kind kind() const { return kind_; }
+    void show(std::string text, Kind kind);
+    void clear();
+
+private:
+    std::string text_;
+    Kind kind_ = Kind::note;
+};
+
 class PushButton : public Control {
 public:
     explicit PushButton(std::string caption) : caption_(std::move(caption)) {}

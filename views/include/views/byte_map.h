@@ -86,6 +86,11 @@ struct FileKilobyte {
 // below the one before; returns the text-range characters in file order.
 [[nodiscard]] std::string drawByteMap(tk::DrawingSurface& surface, const ByteMapModel& map);
 
+// The map as text: one line per row of the map, the characters of its bytes as the map shows
+// them; and the same rows as hex, each led by the position of its first byte.
+[[nodiscard]] std::vector<std::string> mapTextRows(const ByteMapModel& map);
+[[nodiscard]] std::vector<std::string> mapHexRows(const ByteMapModel& map);
+
 [[nodiscard]] std::string startCaption(std::int64_t start);
 
 // Paging: a length that is a whole multiple of 1024 gets one page more than it fills.

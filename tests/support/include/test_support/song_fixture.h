@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ struct Viewer {
 // loaded tracks. Tests change what they are about.
 [[nodiscard]] writer::Song smallSong();
 
-// Everything a user can see of the form, for comparing before and after.
+// Everything a user can see of the form but the status line, for comparing before and after
+// (a refusal changes only the status line).
 struct FormState {
     std::vector<std::string> texts;
     std::vector<std::vector<std::string>> lists;
@@ -48,5 +50,6 @@ struct FormState {
     friend bool operator==(const FormState&, const FormState&) = default;
 };
 [[nodiscard]] FormState formState(const SongForm& form);
+void PrintTo(const FormState& state, std::ostream* os);
 
 }  // namespace son::test

@@ -18,9 +18,6 @@ enum Exit { done = 0, refused = 1, usage = 2, failed = 3 };
 // goes to err).
 int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// The byte map as text: one line per row of the map, the characters of its bytes.
-[[nodiscard]] std::vector<std::string> byteMapRows(const SongForm& form);
-
 // The byte map and its captions as one JSON object.
 [[nodiscard]] std::string byteMapJson(const SongForm& form);
 

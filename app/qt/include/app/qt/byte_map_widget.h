@@ -1,6 +1,7 @@
 // Paints the byte map: each recorded cell of the drawing surface as its character in its colour,
 // in the fixed-pitch font. Where each cell stands is worked out once per change of the map, not
-// in every paint, and the same geometry answers which file position lies under the pointer.
+// in every paint, and the same geometry answers which file position lies under the pointer. With
+// the focus it shows a frame and pages with Page Up, Page Down, Home and End.
 #pragma once
 
 #include <QFontMetricsF>
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,9 +43,15 @@ public:
     // The file position shown under a point of the widget, if a byte shows there.
     [[nodiscard]] std::optional<std::int64_t> positionAt(QPoint point) const;
 
+    // Called with Qt::Key_PageDown, Key_PageUp, Key_Home or Key_End.
+    std::function<void(int key)> onPagingKey;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct PaintedCell {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
+#include <vector>
 
 namespace son::qt {
 
@@ -16,6 +18,13 @@ enum class LineEnds {
 };
 
 [[nodiscard]] QString displayText(const std::string& bytes, LineEnds lineEnds);
+
+// A tooltip that shows text exactly, markup and all: Qt would take text that looks like markup
+// as rich text. Lines stay lines; a line too long for the screen wraps.
+[[nodiscard]] QString plainToolTip(const QString& text);
+
+// Rows, each as displayText shows a list row.
+[[nodiscard]] QStringList displayRows(const std::vector<std::string>& rows);
 
 // The glyph that stands for a byte that has no visible character of its own, or a null QChar.
 [[nodiscard]] QChar placeholderGlyph(unsigned char b);

@@ -8,17 +8,20 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "app/song_form.h"
 
 class QCheckBox;
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QStatusBar;
 class QStringListModel;
 class QTextBrowser;
@@ -33,18 +36,22 @@ public:
 
     // Start-up: places the window, shows the local page, then runs the form's own start-up.
     void formLoad();
-    // Opens a song given by its path, as a click on its name in its folder would.
+    // Opens a song or a folder given by its path, as the command line and a drop do.
     void openPath(const std::string& path);
+    // Opens the desktop's file dialog for song files; a chosen file opens as openPath does.
+    void showOpenDialog();
 
-    // The message of the last refused file, unreadable page or failed handler, for the user (and
-    // the tests).
-    [[nodiscard]] const QString& lastMessage() const { return lastMessage_; }
+    // Sizes the window for a screen's available area: the designed size where it fits, else as
+    // large as the area allows, with the designed area scrolling inside.
+    void fitToScreen(const QRect& available);
 
     // Brings every widget in line with the form's controls.
     void sync();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct ListWidget {
@@ -54,12 +61,16 @@ private:
 
     void buildControls();
     void connectEvents();
+    void connectKeys();
     void placeControls();
     ListWidget makeList(const char* name);
     void syncList(const tk::ListBox& box, const ListWidget& list);
     void syncChooser();
-    void showRefusal(const Refusal& refusal);
-    void showMessage(const QString& message);
+    void syncFileList();
+    void syncCaptions();
+    void syncStatus();
+    void watchFolder();
+    void onPagingKey(int key);
     bool changed(const tk::Control& control);
     template <class Handler>
     void forward(Handler&& handler);
@@ -68,8 +79,9 @@ private:
     std::map<const tk::Control*, std::uint64_t> seen_;
     bool syncing_ = false;
     int fileRowBeforePress_ = -1;
-    QString lastMessage_;
 
+    QScrollArea* scrollArea_ = nullptr;
+    QWidget* designArea_ = nullptr;
     QComboBox* driveList_ = nullptr;
     QListWidget* folderList_ = nullptr;
     QListWidget* fileList_ = nullptr;
@@ -83,6 +95,9 @@ private:
     QCheckBox* noteOffCheck_ = nullptr;
     QTextBrowser* helpBrowser_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
+    QLabel* statusIcon_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    QFileSystemWatcher* folderWatcher_ = nullptr;
 };
 
 }  // namespace son::qt

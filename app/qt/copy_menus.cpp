@@ -1,0 +1,71 @@
+#include "app/qt/copy_menus.h"
+
+#include <QAbstractItemModel>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextDocumentFragment>
+
+namespace son::qt {
+namespace {
+
+void copyText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+QStringList rowsOf(const QListView* list) {
+    QStringList rows;
+    const QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row) rows << model->index(row, 0).data().toString();
+    return rows;
+}
+
+// Opens a menu at pos of widget (in its own coordinates, or of its viewport).
+void popUp(QWidget* widget, QWidget* area, const QPoint& pos, const std::vector<CopyChoice>& choices,
+           const std::function<bool(const CopyChoice&)>& enabled) {
+    QMenu menu(widget);
+    for (const CopyChoice& choice : choices) {
+        QAction* action = menu.addAction(choice.name, [&choice] { copyText(choice.text()); });
+        action->setEnabled(enabled(choice));
+    }
+    menu.exec(area->mapToGlobal(pos));
+}
+
+}  // namespace
+
+QString joinedRows(const QStringList& rows) { return rows.join('\n') + (rows.isEmpty() ? "" : "\n"); }
+
+void addListCopyMenu(QListView* list) {
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, list, [list](const QPoint& pos) {
+        const std::vector<CopyChoice> choices = {
+            {"Copy", [list] { return list->currentIndex().data().toString() + "\n"; }},
+            {"Copy All", [list] { return joinedRows(rowsOf(list)); }},
+        };
+        popUp(list, list->viewport(), pos, choices, [list](const CopyChoice& c) {
+            return c.name == "Copy" ? list->currentIndex().isValid() : list->model()->rowCount() > 0;
+        });
+    });
+}
+
+void addReportCopyMenu(QPlainTextEdit* report) {
+    report->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(report, &QWidget::customContextMenuRequested, report, [report](const QPoint& pos) {
+        const std::vector<CopyChoice> choices = {
+            {"Copy", [report] { return report->textCursor().selection().toPlainText(); }},
+            {"Copy All", [report] { return report->toPlainText(); }},
+        };
+        popUp(report, report->viewport(), pos, choices, [report](const CopyChoice& c) {
+            return c.name == "Copy" ? report->textCursor().hasSelection() : !report->document()->isEmpty();
+        });
+    });
+}
+
+void addCopyMenu(QWidget* widget, std::vector<CopyChoice> choices) {
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, widget, [widget, choices](const QPoint& pos) {
+        popUp(widget, widget, pos, choices, [](const CopyChoice&) { return true; });
+    });
+}
+
+}  // namespace son::qt

@@ -1,0 +1,31 @@
+// Copying what the window shows: each list and the load report get a context menu with "Copy"
+// (the selected row, or the selected text) and "Copy All" (every row, one per line); the byte
+// map's menu copies the shown kilobyte as text or as hex. The menus open from the keyboard too
+// (the menu key or Shift+F10).
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QListView;
+class QPlainTextEdit;
+class QWidget;
+
+namespace son::qt {
+
+void addListCopyMenu(QListView* list);
+void addReportCopyMenu(QPlainTextEdit* report);
+
+// A menu of named copies, each taking its text when chosen.
+struct CopyChoice {
+    QString name;
+    std::function<QString()> text;
+};
+void addCopyMenu(QWidget* widget, std::vector<CopyChoice> choices);
+
+// Rows joined into the clipboard's text, one per line.
+[[nodiscard]] QString joinedRows(const QStringList& rows);
+
+}  // namespace son::qt

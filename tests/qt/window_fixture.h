@@ -1,0 +1,81 @@
+// What the window tests share: a run's tables, its form and its window on the offscreen
+// platform, a folder of songs, and ways to reach the widgets as a user does.
+#pragma once
+
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QStringListModel>
+#include <QtTest>
+
+#include <memory>
+
+#include "app/qt/main_window.h"
+#include "test_support/song_fixture.h"
+
+namespace son::test {
+
+// A song with two entries (patterns 1 and 2) and one loaded track of three events that slot 1 of
+// pattern 1 plays; entry 2's text is given.
+inline writer::Song windowSong(const std::string& secondEntryText = "Chorus") {
+    writer::Song song = smallSong();
+    song.arrangement.push_back(writer::arrangeEntry({.pattern = 2, .text = secondEntryText}));
+    song.patternNames[2] = "Second";
+    writer::LoadedTrack track{writer::trackHeader({.name = "Tune"}),
+                              {writer::note(writer::barOne, 60), writer::noteOff(writer::barOne + 40, 60),
+                               writer::endMarker()}};
+    song.tracks = {track};
+    song.slots[1][0] = writer::loadedTrackOffset(song, 0);
+    return song;
+}
+
+class WindowFixture {
+protected:
+    // A window as on a screen that holds it whole.
+    void startWindow() {
+        tables = makeSongTables();
+        form = std::make_unique<SongForm>(*tables);
+        window = std::make_unique<qt::MainWindow>(*form);
+        folder = std::make_unique<TempFolder>();
+        window->formLoad();
+        window->fitToScreen(QRect(0, 0, 1920, 1200));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void stopWindow() {
+        window.reset();
+        form.reset();
+        folder.reset();
+    }
+
+    template <class W>
+    W* widget(const char* name) {
+        auto* w = window->findChild<W*>(name);
+        if (w == nullptr) qFatal("no control %s", name);
+        return w;
+    }
+    QString statusText() { return widget<QLabel>("statusText")->text(); }
+    QStringList rowsOf(const char* name) {
+        return qobject_cast<QStringListModel*>(widget<QListView>(name)->model())->stringList();
+    }
+    void clickRow(QListView* view, int row) {
+        const QRect r = view->visualRect(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    // Shows the folder of songs and clicks the named file in the file list.
+    void clickFile(const QString& name) {
+        form->folderList.setPath(folder->path());
+        window->sync();
+        auto* files = widget<QListWidget>("fileList");
+        const auto items = files->findItems(name, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(items.front()).center());
+    }
+
+    std::unique_ptr<SongTables> tables;
+    std::unique_ptr<SongForm> form;
+    std::unique_ptr<qt::MainWindow> window;
+    std::unique_ptr<TempFolder> folder;
+};
+
+}  // namespace son::test
