@@ -1,0 +1,324 @@
+// The window in daily use, driven by real keys, clicks and drops on the offscreen platform: a
+// load shows its own song only, the keyboard reaches everything, captions show whole, refusals
+// do not interrupt, files are easy to get to, small screens scroll, and everything shown copies.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "app/qt/byte_map_widget.h"
+#include "app/qt/local_path.h"
+#include "window_fixture.h"
+
+using namespace son;
+
+namespace {
+
+// Chooses the named entry of the context menu that the next event loop pass opens.
+void chooseInNextMenu(const QString& entry) {
+    QTimer::singleShot(0, [entry] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) return;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry) action->trigger();
+        }
+        menu->close();
+    });
+}
+
+void openContextMenu(QWidget* area, QPoint at) {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, area->mapToGlobal(at));
+    QApplication::sendEvent(area, &event);
+}
+
+void dropUrls(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+}  // namespace
+
+class DailyUseTest : public QObject, public test::WindowFixture {
+    Q_OBJECT
+
+    void loadTwoSongs() {
+        writer::Song other = test::windowSong("Bridge");
+        other.textBlocks[0] = "the other song";
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        (void)folder->write("B.SON", writer::write(other));
+    }
+    QPushButton* next() { return widget<QPushButton>("nextPageButton"); }
+    QPushButton* previous() { return widget<QPushButton>("previousPageButton"); }
+    QString tip(const char* name) { return widget<QWidget>(name)->toolTip(); }
+
+private Q_SLOTS:
+    void init() { startWindow(); }
+    void cleanup() { stopWindow(); }
+
+    // Click slot 1 of one song, then another song: no events of the first stay on screen.
+    void aLoadEmptiesTheEventList() {
+        loadTwoSongs();
+        clickFile("A.SON");
+        clickRow(widget<QListView>("slotList"), 0);
+        QCOMPARE(rowsOf("eventList").size(), 3);
+        clickFile("B.SON");
+        QVERIFY(rowsOf("eventList").isEmpty());
+        QVERIFY(!widget<QListView>("slotList")->currentIndex().isValid());
+    }
+
+    // Page one song to its 5th kilobyte, then load another: paging starts afresh.
+    void aLoadStartsThePagingAfresh() {
+        loadTwoSongs();
+        clickFile("A.SON");
+        for (int page = 1; page <= 5; ++page) QTest::mouseClick(next(), Qt::LeftButton);
+        QVERIFY(widget<QLabel>("pageCaptionLabel")->text().contains("page  5"));
+        clickFile("B.SON");
+        QVERIFY(!previous()->isEnabled());
+        QTest::mouseClick(next(), Qt::LeftButton);
+        QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), QString("Start Position:  1"));
+    }
+
+    void tabAndShiftTabVisitEveryControlInOrder() {
+        const char* order[] = {"driveList",      "folderList",       "fileList",     "byteMap",
+                               "nextPageButton", "reportBox",        "arrangementList", "slotList",
+                               "eventList",      "patternInfoList",  "patternNameBox", "patternNumberBox",
+                               "noteOffCheck",   "helpBrowser"};
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");  // "Next" is enabled; "Previous" is not and takes no focus
+        const int count = static_cast<int>(std::size(order));
+        widget<QWidget>(order[0])->setFocus();
+        for (int k = 1; k <= count; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString(order[k % count]));
+        }
+        for (int k = count - 1; k >= 0; --k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString(order[k]));
+        }
+    }
+
+    void theByteMapShowsItsFocusAndPagesWithTheKeys() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        auto* map = widget<qt::ByteMapWidget>("byteMap");
+        const QPoint corner(1, 1);
+        const QColor unfocused = map->grab().toImage().pixelColor(corner);
+        map->setFocus();
+        QTRY_VERIFY(map->hasFocus());
+        QCOMPARE(map->grab().toImage().pixelColor(corner), map->palette().color(QPalette::Highlight));
+        QCOMPARE(unfocused, QColor(Qt::white));
+
+        const QString first = widget<QLabel>("startCaptionLabel")->text();
+        QTest::keyClick(map, Qt::Key_PageUp);  // "Previous" is not enabled: nothing happens
+        QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), first);
+        QTest::keyClick(map, Qt::Key_PageDown);
+        QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), QString("Start Position:  1"));
+        QTest::keyClick(map, Qt::Key_End);
+        const std::int64_t length = std::filesystem::file_size(folder->path() + "/A.SON");
+        QCOMPARE(tables->pageNo, length / 1024 + 1);
+        QVERIFY(!next()->isEnabled());
+        QTest::keyClick(map, Qt::Key_PageUp);
+        QCOMPARE(tables->pageNo, length / 1024);
+        QTest::keyClick(map, Qt::Key_Home);
+        QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), first);
+        QCOMPARE(tables->pageNo, 0);
+        QVERIFY(widget<QLabel>("pageCaptionLabel")->text().isEmpty());
+        QVERIFY(next()->isEnabled());
+        QVERIFY(!previous()->isEnabled());
+    }
+
+    void enterOnTheSelectedFileLoadsItAnew() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        writer::Song longer = test::windowSong();
+        longer.arrangement.push_back(writer::arrangeEntry({.pattern = 3}));
+        (void)folder->write("A.SON", writer::write(longer));
+        QTest::keyClick(widget<QListWidget>("fileList"), Qt::Key_Return);
+        QCOMPARE(rowsOf("arrangementList").size(), 4);
+    }
+
+    void cutCaptionsShowWholeInTheirTooltips() {
+        writer::Song song = test::windowSong();
+        song.channels[3] = {"Strings", 5};
+        song.textBlocks[0] = "<b>not bold</b> & the rest of a long text block";
+        (void)folder->write("A.SON", writer::write(song));
+        clickFile("A.SON");
+        QVERIFY(tip("channelCaptionLabel").contains("03 Strings   5<br>"));
+        QVERIFY(tip("textCaptionLabel").contains("&lt;b&gt;not bold&lt;/b&gt; &amp; the rest"));
+        QVERIFY(tip("startCaptionLabel").contains("Start Position:  12153"));
+        QVERIFY(tip("noteOffCheck").contains("Display NoteOff Events"));
+        QCOMPARE(window->windowTitle(), QString::fromUtf8("A.SON \u2014 sonview"));
+        QTest::mouseClick(next(), Qt::LeftButton);
+        const std::int64_t length = std::filesystem::file_size(folder->path() + "/A.SON");
+        QVERIFY(tip("pageCaptionLabel").contains(QString("page 1 of %1<br>%2 bytes").arg(length / 1024 + 1).arg(length)));
+    }
+
+    void aRefusalShowsInTheStatusBarWithoutADialog() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        (void)folder->write("BAD.SON", {1, 2, 3});
+        clickFile("A.SON");
+        auto* files = widget<QListWidget>("fileList");
+        files->setFocus();
+        const QString report = widget<QPlainTextEdit>("reportBox")->toPlainText();
+        QTest::keyClick(files, Qt::Key_Down);  // onto BAD.SON
+        QCOMPARE(files->currentItem()->text(), QString("BAD.SON"));
+        QVERIFY(statusText().contains(QString::fromStdString(folder->path()) + "/BAD.SON"));
+        QVERIFY(statusText().contains("too short"));
+        QVERIFY(widget<QLabel>("statusIcon")->isVisible());
+        QCOMPARE(QApplication::focusWidget(), files);
+        QVERIFY(window->findChildren<QMessageBox*>().isEmpty());
+        QCOMPARE(widget<QPlainTextEdit>("reportBox")->toPlainText(), report);
+        // The shown song stays bold; the refused name carries its mark.
+        QVERIFY(files->item(0)->font().bold());
+        QVERIFY(!files->item(1)->icon().isNull());
+        QTest::keyClick(files, Qt::Key_Up);
+        QVERIFY(statusText().isEmpty());
+        QVERIFY(!widget<QLabel>("statusIcon")->isVisible());
+    }
+
+    void aHandlerThatThrowsShowsInTheStatusBar() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        form->slotList.onClick = [] { throw std::runtime_error("the slot handler failed"); };
+        clickRow(widget<QListView>("slotList"), 0);
+        QCOMPARE(statusText(), QString("the slot handler failed"));
+        clickRow(widget<QListView>("arrangementList"), 2);
+        QCOMPARE(widget<QLineEdit>("patternNumberBox")->text(), QString("2"));
+    }
+
+    void typingANameJumpsToIt() {
+        std::filesystem::create_directory(folder->path() + "/alpha");
+        std::filesystem::create_directory(folder->path() + "/zeta");
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        (void)folder->write("Z.SON", writer::write(test::windowSong()));
+        window->openPath(folder->path());
+        auto* folders = widget<QListWidget>("folderList");
+        QTest::keyClicks(folders, "ze");
+        QCOMPARE(folders->currentItem()->text(), QString("zeta"));
+        QTest::keyClick(widget<QListWidget>("fileList"), Qt::Key_Z);
+        QCOMPARE(form->songPathLabel.caption(), folder->path() + "/Z.SON");
+    }
+
+    void theFileListFollowsTheDisk() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        (void)folder->write("B.SON", writer::write(test::windowSong()));
+        QTRY_COMPARE(widget<QListWidget>("fileList")->count(), 2);
+        QCOMPARE(widget<QListWidget>("fileList")->currentItem()->text(), QString("A.SON"));
+        std::filesystem::remove(folder->path() + "/A.SON");
+        QTRY_COMPARE(widget<QListWidget>("fileList")->count(), 1);
+    }
+
+    void aPathOpensAFolderASongOrNothing() {
+        const std::string song = folder->write("A.SON", writer::write(test::windowSong()));
+        std::filesystem::create_directory(folder->path() + "/sub");
+        window->openPath(folder->path() + "/sub");
+        QCOMPARE(form->folderList.path(), folder->path() + "/sub");
+        QVERIFY(form->songPathLabel.caption().empty());
+        window->openPath(qt::localPathOf(QUrl::fromLocalFile(QString::fromStdString(song)).toString()));
+        QCOMPARE(form->songPathLabel.caption(), song);
+        const test::FormState shown = test::formState(*form);
+        window->openPath(folder->path() + "/nothing/here.SON");
+        QVERIFY(statusText().contains("does not exist"));
+        QCOMPARE(test::formState(*form), shown);
+        QCOMPARE(form->folderList.path(), folder->path());
+    }
+
+    void droppingASongOrAFolderOpensIt() {
+        const std::string song = folder->write("A.SON", writer::write(test::windowSong()));
+        dropUrls(window.get(), {QUrl::fromLocalFile(QString::fromStdString(song))});
+        QCOMPARE(form->songPathLabel.caption(), song);
+        const std::string sub = folder->path() + "/sub";
+        std::filesystem::create_directory(sub);
+        dropUrls(window.get(), {QUrl::fromLocalFile(QString::fromStdString(sub))});
+        QCOMPARE(form->folderList.path(), sub);
+        dropUrls(window.get(), {QUrl("https://example.com/A.SON")});
+        QVERIFY(statusText().contains("only one song file or one folder"));
+        QCOMPARE(form->songPathLabel.caption(), song);
+    }
+
+    void ctrlOOpensTheFileDialog() {
+        const std::string song = folder->write("A.SON", writer::write(test::windowSong()));
+        QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<QFileDialog*>("openDialog")) != nullptr && dialog->isVisible());
+        QVERIFY(dialog->nameFilters().join(" ").contains("*.SON *.son"));
+        dialog->selectFile(QString::fromStdString(song));
+        QMetaObject::invokeMethod(dialog, "accept");
+        QCOMPARE(form->songPathLabel.caption(), song);
+    }
+
+    void aSmallScreenScrollsTheDesignedArea() {
+        window->fitToScreen(QRect(0, 0, 640, 480));
+        QVERIFY(window->width() <= 640 && window->height() <= 480);
+        auto* area = widget<QScrollArea>("scrollArea");
+        QCOMPARE(widget<QWidget>("designArea")->size(), QSize(1001, 687));
+        QTRY_VERIFY(area->horizontalScrollBar()->maximum() > 0);
+        QVERIFY(area->horizontalScrollBar()->maximum() + area->viewport()->width() >= 1001);
+        QVERIFY(area->verticalScrollBar()->maximum() + area->viewport()->height() >= 687);
+        // A control out of sight comes into view when it takes the focus.
+        auto* check = widget<QCheckBox>("noteOffCheck");
+        widget<QWidget>("patternNumberBox")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), check);
+        QVERIFY(!check->visibleRegion().isEmpty());
+        window->fitToScreen(QRect(0, 0, 1920, 1200));
+        QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+
+    void everyListTheReportAndTheMapCopy() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        auto* list = widget<QListView>("arrangementList");
+        QString all;
+        for (const QString& row : rowsOf("arrangementList")) all += row + "\n";
+        chooseInNextMenu("Copy All");
+        openContextMenu(list->viewport(), {5, 5});
+        QCOMPARE(QApplication::clipboard()->text(), all);
+        chooseInNextMenu("Copy");
+        openContextMenu(list->viewport(), {5, 5});
+        QCOMPARE(QApplication::clipboard()->text(), rowsOf("arrangementList").at(1) + "\n");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), rowsOf("arrangementList").at(2));
+
+        auto* report = widget<QPlainTextEdit>("reportBox");
+        chooseInNextMenu("Copy All");
+        openContextMenu(report->viewport(), {5, 5});
+        QCOMPARE(QApplication::clipboard()->text(), report->toPlainText());
+
+        auto* map = widget<qt::ByteMapWidget>("byteMap");
+        chooseInNextMenu("Copy as Hex");
+        openContextMenu(map, {5, 5});
+        const QStringList hex = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(hex.size(), 16);
+        QVERIFY(hex.front().startsWith("12153: "));
+        QCOMPARE(hex.front().split(' ').size(), 65);
+        chooseInNextMenu("Copy as Text");
+        openContextMenu(map, {5, 5});
+        QVERIFY(QApplication::clipboard()->text().startsWith("first text block"));
+    }
+};
+
+QTEST_MAIN(DailyUseTest)
+#include "daily_use_test.moc"
