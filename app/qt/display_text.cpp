@@ -46,9 +46,10 @@ QStringList displayRows(const std::vector<std::string>& rows) {
     return shown;
 }
 
-QString plainToolTip(const QString& text) {
+QString plainToolTip(const QString& text, const QString& fixedFamily) {
     if (text.isEmpty()) return {};
-    return "<p style='white-space:pre-wrap'>" + text.toHtmlEscaped().replace('\n', "<br>") + "</p>";
+    const QString family = fixedFamily.isEmpty() ? QString() : "; font-family:'" + fixedFamily.toHtmlEscaped() + "'";
+    return "<p style=\"white-space:pre-wrap" + family + "\">" + text.toHtmlEscaped().replace('\n', "<br>") + "</p>";
 }
 
 }  // namespace son::qt

@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileSystemWatcher>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,9 @@ void MainWindow::buildControls() {
     folderList_ = new QListWidget(area);
     folderList_->setItemDelegate(new FolderRowDelegate(folderList_));
     fileList_ = new QListWidget(area);
+    // A refused name's warning sign stays within the height of a row of text.
+    const int rowHeight = fileList_->fontMetrics().height();
+    fileList_->setIconSize(QSize(rowHeight, rowHeight));
     arrangementList_ = makeList("arrangementList");
     slotList_ = makeList("slotList");
     eventList_ = makeList("eventList");
@@ -185,14 +189,33 @@ void MainWindow::fitToScreen(const QRect& available) {
     scrollArea_->setHorizontalScrollBarPolicy(policy);
     scrollArea_->setVerticalScrollBarPolicy(policy);
     if (fits) {
+        maximizeOnShow_ = false;
+        setWindowState(windowState() & ~Qt::WindowMaximized);
         setFixedSize(whole);
+        layout()->activate();
         return;
     }
-    // Room for the scroll bars, so that the whole designed area can still be scrolled to.
+    // As large as the screen allows, frame and panels included, which only the window manager
+    // knows: a maximized window. Room for the scroll bars, so the whole area can be scrolled to.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     setMinimumSize(whole.boundedTo(QSize(320, 240)));
     setMaximumSize(whole + QSize(bar, bar));
     resize((whole + QSize(bar, bar)).boundedTo(available.size()));
+    layout()->activate();
+    // A window not shown yet is maximized as it is shown, so that no later change of mind races
+    // with the window system.
+    if (isVisible()) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        maximizeOnShow_ = true;
+    }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!maximizeOnShow_) return;
+    maximizeOnShow_ = false;
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // Every user event reaches the form through here. Nothing thrown may cross Qt's event loop: a
@@ -405,7 +428,8 @@ void MainWindow::syncCaptions() {
     for (const auto& [label, widget] : labels) {
         if (!changed(*label)) continue;
         widget->setText(displayText(label->caption(), LineEnds::cr));
-        widget->setToolTip(plainToolTip(widget->text()));
+        const bool fixedPitch = QFontInfo(widget->font()).fixedPitch();
+        widget->setToolTip(plainToolTip(widget->text(), fixedPitch ? widget->font().family() : QString()));
     }
     if (!form_.pageCaptionLabel.caption().empty()) {
         const std::int64_t page = form_.tables.pageNo;

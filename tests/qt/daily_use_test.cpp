@@ -21,6 +21,7 @@
 #include <filesystem>
 
 #include "app/qt/byte_map_widget.h"
+#include "app/qt/fonts.h"
 #include "app/qt/local_path.h"
 #include "window_fixture.h"
 
@@ -163,6 +164,8 @@ private Q_SLOTS:
         (void)folder->write("A.SON", writer::write(song));
         clickFile("A.SON");
         QVERIFY(tip("channelCaptionLabel").contains("03 Strings   5<br>"));
+        // The table keeps its columns in the label's fixed-pitch font.
+        QVERIFY(tip("channelCaptionLabel").contains("font-family:'" + qt::fixedFont().family() + "'\">"));
         QVERIFY(tip("textCaptionLabel").contains("&lt;b&gt;not bold&lt;/b&gt; &amp; the rest"));
         QVERIFY(tip("startCaptionLabel").contains("Start Position:  12153"));
         QVERIFY(tip("noteOffCheck").contains("Display NoteOff Events"));
@@ -269,7 +272,7 @@ private Q_SLOTS:
 
     void aSmallScreenScrollsTheDesignedArea() {
         window->fitToScreen(QRect(0, 0, 640, 480));
-        QVERIFY(window->width() <= 640 && window->height() <= 480);
+        QVERIFY(window->isMaximized());
         auto* area = widget<QScrollArea>("scrollArea");
         QCOMPARE(widget<QWidget>("designArea")->size(), QSize(1001, 687));
         QTRY_VERIFY(area->horizontalScrollBar()->maximum() > 0);
@@ -283,6 +286,7 @@ private Q_SLOTS:
         QVERIFY(!check->visibleRegion().isEmpty());
         window->fitToScreen(QRect(0, 0, 1920, 1200));
         QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(!window->isMaximized());
     }
 
     void everyListTheReportAndTheMapCopy() {

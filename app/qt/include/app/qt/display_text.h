@@ -20,8 +20,9 @@ enum class LineEnds {
 [[nodiscard]] QString displayText(const std::string& bytes, LineEnds lineEnds);
 
 // A tooltip that shows text exactly, markup and all: Qt would take text that looks like markup
-// as rich text. Lines stay lines; a line too long for the screen wraps.
-[[nodiscard]] QString plainToolTip(const QString& text);
+// as rich text. Lines stay lines; a line too long for the screen wraps. Text of a fixed-pitch
+// control keeps its columns in the given fixed-pitch family.
+[[nodiscard]] QString plainToolTip(const QString& text, const QString& fixedFamily = {});
 
 // Rows, each as displayText shows a list row.
 [[nodiscard]] QStringList displayRows(const std::vector<std::string>& rows);

@@ -52,6 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct ListWidget {
@@ -79,6 +80,7 @@ private:
     std::map<const tk::Control*, std::uint64_t> seen_;
     bool syncing_ = false;
     int fileRowBeforePress_ = -1;
+    bool maximizeOnShow_ = false;
 
     QScrollArea* scrollArea_ = nullptr;
     QWidget* designArea_ = nullptr;
