@@ -41,6 +41,13 @@ OrRefusal<SongFile> SongFile::open(const std::string& path) {
     return SongFile(path, fd, static_cast<std::int64_t>(st.st_size));
 }
 
+std::optional<Refusal> SongFile::refuseSpecial(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return Refusal{path, "cannot be opened: " + systemReason(errno)};
+    if (!S_ISREG(st.st_mode)) return Refusal{path, "is " + kindOf(st.st_mode) + ", not a song file"};
+    return std::nullopt;
+}
+
 SongFile::SongFile(SongFile&& other) noexcept
     : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), length_(other.length_) {}
 

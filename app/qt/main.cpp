@@ -1,6 +1,7 @@
 // sonview: opens the window, optionally on a song file or a folder given as the one argument.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 
 #include "app/qt/local_path.h"
 #include "app/qt/main_window.h"
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("sonview");
     QApplication::setApplicationVersion(SONVIEW_VERSION);
+    // The desktop entry's id: window managers match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName("org.sonview.sonview");
+    QApplication::setWindowIcon(QIcon::fromTheme("org.sonview.sonview"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription("A viewer for sequencer song files (*.SON).");

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -262,8 +261,9 @@ void MainWindow::connectEvents() {
     connect(previousPageButton_, &QPushButton::clicked, this,
             [this] { forward([&] { form_.previousPageButton.click(); }); });
     connect(noteOffCheck_, &QCheckBox::clicked, this, [this] { forward([&] { form_.noteOffCheck.click(); }); });
+    // Links stay inside the page built into the program.
     connect(helpBrowser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (url.isLocalFile()) helpBrowser_->setSource(url);
+        if (url.scheme() == "qrc") helpBrowser_->setSource(url);
     });
     byteMap_->onPagingKey = [this](int key) { onPagingKey(key); };
     folderWatcher_ = new QFileSystemWatcher(this);
@@ -323,8 +323,7 @@ void MainWindow::formLoad() {
         fitToScreen(shown->availableGeometry());
         move(shown->availableGeometry().topLeft());
     }
-    const QString page = QCoreApplication::applicationDirPath() + "/" + browserPage;
-    helpBrowser_->setSource(QUrl::fromLocalFile(page));
+    helpBrowser_->setSource(QUrl(QString("qrc:/help/") + browserPage));
     forward([&] {
         form_.driveList.showMounted();
         form_.start();

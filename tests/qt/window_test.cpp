@@ -55,7 +55,8 @@ private Q_SLOTS:
         QCOMPARE(form->fileList.path(), std::filesystem::current_path().string());
         QCOMPARE(window->windowTitle(), QString("sonview"));
         QCOMPARE(QApplication::focusWidget(), widget<QWidget>("driveList"));
-        QVERIFY(widget<QTextBrowser>("helpBrowser")->source().toLocalFile().endsWith("/PembrixLink00.htm"));
+        QCOMPARE(widget<QTextBrowser>("helpBrowser")->source(), QUrl("qrc:/help/PembrixLink00.htm"));
+        QVERIFY(widget<QTextBrowser>("helpBrowser")->toPlainText().contains("Colours of the byte map"));
     }
 
     // Every control stands where the layout table puts it, inside the window, and no control

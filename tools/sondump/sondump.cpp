@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 
 #include "app/song_form.h"
 #include "song/song_layout.h"
 #include "song/song_records.h"
+#include "sondump/map_colours.h"
+#include "sondump/scan.h"
 #include "views/byte_map.h"
 
 #ifndef SONVIEW_VERSION
@@ -28,13 +31,16 @@ struct Request {
     std::int64_t start = 0;
     std::int64_t page = 0;
     bool json = false;
+    ColourWhen colour = ColourWhen::automatic;
+    std::vector<std::string> paths;
 };
 
 void writeLines(std::ostream& out, const std::vector<std::string>& lines) {
     for (const auto& line : lines) out << line << '\n';
 }
 
-int runCommand(const std::string& command, const Request& rq, std::ostream& out, std::ostream& err) {
+int runCommand(const std::string& command, const Request& rq, const Terminal& terminal, std::ostream& out,
+               std::ostream& err) {
     auto tables = makeSongTables();
     SongForm form(*tables);
     std::optional<Refusal> refusal;
@@ -86,7 +92,8 @@ int runCommand(const std::string& command, const Request& rq, std::ostream& out,
             out << byteMapJson(form) << '\n';
         } else {
             writeLines(out, {form.startCaptionLabel.caption(), form.pageCaptionLabel.caption(), form.textCaptionLabel.caption()});
-            writeLines(out, mapTextRows(form.byteMapModel));
+            writeLines(out, useColour(rq.colour, terminal) ? colouredMapRows(form.byteMapModel, colourDepth(terminal))
+                                                           : mapTextRows(form.byteMapModel));
         }
     }
     return done;
@@ -94,7 +101,7 @@ int runCommand(const std::string& command, const Request& rq, std::ostream& out,
 
 }  // namespace
 
-int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Terminal& terminal) {
     CLI::App app{"sondump: the views of a song file (*.SON) as text", "sondump"};
     app.set_version_flag("--version", std::string("sondump ") + SONVIEW_VERSION);
     app.require_subcommand(1);
@@ -123,6 +130,14 @@ int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ost
     where->add_option("--page", rq.page, "the page, from 1, as the paging shows it")->check(positive32);
     where->require_option(1);
     bytes->add_flag("--json", rq.json, "one JSON object instead of text");
+    const std::map<std::string, ColourWhen> colourWords = {
+        {"auto", ColourWhen::automatic}, {"always", ColourWhen::always}, {"never", ColourWhen::never}};
+    bytes->add_option("--color", rq.colour, "colour the map rows: auto, always or never")
+        ->transform(CLI::CheckedTransformer(colourWords, CLI::ignore_case))
+        ->option_text("WHEN");
+    CLI::App* scan = app.add_subcommand("scan", "which song files under the paths open, and why the others do not");
+    scan->add_option("PATH", rq.paths, "song files and folders")->required();
+    scan->add_flag("--json", rq.json, "one JSON object a line");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
@@ -134,7 +149,9 @@ int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ost
     // Nothing thrown leaves sondump, and output that could not be written is no success: either
     // is reported with the file's name, like a refusal.
     try {
-        const int status = runCommand(app.get_subcommands().front()->get_name(), rq, out, err);
+        const std::string command = app.get_subcommands().front()->get_name();
+        const int status = command == "scan" ? runScan(rq.paths, rq.json, terminal, out, err)
+                                             : runCommand(command, rq, terminal, out, err);
         if (!out.flush()) {
             err << "sondump: " << rq.file << ": cannot write the output\n";
             return failed;

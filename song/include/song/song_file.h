@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace son {
 class SongFile {
 public:
     [[nodiscard]] static OrRefusal<SongFile> open(const std::string& path);
+    // The refusal open would give a path that is no regular file, found without opening it:
+    // special files are looked at, never opened.
+    [[nodiscard]] static std::optional<Refusal> refuseSpecial(const std::string& path);
 
     SongFile(SongFile&& other) noexcept;
     SongFile& operator=(SongFile&&) = delete;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sondump/terminal.h"
+
 namespace son {
 
 class SongForm;
@@ -13,10 +15,11 @@ class SongForm;
 // Exit statuses.
 enum Exit { done = 0, refused = 1, usage = 2, failed = 3 };
 
-// Runs sondump with its command-line words (without the program name). Returns the exit
-// status: 0 done, 1 the file was refused, 2 a usage error, 3 any other failure (the reason
-// goes to err).
-int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Runs sondump with its command-line words (without the program name), writing to out and err
+// as to a terminal of that kind. Returns the exit status: 0 done, 1 the file was refused, 2 a
+// usage error, 3 any other failure (the reason goes to err).
+int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const Terminal& terminal = {});
 
 // The byte map and its captions as one JSON object.
 [[nodiscard]] std::string byteMapJson(const SongForm& form);

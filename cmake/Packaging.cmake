@@ -1,0 +1,30 @@
+# A Debian package of the installed files, made by CPack: `cpack --config build/normal/CPackConfig.cmake`
+# (scripts/package does it and runs lintian on the result).
+include(GNUInstallDirs)
+
+# Debian's policy: a copyright file and a compressed changelog in the package's documentation.
+set(changelog ${CMAKE_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/data/debian/changelog > ${changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/data/debian/changelog)
+add_custom_target(changelog ALL DEPENDS ${changelog})
+install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/data/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME sonview)
+set(CPACK_PACKAGE_VENDOR "sonview developers")
+set(CPACK_PACKAGE_CONTACT "sonview developers <developers@sonview.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for sequencer song files (*.SON)")
+# CPack puts the summary first and indents these lines; an empty line becomes " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "sonview opens the song files of a music sequencer and shows what they hold,
+exact to the byte: a load report, the arrangement, the pattern behind each
+entry, the events of each track and a colour-coded map of the raw bytes.
+
+sondump prints the same views as text and checks folders of songs.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
