@@ -1,8 +1,11 @@
 #include "app/song_form.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
+#include "midi/midi_export.h"
+#include "midi/save_file.h"
 #include "song/checked_song.h"
 #include "song/song_file.h"
 #include "song/song_layout.h"
@@ -201,6 +204,42 @@ void SongForm::drawMap(ByteMapModel map) {
 void SongForm::setPagingButtons(std::int64_t length) {
     nextPageButton.setEnabled(tables.pageNo < pageCount(length));
     previousPageButton.setEnabled(tables.pageNo > 1);
+}
+
+void SongForm::exportSlotTrack(int slot, const std::string& path) {
+    const int entry = arrangementList.listIndex();
+    if (tables.songPath.empty() || entry < 0) return refuse({path, "no song is shown to export from"});
+    const int track = tables.slotTrack[slot][tables.arrange[layout::entryField::pattern][entry]];
+    const midi::MidiFile file = midi::exportTrack(tables, noteNames, track);
+    save(path, file.bytes, midi::reportText(file.report));
+}
+
+void SongForm::exportEntryPattern(int entry, const std::string& path) {
+    if (tables.songPath.empty()) return refuse({path, "no song is shown to export from"});
+    const midi::MidiFile file = midi::exportPattern(tables, noteNames, entry);
+    save(path, file.bytes, midi::reportText(file.report));
+}
+
+void SongForm::save(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary) {
+    if (auto refusal = saveFile(path, bytes)) return refuse(*refusal);
+    statusLine.show(path + ": " + summary, tk::StatusLine::Kind::note);
+}
+
+std::string SongForm::songStem() const { return std::filesystem::path(tables.songPath).stem().string(); }
+
+std::string SongForm::slotExportName(int slot) const {
+    const int entry = std::max(arrangementList.listIndex(), 0);
+    const int track = tables.slotTrack[slot][tables.arrange[layout::entryField::pattern][entry]];
+    std::string name = tables.trackName[track];
+    name.erase(name.find_last_not_of(std::string(" \0", 2)) + 1);
+    // A name is bytes of the song: none of them may make a folder or end the file's name.
+    std::replace(name.begin(), name.end(), '/', '-');
+    std::replace(name.begin(), name.end(), '\0', '_');
+    return songStem() + " slot " + std::to_string(slot) + (name.empty() ? "" : " " + name) + ".mid";
+}
+
+std::string SongForm::entryExportName(int entry) const {
+    return songStem() + " pattern " + std::to_string(tables.arrange[layout::entryField::pattern][entry]) + ".mid";
 }
 
 void SongForm::refuse(const Refusal& refusal) {

@@ -35,16 +35,17 @@ void popUp(QWidget* widget, QWidget* area, const QPoint& pos, const std::vector<
 
 QString joinedRows(const QStringList& rows) { return rows.join('\n') + (rows.isEmpty() ? "" : "\n"); }
 
-void addListCopyMenu(QListView* list) {
+void addListCopyMenu(QListView* list, std::vector<ListAction> actions) {
     list->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(list, &QWidget::customContextMenuRequested, list, [list](const QPoint& pos) {
-        const std::vector<CopyChoice> choices = {
-            {"Copy", [list] { return list->currentIndex().data().toString() + "\n"; }},
-            {"Copy All", [list] { return joinedRows(rowsOf(list)); }},
-        };
-        popUp(list, list->viewport(), pos, choices, [list](const CopyChoice& c) {
-            return c.name == "Copy" ? list->currentIndex().isValid() : list->model()->rowCount() > 0;
-        });
+    QObject::connect(list, &QWidget::customContextMenuRequested, list, [list, actions](const QPoint& pos) {
+        QMenu menu(list);
+        menu.addAction("Copy", [list] { copyText(list->currentIndex().data().toString() + "\n"); })
+            ->setEnabled(list->currentIndex().isValid());
+        menu.addAction("Copy All", [list] { copyText(joinedRows(rowsOf(list))); })
+            ->setEnabled(list->model()->rowCount() > 0);
+        if (!actions.empty()) menu.addSeparator();
+        for (const ListAction& action : actions) menu.addAction(action.name, action.run)->setEnabled(action.enabled());
+        menu.exec(list->viewport()->mapToGlobal(pos));
     });
 }
 

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/copy_menus.h"
@@ -105,8 +106,11 @@ void MainWindow::buildControls() {
     // A refused name's warning sign stays within the height of a row of text.
     const int rowHeight = fileList_->fontMetrics().height();
     fileList_->setIconSize(QSize(rowHeight, rowHeight));
-    arrangementList_ = makeList("arrangementList");
-    slotList_ = makeList("slotList");
+    arrangementList_ = makeList("arrangementList", {{QString::fromUtf8("Export Pattern as MIDI\u2026"),
+                                                     [this] { showPatternExportDialog(); },
+                                                     [this] { return form_.arrangementList.listIndex() >= 0; }}});
+    slotList_ = makeList("slotList", {{QString::fromUtf8("Export Track as MIDI\u2026"), [this] { showTrackExportDialog(); },
+                                       [this] { return form_.slotList.listIndex() >= 0; }}});
     eventList_ = makeList("eventList");
     patternInfoList_ = makeList("patternInfoList");
     songPathLabel_ = makeLabel("songPathLabel", true, area);
@@ -149,7 +153,7 @@ void MainWindow::buildControls() {
     for (const auto& [widget, name] : names) widget->setObjectName(name);
 }
 
-MainWindow::ListWidget MainWindow::makeList(const char* name) {
+MainWindow::ListWidget MainWindow::makeList(const char* name, std::vector<ListAction> actions) {
     auto* view = new QListView(designArea_);
     auto* model = new QStringListModel(view);
     view->setObjectName(name);
@@ -158,7 +162,7 @@ MainWindow::ListWidget MainWindow::makeList(const char* name) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setUniformItemSizes(true);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    addListCopyMenu(view);
+    addListCopyMenu(view, std::move(actions));
     return {view, model};
 }
 
@@ -341,6 +345,31 @@ void MainWindow::showOpenDialog() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this,
             [this](const QString& file) { openPath(QFile::encodeName(file).toStdString()); });
+    dialog->open();
+}
+
+void MainWindow::showTrackExportDialog() {
+    const int slot = form_.slotList.listIndex() + 1;
+    showExportDialog(form_.slotExportName(slot), [this, slot](const std::string& path) { form_.exportSlotTrack(slot, path); });
+}
+
+void MainWindow::showPatternExportDialog() {
+    const int entry = form_.arrangementList.listIndex();
+    showExportDialog(form_.entryExportName(entry),
+                     [this, entry](const std::string& path) { form_.exportEntryPattern(entry, path); });
+}
+
+// The desktop's save dialog, in the song's folder; the chosen file is written by exportTo.
+void MainWindow::showExportDialog(const std::string& name, std::function<void(const std::string&)> exportTo) {
+    const std::string folder = std::filesystem::path(form_.tables.songPath).parent_path().string();
+    auto* dialog = new QFileDialog(this, "Export as MIDI", pathText(tk::joinPath(folder, name)), "MIDI files (*.mid)");
+    dialog->setObjectName("exportDialog");
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix("mid");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this, exportTo](const QString& file) {
+        forward([&] { exportTo(QFile::encodeName(file).toStdString()); });
+    });
     dialog->open();
 }
 

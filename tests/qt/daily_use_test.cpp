@@ -289,6 +289,35 @@ private Q_SLOTS:
         QVERIFY(!window->isMaximized());
     }
 
+    void slotsAndEntriesExportAsMidiFromTheirMenus() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        auto* slots = widget<QListView>("slotList");
+        clickRow(slots, 0);
+        chooseInNextMenu(QString::fromUtf8("Export Track as MIDI\u2026"));
+        openContextMenu(slots->viewport(), {5, 5});
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<QFileDialog*>("exportDialog")) != nullptr && dialog->isVisible());
+        QCOMPARE(dialog->selectedFiles().front(), QString::fromStdString(folder->path() + "/A slot 1 Tune.mid"));
+        QMetaObject::invokeMethod(dialog, "accept");
+        QVERIFY(std::filesystem::exists(folder->path() + "/A slot 1 Tune.mid"));
+        QVERIFY(statusText().contains("wrote 1 track: 1 notes, 1 note-offs"));
+
+        auto* entries = widget<QListView>("arrangementList");
+        chooseInNextMenu(QString::fromUtf8("Export Pattern as MIDI\u2026"));
+        openContextMenu(entries->viewport(), {5, 5});
+        QTRY_VERIFY((dialog = window->findChild<QFileDialog*>("exportDialog")) != nullptr && dialog->isVisible());
+        QCOMPARE(dialog->selectedFiles().front(), QString::fromStdString(folder->path() + "/A pattern 1.mid"));
+        QMetaObject::invokeMethod(dialog, "accept");
+        QVERIFY(std::filesystem::exists(folder->path() + "/A pattern 1.mid"));
+        // The dialog lets no missing folder through; the export itself still refuses one.
+        const std::string unwritable = folder->path() + "/gone/p.mid";
+        form->exportEntryPattern(1, unwritable);
+        window->sync();
+        QVERIFY(statusText().contains(QString::fromStdString(unwritable) + ": cannot be written"));
+        QVERIFY(widget<QLabel>("statusIcon")->isVisible());
+    }
+
     void everyListTheReportAndTheMapCopy() {
         (void)folder->write("A.SON", writer::write(test::windowSong()));
         clickFile("A.SON");

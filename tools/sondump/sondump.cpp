@@ -10,6 +10,8 @@
 #include <ostream>
 
 #include "app/song_form.h"
+#include "midi/midi_export.h"
+#include "midi/save_file.h"
 #include "song/song_layout.h"
 #include "song/song_records.h"
 #include "sondump/map_colours.h"
@@ -33,7 +35,35 @@ struct Request {
     bool json = false;
     ColourWhen colour = ColourWhen::automatic;
     std::vector<std::string> paths;
+    std::optional<int> midiTrack;
+    std::optional<int> midiEntry;
+    std::string output;
+    std::optional<double> tempo;
 };
+
+// sondump midi: a track or a pattern as a MIDI file at the output path, or on stdout ("-")
+// where that is no terminal. What the export folded goes to err.
+int writeMidi(SongForm& form, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
+    if (rq.midiEntry && *rq.midiEntry >= form.arrangementList.listCount()) {
+        err << "sondump: ENTRY " << *rq.midiEntry << " is not a row of the arrangement list (0.."
+            << form.arrangementList.listCount() - 1 << ")\n";
+        return usage;
+    }
+    const midi::MidiFile file = rq.midiEntry ? midi::exportPattern(form.tables, form.noteNames, *rq.midiEntry, rq.tempo)
+                                             : midi::exportTrack(form.tables, form.noteNames, *rq.midiTrack, rq.tempo);
+    if (rq.output == "-") {
+        if (terminal.stdoutIsTerminal) {
+            err << "sondump: a MIDI file is not written to a terminal; name a file with -o, or redirect stdout\n";
+            return usage;
+        }
+        out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+    } else if (auto refusal = saveFile(rq.output, file.bytes)) {
+        err << "sondump: " << refusal->message() << '\n';
+        return failed;
+    }
+    err << "sondump: " << midi::reportText(file.report) << '\n';
+    return done;
+}
 
 void writeLines(std::ostream& out, const std::vector<std::string>& lines) {
     for (const auto& line : lines) out << line << '\n';
@@ -80,6 +110,8 @@ int runCommand(const std::string& command, const Request& rq, const Terminal& te
         if (rq.hideNoteOff) form.noteOffCheck.click();
         form.showEvents(rq.track);
         writeLines(out, form.eventList.rows());
+    } else if (command == "midi") {
+        return writeMidi(form, rq, terminal, out, err);
     } else if (command == "bytes") {
         if (rq.page > 0) {
             form.tables.pageNo = static_cast<std::int32_t>(rq.page - 1);
@@ -135,6 +167,15 @@ int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ost
     bytes->add_option("--color", rq.colour, "colour the map rows: auto, always or never")
         ->transform(CLI::CheckedTransformer(colourWords, CLI::ignore_case))
         ->option_text("WHEN");
+    CLI::App* midi = withFile("midi", "a track, or the pattern of an arrangement row, as a Standard MIDI File");
+    CLI::Option_group* what = midi->add_option_group("what", "what to export");
+    what->add_option("TRACK", rq.midiTrack, "the track index, 0 to 200")->check(CLI::Range(0, layout::maxTrackIndex));
+    what->add_option("--entry", rq.midiEntry, "the row of the arrangement list whose pattern to export")
+        ->check(CLI::NonNegativeNumber);
+    what->require_option(1);
+    midi->add_option("-o,--output", rq.output, "the MIDI file to write, or - for stdout")->required();
+    midi->add_option("--tempo", rq.tempo, "a tempo in beats a minute, written at the start")
+        ->check(CLI::Range(1.0, 1000.0));
     CLI::App* scan = app.add_subcommand("scan", "which song files under the paths open, and why the others do not");
     scan->add_option("PATH", rq.paths, "song files and folders")->required();
     scan->add_flag("--json", rq.json, "one JSON object a line");

@@ -58,6 +58,14 @@ public:
     // The last page of the song file as it is now.
     void showLastPage();
 
+    // The track of a slot (1..16) of the chosen arrangement entry, or of the pattern of an entry,
+    // as a MIDI file at path; what the export wrote, or why it could not, shows in the status line.
+    void exportSlotTrack(int slot, const std::string& path);
+    void exportEntryPattern(int entry, const std::string& path);
+    // File names for those exports: the song's name and the slot's track, or the entry's pattern.
+    [[nodiscard]] std::string slotExportName(int slot) const;
+    [[nodiscard]] std::string entryExportName(int entry) const;
+
     // The song file's length when it was last read, by the load or a page.
     [[nodiscard]] std::int64_t shownLength() const { return shownLength_; }
 
@@ -95,6 +103,8 @@ private:
     void showPage(std::int64_t page);
     void drawMap(ByteMapModel map);
     void setPagingButtons(std::int64_t length);
+    void save(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary);
+    [[nodiscard]] std::string songStem() const;
 
     ByteMapModel firstMap_;
     std::int64_t shownLength_ = 0;

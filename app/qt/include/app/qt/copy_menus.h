@@ -1,7 +1,7 @@
 // Copying what the window shows: each list and the load report get a context menu with "Copy"
-// (the selected row, or the selected text) and "Copy All" (every row, one per line); the byte
-// map's menu copies the shown kilobyte as text or as hex. The menus open from the keyboard too
-// (the menu key or Shift+F10).
+// (the selected row, or the selected text) and "Copy All" (every row, one per line), and a list
+// may offer actions of its own after them; the byte map's menu copies the shown kilobyte as text
+// or as hex. The menus open from the keyboard too (the menu key or Shift+F10).
 #pragma once
 
 #include <QStringList>
@@ -15,7 +15,14 @@ class QWidget;
 
 namespace son::qt {
 
-void addListCopyMenu(QListView* list);
+// An action a list's menu offers after its copies, enabled while its condition holds.
+struct ListAction {
+    QString name;
+    std::function<void()> run;
+    std::function<bool()> enabled;
+};
+
+void addListCopyMenu(QListView* list, std::vector<ListAction> actions = {});
 void addReportCopyMenu(QPlainTextEdit* report);
 
 // A menu of named copies, each taking its text when chosen.

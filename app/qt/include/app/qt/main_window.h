@@ -7,9 +7,11 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
+#include "app/qt/copy_menus.h"
 #include "app/song_form.h"
 
 class QCheckBox;
@@ -64,7 +66,10 @@ private:
     void connectEvents();
     void connectKeys();
     void placeControls();
-    ListWidget makeList(const char* name);
+    ListWidget makeList(const char* name, std::vector<ListAction> actions = {});
+    void showTrackExportDialog();
+    void showPatternExportDialog();
+    void showExportDialog(const std::string& name, std::function<void(const std::string&)> exportTo);
     void syncList(const tk::ListBox& box, const ListWidget& list);
     void syncChooser();
     void syncFileList();

@@ -1,0 +1,64 @@
+// Getting the music out: a track or a pattern of a loaded song as a Standard MIDI File. The
+// export writes what the event list shows, by a stated mapping, and says what it had to fold:
+//   - SMF type 1, 192 ticks a quarter note; a conductor chunk (the song's first text block, the
+//     tempo when one is asked for, a "bar 1" marker when the music starts before bar 1), then
+//     one track chunk for a track, or one for each slot of a pattern whose track has events.
+//   - An event's time is its tick count less the origin: bar 1 (tick 7680), or the bar line of
+//     the earliest event where one lies before bar 1. Events go in time order, a stable sort of
+//     the stored order.
+//   - Types 8 to 14 become channel messages on channel (byte 6 mod 16), with the first data byte
+//     (byte 1 mod 128) and the second min(127, byte 5 / 2); the pitch wheel (14) takes them as
+//     its low and high 7 bits, so the stored centre 128 is the wheel's centre.
+//   - Every other event (types 0 to 7 and 15, P_USER among them) is kept as a text event holding
+//     its event-list row without the position. The end marker is no event; End of Track follows
+//     the last one.
+//   - The track header's channel, transpose and velocity are not applied.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "song/song_records.h"
+#include "song/song_tables.h"
+#include "views/field_text.h"
+
+namespace son::midi {
+
+inline constexpr int ticksPerQuarter = 192;
+
+// What an export wrote and what it folded on the way.
+struct ExportReport {
+    int trackChunks = 0;
+    int notes = 0;
+    int noteOffs = 0;
+    int otherChannelMessages = 0;
+    int textEvents = 0;
+    int foldedChannels = 0;  // byte 6 above 15
+    int foldedData = 0;      // byte 1 above 127 in a channel message
+    int originBar = 1;       // the bar that time 0 stands for
+    friend bool operator==(const ExportReport&, const ExportReport&) = default;
+};
+
+struct MidiFile {
+    std::vector<std::uint8_t> bytes;
+    ExportReport report;
+};
+
+// Track index 0..200 of the loaded song, as its event list lists it.
+[[nodiscard]] MidiFile exportTrack(const SongTables& tables, const NoteNames& names, int track,
+                                   std::optional<double> tempoBpm = std::nullopt);
+
+// The pattern of arrangement entry 0..99: one chunk for each slot 1..16 whose track has events.
+[[nodiscard]] MidiFile exportPattern(const SongTables& tables, const NoteNames& names, int entry,
+                                     std::optional<double> tempoBpm = std::nullopt);
+
+// The report in a line, for stderr and the status bar.
+[[nodiscard]] std::string reportText(const ExportReport& report);
+
+// The bytes of one event as the export writes it, without its time: a channel message, or a
+// text meta event. Empty for an end marker.
+[[nodiscard]] std::vector<std::uint8_t> eventMessage(const NoteNames& names, const EventBytes& bytes);
+
+}  // namespace son::midi

@@ -1,0 +1,197 @@
+#include "midi/midi_export.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "song/musical_time.h"
+#include "song/song_layout.h"
+#include "views/event_list.h"
+
+namespace son::midi {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t metaEvent = 0xFF;
+constexpr std::uint8_t textMeta = 0x01;
+constexpr std::uint8_t trackNameMeta = 0x03;
+constexpr std::uint8_t markerMeta = 0x06;
+constexpr std::uint8_t endOfTrackMeta = 0x2F;
+constexpr std::uint8_t tempoMeta = 0x51;
+
+// The characters of an event-list row before the event itself: its position.
+constexpr std::size_t positionWidth = 12;
+
+struct TimedMessage {
+    std::int32_t ticks;
+    Bytes message;
+};
+
+struct Chunk {
+    std::string name;
+    std::vector<TimedMessage> events;
+};
+
+void appendVarLength(Bytes& out, std::uint32_t v) {
+    Bytes reversed{static_cast<std::uint8_t>(v & 0x7F)};
+    for (v >>= 7; v != 0; v >>= 7) reversed.push_back(static_cast<std::uint8_t>(0x80 | (v & 0x7F)));
+    out.insert(out.end(), reversed.rbegin(), reversed.rend());
+}
+
+void appendBigEndian(Bytes& out, std::uint32_t v, int bytes) {
+    for (int k = bytes - 1; k >= 0; --k) out.push_back(static_cast<std::uint8_t>((v >> (8 * k)) & 0xFF));
+}
+
+Bytes meta(std::uint8_t type, const std::string& data) {
+    Bytes out{metaEvent, type};
+    appendVarLength(out, static_cast<std::uint32_t>(data.size()));
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+// Names and texts as stored, without the blanks and zero bytes that pad them.
+std::string trimmed(const std::string& s) {
+    const auto end = s.find_last_not_of(std::string(" \0", 2));
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+bool isChannelMessage(int type) { return type >= eventType::noteOff && type <= eventType::pitchWheel; }
+
+// A channel message's status, and how many data bytes it carries.
+int dataBytesOf(int type) { return type == 12 || type == 13 ? 1 : 2; }
+
+void count(const DecodedEvent& e, ExportReport& report) {
+    if (!isChannelMessage(e.type)) {
+        ++report.textEvents;
+        return;
+    }
+    if (e.type == eventType::note) {
+        ++report.notes;
+    } else if (e.type == eventType::noteOff) {
+        ++report.noteOffs;
+    } else {
+        ++report.otherChannelMessages;
+    }
+    if (e.number > 15) ++report.foldedChannels;
+    if (e.data > 127) ++report.foldedData;
+}
+
+Chunk chunkOf(const SongTables& t, const NoteNames& names, int track, std::string name, ExportReport& report) {
+    Chunk chunk{std::move(name), {}};
+    const int stored = storedEventCount(t, track);
+    for (int n = 1; n <= stored; ++n) {
+        const EventBytes bytes = eventBytes(t, track, n);
+        const DecodedEvent e = decodeEvent(bytes);
+        if (e.endMarker) continue;
+        count(e, report);
+        chunk.events.push_back({e.ticks, eventMessage(names, bytes)});
+    }
+    std::stable_sort(chunk.events.begin(), chunk.events.end(),
+                     [](const TimedMessage& a, const TimedMessage& b) { return a.ticks < b.ticks; });
+    return chunk;
+}
+
+// Bar 1, or the bar line of the earliest event where one lies before it.
+std::int32_t originOf(const std::vector<Chunk>& chunks) {
+    std::int32_t earliest = grid::barOneTick;
+    for (const Chunk& chunk : chunks) {
+        if (!chunk.events.empty()) earliest = std::min(earliest, chunk.events.front().ticks);
+    }
+    return static_cast<std::int32_t>(floorDiv(earliest, grid::ticksPerBar) * grid::ticksPerBar);
+}
+
+Bytes chunkBytes(const std::vector<TimedMessage>& events, std::int32_t origin) {
+    Bytes data;
+    std::int32_t now = origin;
+    for (const TimedMessage& event : events) {
+        appendVarLength(data, static_cast<std::uint32_t>(event.ticks - now));
+        now = event.ticks;
+        data.insert(data.end(), event.message.begin(), event.message.end());
+    }
+    appendVarLength(data, 0);
+    const Bytes end = meta(endOfTrackMeta, "");
+    data.insert(data.end(), end.begin(), end.end());
+    Bytes out{'M', 'T', 'r', 'k'};
+    appendBigEndian(out, static_cast<std::uint32_t>(data.size()), 4);
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+std::vector<TimedMessage> conductor(const SongTables& t, std::int32_t origin, std::optional<double> tempoBpm) {
+    std::vector<TimedMessage> events;
+    if (const std::string text = trimmed(t.textBlock[1]); !text.empty()) events.push_back({origin, meta(textMeta, text)});
+    if (tempoBpm) {
+        const auto microseconds = static_cast<std::uint32_t>(std::lround(60'000'000.0 / *tempoBpm));
+        Bytes tempo{metaEvent, tempoMeta, 3};
+        appendBigEndian(tempo, microseconds, 3);
+        events.push_back({origin, tempo});
+    }
+    if (origin != grid::barOneTick) events.push_back({grid::barOneTick, meta(markerMeta, "bar 1")});
+    return events;
+}
+
+MidiFile fileOf(const SongTables& t, std::vector<Chunk> chunks, ExportReport report, std::optional<double> tempoBpm) {
+    const std::int32_t origin = originOf(chunks);
+    report.trackChunks = static_cast<int>(chunks.size());
+    report.originBar = musicalPos(origin).bar;
+    MidiFile file{{'M', 'T', 'h', 'd'}, report};
+    appendBigEndian(file.bytes, 6, 4);
+    appendBigEndian(file.bytes, 1, 2);  // several tracks played together
+    appendBigEndian(file.bytes, static_cast<std::uint32_t>(chunks.size() + 1), 2);
+    appendBigEndian(file.bytes, ticksPerQuarter, 2);
+    const Bytes first = chunkBytes(conductor(t, origin, tempoBpm), origin);
+    file.bytes.insert(file.bytes.end(), first.begin(), first.end());
+    for (Chunk& chunk : chunks) {
+        chunk.events.insert(chunk.events.begin(), {origin, meta(trackNameMeta, chunk.name)});
+        const Bytes bytes = chunkBytes(chunk.events, origin);
+        file.bytes.insert(file.bytes.end(), bytes.begin(), bytes.end());
+    }
+    return file;
+}
+
+}  // namespace
+
+Bytes eventMessage(const NoteNames& names, const EventBytes& bytes) {
+    const DecodedEvent e = decodeEvent(bytes);
+    if (e.endMarker) return {};
+    if (!isChannelMessage(e.type)) {
+        const std::string row = eventRow(names, e).substr(positionWidth);
+        return meta(textMeta, row.substr(std::min(row.find_first_not_of(' '), row.size())));
+    }
+    const auto status = static_cast<std::uint8_t>(e.type << 4 | (e.number % 16));
+    const auto d1 = static_cast<std::uint8_t>(e.data % 128);
+    const auto d2 = static_cast<std::uint8_t>(std::min(127, e.value / 2));
+    if (dataBytesOf(e.type) == 1) return {status, d1};
+    return {status, d1, d2};
+}
+
+MidiFile exportTrack(const SongTables& t, const NoteNames& names, int track, std::optional<double> tempoBpm) {
+    ExportReport report;
+    std::vector<Chunk> chunks{chunkOf(t, names, track, trimmed(t.trackName[track]), report)};
+    return fileOf(t, std::move(chunks), report, tempoBpm);
+}
+
+MidiFile exportPattern(const SongTables& t, const NoteNames& names, int entry, std::optional<double> tempoBpm) {
+    ExportReport report;
+    std::vector<Chunk> chunks;
+    const int pattern = t.arrange[layout::entryField::pattern][entry];
+    for (int s = 1; s <= layout::slotsPerPattern; ++s) {
+        const int track = t.slotTrack[s][pattern];
+        Chunk chunk = chunkOf(t, names, track, "slot " + std::to_string(s) + ": " + trimmed(t.trackName[track]), report);
+        if (!chunk.events.empty()) chunks.push_back(std::move(chunk));
+    }
+    return fileOf(t, std::move(chunks), report, tempoBpm);
+}
+
+std::string reportText(const ExportReport& r) {
+    std::string text = "wrote " + std::to_string(r.trackChunks) + (r.trackChunks == 1 ? " track: " : " tracks: ") +
+                       std::to_string(r.notes) + " notes, " + std::to_string(r.noteOffs) + " note-offs, " +
+                       std::to_string(r.otherChannelMessages) + " other channel messages, " +
+                       std::to_string(r.textEvents) + " events kept as text; time 0 is bar " +
+                       std::to_string(r.originBar);
+    if (r.foldedChannels > 0) text += "; " + std::to_string(r.foldedChannels) + " channels above 15 folded into 0-15";
+    if (r.foldedData > 0) text += "; " + std::to_string(r.foldedData) + " data bytes above 127 folded into 0-127";
+    return text;
+}
+
+}  // namespace son::midi

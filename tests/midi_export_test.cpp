@@ -1,0 +1,227 @@
+// The MIDI export: single events through the mapping, whole exports of songs written field by
+// field read back by an independent reader (midicsv), and sondump midi's errors.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "midi/midi_export.h"
+#include "sondump/sondump.h"
+#include "test_support/song_fixture.h"
+
+namespace son {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace writer;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes textMeta(const std::string& text) {
+    Bytes out(text.size() + 3);
+    out[0] = 0xFF;
+    out[1] = 0x01;
+    out[2] = static_cast<std::uint8_t>(text.size());
+    for (std::size_t k = 0; k < text.size(); ++k) out[k + 3] = static_cast<std::uint8_t>(text[k]);
+    return out;
+}
+
+struct MessageCase {
+    const char* name;
+    EventBytes bytes;
+    Bytes want;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
+class EventMessageTest : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(EventMessageTest, MapsTheEvent) {
+    NoteNames names;
+    buildNoteNames(names);
+    EXPECT_EQ(midi::eventMessage(names, GetParam().bytes), GetParam().want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, EventMessageTest,
+    testing::Values(
+        MessageCase{"Note", note(barOne, 60, 200, 3), {0x93, 60, 100}},
+        MessageCase{"NoteOff", noteOff(barOne, 60, 128, 0), {0x80, 60, 64}},
+        MessageCase{"PolyPressure", event(10, barOne, 61, 20, 1), {0xA1, 61, 10}},
+        MessageCase{"Control", control(barOne, 7, 255, 15), {0xBF, 7, 127}},
+        MessageCase{"Program", event(12, barOne, 5, 99, 2), {0xC2, 5}},
+        MessageCase{"ChannelPressure", event(13, barOne, 77, 99, 2), {0xD2, 77}},
+        MessageCase{"PitchWheelCentre", pitchWheel(barOne, 128, 0), {0xE0, 0, 64}},
+        MessageCase{"ChannelAbove15Folds", note(barOne, 60, 200, 17), {0x91, 60, 100}},
+        MessageCase{"DataAbove127Folds", note(barOne, 200, 200, 0), {0x90, 72, 100}},
+        MessageCase{"AbsTempoAsText", pUser(barOne, 1, 240), textMeta("P_USER   1 1 120 abs. Tempo")},
+        MessageCase{"Type0AsText", event(0, barOne, 5, 6, 7), textMeta("Event  0 8 5 3")},
+        MessageCase{"EndMarkerIsNoEvent", endMarker(), {}},
+        MessageCase{"LowEndMarkerIsNoEvent", endMarker(EndForm::low), {}}),
+    [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+
+// midicsv's rows of a MIDI file, each split at its commas (texts here hold none).
+std::vector<std::vector<std::string>> readBack(const std::string& path) {
+    std::vector<std::vector<std::string>> rows;
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(("midicsv '" + path + "' 2>&1").c_str(), "r"), ::pclose);
+    if (!pipe) return rows;
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, ',');) {
+            const auto first = field.find_first_not_of(" \n\"");
+            const auto last = field.find_last_not_of(" \n\"");
+            fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
+        }
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+std::vector<std::vector<std::string>> rowsOfType(const std::vector<std::vector<std::string>>& rows, const std::string& type) {
+    std::vector<std::vector<std::string>> found;
+    for (const auto& row : rows) {
+        if (row.size() > 2 && row[2] == type) found.push_back(row);
+    }
+    return found;
+}
+
+class MidiExportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Song song = test::smallSong();
+        song.textBlocks[0] = "Demo song";
+        // Stored out of time order, with one note a bar and a beat before bar 1.
+        song.tracks = {
+            LoadedTrack{trackHeader({.name = "Bass"}),
+                        {note(tickOf(1, 2), 40, 160, 1), noteOff(tickOf(1, 3), 40, 128, 1),
+                         note(tickOf(0, 1), 43, 100, 1), noteOff(tickOf(0, 2), 43, 128, 1), endMarker()}},
+            LoadedTrack{trackHeader({.name = "Keys"}),
+                        {note(tickOf(1), 60, 200, 18), pUser(tickOf(1), 1, 240), noteOff(tickOf(1, 2), 60, 128, 18),
+                         endMarker(EndForm::low)}}};
+        song.slots[1][0] = loadedTrackOffset(song, 0);
+        song.slots[1][3] = loadedTrackOffset(song, 1);
+        path = folder.write("DEMO.SON", write(song));
+        viewer.form.openPath(path);
+        ASSERT_TRUE(viewer.refusals.empty());
+    }
+    std::string exportTo(const std::string& name, const midi::MidiFile& file) {
+        const std::string out = folder.path() + "/" + name;
+        writeFile(out, file.bytes);
+        return out;
+    }
+
+    test::TempFolder folder;
+    test::Viewer viewer;
+    std::string path;
+};
+
+TEST_F(MidiExportTest, ATrackReadsBackWithItsNotesTimesAndName) {
+    const midi::MidiFile file = midi::exportTrack(*viewer.tables, viewer.form.noteNames, 17);
+    const auto rows = readBack(exportTo("bass.mid", file));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), (std::vector<std::string>{"0", "0", "Header", "1", "2", "192"}));
+    EXPECT_EQ(rowsOfType(rows, "Title_t").front()[3], "Bass");
+    EXPECT_EQ(rowsOfType(rows, "Text_t").front()[3], "Demo song");
+    // The earliest note lies in bar 0: time 0 is bar 0, and bar 1 (768 ticks on) is marked.
+    EXPECT_EQ(rowsOfType(rows, "Marker_t").front()[1], "768");
+    EXPECT_EQ(rowsOfType(rows, "Marker_t").front()[3], "bar 1");
+    const auto on = rowsOfType(rows, "Note_on_c");
+    ASSERT_EQ(on.size(), 2U);
+    EXPECT_EQ(on[0], (std::vector<std::string>{"2", "0", "Note_on_c", "1", "43", "50"}));
+    EXPECT_EQ(on[1], (std::vector<std::string>{"2", "960", "Note_on_c", "1", "40", "80"}));
+    const auto off = rowsOfType(rows, "Note_off_c");
+    ASSERT_EQ(off.size(), 2U);
+    EXPECT_EQ(off[0][1], "192");
+    EXPECT_EQ(off[1][1], "1152");
+    EXPECT_EQ(file.report, (midi::ExportReport{1, 2, 2, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(MidiExportTest, APatternHasAChunkForEachSlotWithEvents) {
+    const midi::MidiFile file = midi::exportPattern(*viewer.tables, viewer.form.noteNames, 1);
+    const auto rows = readBack(exportTo("pattern.mid", file));
+    const auto titles = rowsOfType(rows, "Title_t");
+    ASSERT_EQ(titles.size(), 2U);
+    EXPECT_EQ(titles[0][3], "slot 1: Bass");
+    EXPECT_EQ(titles[1][3], "slot 4: Keys");
+    // Channel byte 18 folds to channel 2; the P_USER tempo is kept as text at its time.
+    const auto keys = rowsOfType(rows, "Note_on_c");
+    EXPECT_EQ(keys.back(), (std::vector<std::string>{"3", "768", "Note_on_c", "2", "60", "100"}));
+    const auto texts = rowsOfType(rows, "Text_t");
+    EXPECT_EQ(texts.back()[1], "768");
+    EXPECT_EQ(texts.back()[3], "P_USER   1 1 120 abs. Tempo");
+    EXPECT_EQ(file.report.foldedChannels, 2);
+    EXPECT_EQ(file.report.textEvents, 1);
+    EXPECT_NE(midi::reportText(file.report).find("2 channels above 15 folded"), std::string::npos);
+}
+
+TEST_F(MidiExportTest, ASongStartingAtBar1HasNoMarkerAndATempoWhenAsked) {
+    const midi::MidiFile file = midi::exportTrack(*viewer.tables, viewer.form.noteNames, 18, 90.0);
+    const auto rows = readBack(exportTo("keys.mid", file));
+    EXPECT_TRUE(rowsOfType(rows, "Marker_t").empty());
+    EXPECT_EQ(rowsOfType(rows, "Tempo").front()[3], "666667");
+    EXPECT_EQ(rowsOfType(rows, "Note_on_c").front()[1], "0");
+    EXPECT_EQ(file.report.originBar, 1);
+}
+
+struct DumpRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+DumpRun sondump(const std::vector<std::string>& args, const Terminal& terminal = {}) {
+    std::ostringstream out, err;
+    const int status = runSondump(args, out, err, terminal);
+    return {status, out.str(), err.str()};
+}
+
+TEST_F(MidiExportTest, SondumpWritesTheFileAndReportsOnStderr) {
+    const std::string out = folder.path() + "/out.mid";
+    const DumpRun run = sondump({"midi", path, "17", "-o", out});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "sondump: wrote 1 track: 2 notes, 2 note-offs, 0 other channel messages, 0 events kept as text; "
+                       "time 0 is bar 0\n");
+    EXPECT_EQ(rowsOfType(readBack(out), "Note_on_c").size(), 2U);
+    const DumpRun piped = sondump({"midi", path, "--entry", "1", "-o", "-"});
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_TRUE(piped.out.starts_with("MThd"));
+}
+
+TEST_F(MidiExportTest, SondumpRefusesWhatItCannotWrite) {
+    const DumpRun terminal = sondump({"midi", path, "17", "-o", "-"}, {.stdoutIsTerminal = true});
+    EXPECT_EQ(terminal.status, 2);
+    EXPECT_EQ(terminal.out, "");
+    const std::string missing = folder.path() + "/no/such/folder/out.mid";
+    const DumpRun unwritable = sondump({"midi", path, "17", "-o", missing});
+    EXPECT_EQ(unwritable.status, 3);
+    EXPECT_EQ(unwritable.err, "sondump: " + missing + ": cannot be written: No such file or directory\n");
+    fs::create_directory(folder.path() + "/locked");
+    fs::permissions(folder.path() + "/locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const DumpRun locked = sondump({"midi", path, "17", "-o", folder.path() + "/locked/out.mid"});
+    if (::geteuid() != 0) {
+        EXPECT_EQ(locked.status, 3);  // root writes anywhere
+    }
+    const std::string bad = folder.write("BAD.SON", {1});
+    EXPECT_EQ(sondump({"midi", bad, "17", "-o", folder.path() + "/bad.mid"}).status, 1);
+    EXPECT_FALSE(fs::exists(folder.path() + "/bad.mid"));
+    EXPECT_EQ(sondump({"midi", path, "-o", folder.path() + "/x.mid"}).status, 2);  // neither TRACK nor --entry
+    EXPECT_EQ(sondump({"midi", path, "--entry", "7", "-o", folder.path() + "/x.mid"}).status, 2);
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("out.mid.")) << "a partial file is left";
+    }
+}
+
+// An existing file is replaced whole: a reader never sees a part of the new one.
+TEST_F(MidiExportTest, AnExistingFileIsReplacedWhole) {
+    const std::string out = folder.write("old.mid", Bytes(100000, 7));
+    EXPECT_EQ(sondump({"midi", path, "17", "-o", out}).status, 0);
+    EXPECT_EQ(rowsOfType(readBack(out), "Note_on_c").size(), 2U);
+}
+
+}  // namespace
+}  // namespace son
