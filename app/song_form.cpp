@@ -1,6 +1,8 @@
 #include "app/song_form.h"
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
 #include <filesystem>
 #include <system_error>
 
@@ -86,7 +88,8 @@ void SongForm::onFolderContentsChanged() {
 void SongForm::onFileClicked() {
     auto read = readSong(tk::joinPath(folderList.path(), fileList.fileName()));
     if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
-    const CheckedSong& song = std::get<CheckedSong>(read);
+    shown_ = std::make_unique<const ShownSong>(std::move(std::get<CheckedSong>(read)));
+    const CheckedSong& song = shown_->song;
 
     nextPageButton.setEnabled(false);
     previousPageButton.setEnabled(false);
@@ -94,6 +97,8 @@ void SongForm::onFileClicked() {
     const LoadTexts texts = loadTexts(tables, song);
     // The event list showed a track of the song before; this song's tracks wait for a slot click.
     eventList.clear();
+    listedEvents_.clear();
+    byteMark.clear();
     statusLine.clear();
     if (fileList.path() == folderList.path()) fileList.markLoaded(fileList.fileName());
     songPathLabel.setCaption(tables.songPath);
@@ -153,6 +158,7 @@ void SongForm::showPattern(int pattern, int entry) {
 
 void SongForm::showEvents(int track) {
     eventList.clear();
+    listedEvents_ = listedEvents(tables, track, noteOffCheck.value() == 1);
     for (auto& row : eventRows(tables, noteNames, track, noteOffCheck.value() == 1)) eventList.addItem(std::move(row));
 }
 
@@ -240,6 +246,123 @@ std::string SongForm::slotExportName(int slot) const {
 
 std::string SongForm::entryExportName(int entry) const {
     return songStem() + " pattern " + std::to_string(tables.arrange[layout::entryField::pattern][entry]) + ".mid";
+}
+
+namespace {
+
+std::string hexText(std::int64_t v, int width) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out(static_cast<std::size_t>(width), '0');
+    for (int k = width - 1; k >= 0 && v > 0; --k, v /= 16) out[static_cast<std::size_t>(k)] = digits[v % 16];
+    return out;
+}
+
+// The header of a track, as the file holds it: its header offset is 0-based.
+FileRange headerRange(const SongTables& t, int track) {
+    const std::int64_t first = std::int64_t{t.trackOffset[track]} + 1;
+    return {first, first + layout::trackHeaderSize - 1};
+}
+
+}  // namespace
+
+std::optional<FileRange> SongForm::entryRecord(int row) const {
+    if (!shown_ || row < 1 || row > shown_->song.arrangeCount()) return std::nullopt;
+    const std::int64_t first = layout::arrangePos + std::int64_t{layout::arrangeEntrySize} * (row - 1);
+    return FileRange{first, first + layout::arrangeEntrySize - 1};
+}
+
+std::optional<FileRange> SongForm::slotRecord(int row) const {
+    const int entry = arrangementList.listIndex();
+    if (!shown_ || entry < 0 || row < 0 || row >= layout::slotsPerPattern) return std::nullopt;
+    const int track = tables.slotTrack[row + 1][tables.arrange[layout::entryField::pattern][entry]];
+    if (!holdsTrack(tables, track)) return std::nullopt;
+    return headerRange(tables, track);
+}
+
+std::optional<FileRange> SongForm::eventRecord(int row) const {
+    if (!shown_ || row < 0 || row >= static_cast<int>(listedEvents_.size()) || !holdsTrack(tables, tables.curTrack)) {
+        return std::nullopt;
+    }
+    const std::int64_t first =
+        headerRange(tables, tables.curTrack).last + 1 + std::int64_t{layout::eventSize} * (listedEvents_[static_cast<std::size_t>(row)] - 1);
+    return FileRange{first, first + layout::eventSize - 1};
+}
+
+void SongForm::showEntryRecord(int row) { showRecord(entryRecord(row), "row " + std::to_string(row) + " shows no arrangement entry"); }
+
+void SongForm::showSlotRecord(int row) {
+    showRecord(slotRecord(row), "slot " + std::to_string(row + 1) + " plays no track of this song");
+}
+
+void SongForm::showEventRecord(int row) { showRecord(eventRecord(row), "no event is listed in row " + std::to_string(row + 1)); }
+
+void SongForm::showRecord(const std::optional<FileRange>& range, const std::string& missing) {
+    if (!range) return statusLine.show(missing, tk::StatusLine::Kind::note);
+    showPageMarking(range->first, range->last);
+    if (statusLine.kind() == tk::StatusLine::Kind::note) statusLine.show(recordReadout(*range), tk::StatusLine::Kind::note);
+}
+
+// The page that holds first, drawn anew, with first..last marked.
+void SongForm::showPageMarking(std::int64_t first, std::int64_t last) {
+    showPage((first - 1) / bytemap::pageSize + 1);
+    if (tables.pageNo == (first - 1) / bytemap::pageSize + 1) byteMark.mark(first, last);
+}
+
+void SongForm::showRowOf(std::int64_t position) {
+    if (!shown_ || position < 1 || position > shown_->song.length()) return;
+    const FieldPlace place = shown_->fields.placeOf(position);
+    const std::string name = shown_->fields.nameOf(position);
+    if (place.kind == RegionKind::arrangement) return arrangementList.setListIndex(place.record);
+    if (place.kind != RegionKind::loadedTrack || place.event == 0) {
+        return statusLine.show(name, tk::StatusLine::Kind::note);
+    }
+    const int entry = arrangementList.listIndex();
+    const int pattern = entry < 0 ? -1 : tables.arrange[layout::entryField::pattern][entry];
+    for (int s = 1; pattern >= 0 && s <= layout::slotsPerPattern; ++s) {
+        if (tables.slotTrack[s][pattern] != place.record) continue;
+        slotList.setListIndex(s - 1);
+        const auto row = std::find(listedEvents_.begin(), listedEvents_.end(), place.event);
+        if (row != listedEvents_.end()) eventList.setListIndex(static_cast<int>(row - listedEvents_.begin()));
+        return;
+    }
+    statusLine.show(name + "; no slot of the shown pattern plays track " + std::to_string(place.record),
+                    tk::StatusLine::Kind::note);
+}
+
+void SongForm::goTo(const std::string& where) {
+    std::int64_t value = 0;
+    const bool page = !where.empty() && (where[0] == 'p' || where[0] == 'P');
+    const bool hex = !page && where.size() > 2 && where[0] == '0' && (where[1] == 'x' || where[1] == 'X');
+    const std::string digits = page ? where.substr(1) : hex ? where.substr(2) : where;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+    const bool valid = !digits.empty() && error == std::errc() && end == digits.data() + digits.size() && value >= 1 &&
+                       value <= std::numeric_limits<std::int32_t>::max();
+    if (!valid || !shown_) {
+        return statusLine.show("\"" + where + "\" is no position (12345 or 0x3039) or page (p12) of a song shown",
+                               tk::StatusLine::Kind::error);
+    }
+    if (page) return showPage(value);
+    showPageMarking(value, value);
+}
+
+std::string SongForm::positionReadout(std::int64_t position) const {
+    if (!shown_ || position < 1 || position > shown_->song.length()) return {};
+    const std::uint8_t b = shown_->song.at(position);
+    const ByteLook& look = byteLook(b);
+    std::string shownAs(1, look.ch);
+    return "position " + std::to_string(position) + " (0x" + hexText(position, 4) + "): " + std::to_string(b) +
+           " (0x" + hexText(b, 2) + ") shown as \"" + shownAs + "\", " + classWords(look.cls) + "; " +
+           shown_->fields.nameOf(position);
+}
+
+std::string SongForm::recordReadout(const FileRange& range) const {
+    if (!shown_) return {};
+    std::string text = "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) + " (" +
+                       shown_->fields.recordNameOf(range.first) + "):";
+    for (std::int64_t pos = range.first; pos <= range.last && pos <= shown_->song.length(); ++pos) {
+        text += " " + hexText(shown_->song.at(pos), 2);
+    }
+    return text;
 }
 
 void SongForm::refuse(const Refusal& refusal) {

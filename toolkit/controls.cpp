@@ -42,6 +42,18 @@ void StatusLine::show(std::string text, Kind kind) {
 
 void StatusLine::clear() { show({}, Kind::note); }
 
+void PositionMark::mark(std::int64_t first, std::int64_t last) {
+    marked_ = true;
+    first_ = first;
+    last_ = last;
+    changed();
+}
+
+void PositionMark::clear() {
+    marked_ = false;
+    changed();
+}
+
 void PushButton::setEnabled(bool enabled) {
     enabled_ = enabled;
     changed();

@@ -33,6 +33,17 @@ constexpr std::array<ByteLook, 256> looks = makeLooks();
 
 const ByteLook& byteLook(std::uint8_t b) { return looks[b]; }
 
+const char* classWords(ByteClass cls) {
+    switch (cls) {
+        case ByteClass::control: return "control code 0-9, a green digit";
+        case ByteClass::controlHi: return "control code 10-31, a green letter";
+        case ByteClass::text: return "text, black";
+        case ByteClass::upper: return "byte 123-195, blue";
+        case ByteClass::top: return "byte 196-255, red";
+    }
+    return "";
+}
+
 ByteMapModel::ByteMapModel(std::int64_t start, std::vector<std::uint8_t> bytes, int rowWidth)
     : start_(start), bytes_(std::move(bytes)), rowWidth_(rowWidth) {
     if (bytes_.size() > static_cast<std::size_t>(bytemap::steps)) bytes_.resize(bytemap::steps);

@@ -60,14 +60,19 @@ std::string eventRow(const NoteNames& names, const DecodedEvent& e) {
     return row;
 }
 
+std::vector<int> listedEvents(const SongTables& t, int track, bool showNoteOff) {
+    std::vector<int> events;
+    const int count = storedEventCount(t, track);
+    events.reserve(static_cast<std::size_t>(count));
+    for (int n = 1; n <= count; ++n) {
+        if (showNoteOff || decodeEvent(t, track, n).type != eventType::noteOff) events.push_back(n);
+    }
+    return events;
+}
+
 std::vector<std::string> eventRows(const SongTables& t, const NoteNames& names, int track, bool showNoteOff) {
     std::vector<std::string> rows;
-    const int count = storedEventCount(t, track);
-    rows.reserve(static_cast<std::size_t>(count));
-    for (int n = 1; n <= count; ++n) {
-        const DecodedEvent e = decodeEvent(t, track, n);
-        if (e.type != eventType::noteOff || showNoteOff) rows.push_back(eventRow(names, e));
-    }
+    for (const int n : listedEvents(t, track, showNoteOff)) rows.push_back(eventRow(names, decodeEvent(t, track, n)));
     return rows;
 }
 

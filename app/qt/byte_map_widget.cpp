@@ -1,9 +1,8 @@
 #include "app/qt/byte_map_widget.h"
 
-#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -27,9 +26,16 @@ std::optional<CellPlace> ByteMapGeometry::cellAt(QPointF point) const {
     return CellPlace{static_cast<int>(std::floor(point.y() / rowPitch_)), static_cast<int>(std::floor(point.x() / advance_))};
 }
 
-ByteMapWidget::ByteMapWidget(const tk::DrawingSurface& surface, const ByteMapModel& model, QWidget* parent)
-    : QWidget(parent), surface_(surface), model_(model) {
+ByteMapWidget::ByteMapWidget(const tk::DrawingSurface& surface, const ByteMapModel& model,
+                             const tk::PositionMark& mark, QWidget* parent)
+    : QWidget(parent), surface_(surface), model_(model), mark_(mark) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setAccessibleName("byte map");
+    setAccessibleDescription(
+        "1024 bytes of the song file, 64 to a row, one character a byte in the colour of its class: control "
+        "codes 0 to 9 as green digits, 10 to 31 as green letters A to V, text 32 to 122 as itself in black, "
+        "bytes 123 to 195 in blue and 196 to 255 in red. The pointer on a byte names its position and field.");
 }
 
 ByteMapGeometry ByteMapWidget::geometry() const { return {QFontMetricsF(font()), static_cast<double>(logicalDpiY())}; }
@@ -38,10 +44,13 @@ void ByteMapWidget::refresh() {
     const ByteMapGeometry places = geometry();
     painted_.clear();
     painted_.reserve(surface_.cells().size());
+    // The surface holds one cell for each byte of the model, in file order.
+    std::int64_t position = model_.start();
     for (const tk::Cell& cell : surface_.cells()) {
         const QRectF r = places.cellRect({cell.yPoints / bytemap::rowStepPoints, cell.column});
-        painted_.push_back({QPointF(r.left(), r.top() + places.ascent()), QChar(static_cast<char16_t>(static_cast<unsigned char>(cell.ch))),
-                            QColor(cell.colour.red, cell.colour.green, cell.colour.blue)});
+        painted_.push_back({r, QPointF(r.left(), r.top() + places.ascent()),
+                            QChar(static_cast<char16_t>(static_cast<unsigned char>(cell.ch))),
+                            QColor(cell.colour.red, cell.colour.green, cell.colour.blue), mark_.marks(position++)});
     }
     update();
 }
@@ -55,6 +64,10 @@ void ByteMapWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.setFont(font());
+    // A light amber behind a marked record, where every class colour still reads.
+    for (const PaintedCell& cell : painted_) {
+        if (cell.marked) painter.fillRect(cell.rect, QColor(255, 226, 140));
+    }
     for (const PaintedCell& cell : painted_) {
         painter.setPen(cell.colour);
         painter.drawText(cell.baseline, QString(cell.ch));
@@ -89,18 +102,21 @@ void ByteMapWidget::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
-// The pointer over a byte tells its file position and its value.
-bool ByteMapWidget::event(QEvent* event) {
-    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
-    const auto* help = static_cast<QHelpEvent*>(event);
-    const auto position = positionAt(help->pos());
-    if (!position) {
-        QToolTip::hideText();
-        return true;
-    }
-    const auto value = model_.bytes()[static_cast<std::size_t>(*position - model_.start())];
-    QToolTip::showText(help->globalPos(), QString("position %1, value %2").arg(*position).arg(value), this);
-    return true;
+void ByteMapWidget::mouseMoveEvent(QMouseEvent* event) {
+    const auto position = positionAt(event->position().toPoint());
+    if (position != hovered_ && onHover) onHover(position);
+    hovered_ = position;
+    QWidget::mouseMoveEvent(event);
+}
+
+void ByteMapWidget::leaveEvent(QEvent* event) {
+    if (hovered_ && onHover) onHover(std::nullopt);
+    hovered_.reset();
+    QWidget::leaveEvent(event);
+}
+
+void ByteMapWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (const auto position = positionAt(event->position().toPoint()); position && onActivate) onActivate(*position);
 }
 
 }  // namespace son::qt

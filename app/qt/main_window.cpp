@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileSystemWatcher>
 #include <QFontInfo>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,7 +126,7 @@ void MainWindow::buildControls() {
     reportBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     patternNameBox_ = new QLineEdit(area);
     patternNumberBox_ = new QLineEdit(area);
-    byteMap_ = new ByteMapWidget(form_.byteMap, form_.byteMapModel, area);
+    byteMap_ = new ByteMapWidget(form_.byteMap, form_.byteMapModel, form_.byteMark, area);
     byteMap_->setFocusPolicy(Qt::StrongFocus);
     nextPageButton_ = new QPushButton(QString::fromLatin1(form_.nextPageButton.caption()), area);
     previousPageButton_ = new QPushButton(QString::fromLatin1(form_.previousPageButton.caption()), area);
@@ -270,6 +271,7 @@ void MainWindow::connectEvents() {
         if (url.scheme() == "qrc") helpBrowser_->setSource(url);
     });
     byteMap_->onPagingKey = [this](int key) { onPagingKey(key); };
+    connectLinkedViews();
     folderWatcher_ = new QFileSystemWatcher(this);
     connect(folderWatcher_, &QFileSystemWatcher::directoryChanged, this,
             [this] { forward([&] { form_.onFolderContentsChanged(); }); });
@@ -278,6 +280,43 @@ void MainWindow::connectEvents() {
 void MainWindow::connectKeys() {
     auto* open = new QShortcut(QKeySequence::Open, this);
     connect(open, &QShortcut::activated, this, [this] { showOpenDialog(); });
+    auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    connect(goTo, &QShortcut::activated, this, [this] { showGoToDialog(); });
+}
+
+// What lies under the pointer shows in the status bar while it stays there; a double-click or
+// Enter on a row shows its record's bytes, a double-click on a byte its row.
+void MainWindow::connectLinkedViews() {
+    byteMap_->onHover = [this](std::optional<std::int64_t> position) {
+        if (position) statusBar_->showMessage(displayText(form_.positionReadout(*position), LineEnds::none));
+        if (!position) statusBar_->clearMessage();
+    };
+    byteMap_->onActivate = [this](std::int64_t position) { forward([&] { form_.showRowOf(position); }); };
+    const auto link = [this](const ListWidget& list, auto record, auto show) {
+        list.view->setMouseTracking(true);
+        list.view->viewport()->installEventFilter(this);
+        connect(list.view, &QAbstractItemView::entered, this, [this, record](const QModelIndex& index) {
+            const auto range = (form_.*record)(index.row());
+            if (range) statusBar_->showMessage(displayText(form_.recordReadout(*range), LineEnds::none));
+            if (!range) statusBar_->clearMessage();
+        });
+        connect(list.view, &QAbstractItemView::activated, this,
+                [this, show](const QModelIndex& index) { forward([&] { (form_.*show)(index.row()); }); });
+    };
+    link(arrangementList_, &SongForm::entryRecord, &SongForm::showEntryRecord);
+    link(slotList_, &SongForm::slotRecord, &SongForm::showSlotRecord);
+    link(eventList_, &SongForm::eventRecord, &SongForm::showEventRecord);
+}
+
+void MainWindow::showGoToDialog() {
+    auto* dialog = new QInputDialog(this);
+    dialog->setObjectName("goToDialog");
+    dialog->setWindowTitle("Go to");
+    dialog->setLabelText("A position (12345 or 0x3039) or a page (p12):");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QInputDialog::textValueSelected, this,
+            [this](const QString& text) { forward([&] { form_.goTo(text.trimmed().toStdString()); }); });
+    dialog->open();
 }
 
 // The keys of the byte map do what the paging buttons do, while those are enabled; Home and End
@@ -293,6 +332,12 @@ void MainWindow::onPagingKey(int key) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The pointer leaving a linked list takes its readout along.
+    if (event->type() == QEvent::Leave) {
+        for (const ListWidget* list : {&arrangementList_, &slotList_, &eventList_}) {
+            if (watched == list->view->viewport()) statusBar_->clearMessage();
+        }
+    }
     if (watched == fileList_->viewport() && event->type() == QEvent::MouseButtonPress) {
         fileRowBeforePress_ = fileList_->currentRow();
     }
@@ -504,7 +549,8 @@ void MainWindow::sync() {
     if (changed(form_.patternNumberBox)) {
         patternNumberBox_->setText(displayText(form_.patternNumberBox.text(), LineEnds::none));
     }
-    if (changed(form_.byteMap)) byteMap_->refresh();
+    const bool markChanged = changed(form_.byteMark);
+    if (changed(form_.byteMap) || markChanged) byteMap_->refresh();
     if (changed(form_.nextPageButton)) nextPageButton_->setEnabled(form_.nextPageButton.enabled());
     if (changed(form_.previousPageButton)) previousPageButton_->setEnabled(form_.previousPageButton.enabled());
     if (changed(form_.noteOffCheck)) noteOffCheck_->setChecked(form_.noteOffCheck.value() == 1);

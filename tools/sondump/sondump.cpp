@@ -1,6 +1,7 @@
 #include "sondump/sondump.h"
 
 #include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <exception>
@@ -12,6 +13,8 @@
 #include "app/song_form.h"
 #include "midi/midi_export.h"
 #include "midi/save_file.h"
+#include "song/checked_song.h"
+#include "song/field_map.h"
 #include "song/song_layout.h"
 #include "song/song_records.h"
 #include "sondump/map_colours.h"
@@ -39,7 +42,36 @@ struct Request {
     std::optional<int> midiEntry;
     std::string output;
     std::optional<double> tempo;
+    std::int64_t position = 0;
 };
+
+// sondump where and fields: the field map of a checked song.
+int writeFields(const std::string& command, const Request& rq, std::ostream& out, std::ostream& err) {
+    auto read = readSong(rq.file);
+    if (auto* refusal = std::get_if<Refusal>(&read)) {
+        err << "sondump: " << rq.file << ": " << refusal->reason << '\n';
+        return refused;
+    }
+    const CheckedSong& song = std::get<CheckedSong>(read);
+    const FieldMap map(song);
+    if (command == "where") {
+        if (rq.position > song.length()) {
+            err << "sondump: POS " << rq.position << " lies outside the file (1.." << song.length() << ")\n";
+            return usage;
+        }
+        out << map.nameOf(rq.position) << '\n';
+        return done;
+    }
+    const std::vector<FieldRange> ranges = map.ranges();
+    if (!rq.json) {
+        for (const FieldRange& r : ranges) out << r.first << '-' << r.last << ' ' << r.name << '\n';
+        return done;
+    }
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const FieldRange& r : ranges) array.push_back({{"first", r.first}, {"last", r.last}, {"name", r.name}});
+    out << array.dump() << '\n';
+    return done;
+}
 
 // sondump midi: a track or a pattern as a MIDI file at the output path, or on stdout ("-")
 // where that is no terminal. What the export folded goes to err.
@@ -176,6 +208,11 @@ int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ost
     midi->add_option("-o,--output", rq.output, "the MIDI file to write, or - for stdout")->required();
     midi->add_option("--tempo", rq.tempo, "a tempo in beats a minute, written at the start")
         ->check(CLI::Range(1.0, 1000.0));
+    withFile("where", "the field that holds a position of the file")
+        ->add_option("POS", rq.position, "the 1-based position")
+        ->required()
+        ->check(CLI::PositiveNumber);
+    withFile("fields", "the field of every position, as ranges")->add_flag("--json", rq.json, "one JSON array");
     CLI::App* scan = app.add_subcommand("scan", "which song files under the paths open, and why the others do not");
     scan->add_option("PATH", rq.paths, "song files and folders")->required();
     scan->add_flag("--json", rq.json, "one JSON object a line");
@@ -191,8 +228,9 @@ int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ost
     // is reported with the file's name, like a refusal.
     try {
         const std::string command = app.get_subcommands().front()->get_name();
-        const int status = command == "scan" ? runScan(rq.paths, rq.json, terminal, out, err)
-                                             : runCommand(command, rq, terminal, out, err);
+        const int status = command == "scan"                          ? runScan(rq.paths, rq.json, terminal, out, err)
+                           : command == "where" || command == "fields" ? writeFields(command, rq, out, err)
+                                                                       : runCommand(command, rq, terminal, out, err);
         if (!out.flush()) {
             err << "sondump: " << rq.file << ": cannot write the output\n";
             return failed;

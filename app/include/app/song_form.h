@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "song/checked_song.h"
+#include "song/field_map.h"
 #include "song/refusal.h"
 #include "song/song_tables.h"
 #include "toolkit/chooser.h"
@@ -66,6 +70,25 @@ public:
     [[nodiscard]] std::string slotExportName(int slot) const;
     [[nodiscard]] std::string entryExportName(int entry) const;
 
+    // Linked views. The file range of the record a row shows: an arrangement row's entry, a slot
+    // row's track header, an event row's event record; none for a row without one.
+    [[nodiscard]] std::optional<FileRange> entryRecord(int row) const;
+    [[nodiscard]] std::optional<FileRange> slotRecord(int row) const;
+    [[nodiscard]] std::optional<FileRange> eventRecord(int row) const;
+    // A row's record drawn in the byte map and marked, with paging going on from there; a row
+    // without one says so in the status line.
+    void showEntryRecord(int row);
+    void showSlotRecord(int row);
+    void showEventRecord(int row);
+    // The row that shows the record holding a position: the arrangement row, or the slot and the
+    // event row of a track's event; else the status line names the field.
+    void showRowOf(std::int64_t position);
+    // "12345", "0x3049" or "p12": the map at that position (marked) or page.
+    void goTo(const std::string& where);
+    // What lies at a position of the song shown, and a record's range with its bytes in hex.
+    [[nodiscard]] std::string positionReadout(std::int64_t position) const;
+    [[nodiscard]] std::string recordReadout(const FileRange& range) const;
+
     // The song file's length when it was last read, by the load or a page.
     [[nodiscard]] std::int64_t shownLength() const { return shownLength_; }
 
@@ -90,8 +113,10 @@ public:
     // One line under the controls: what a click could not show, or what was refused and why.
     tk::StatusLine statusLine;
 
-    // What the byte map shows: its start, its bytes and where each one stands.
+    // What the byte map shows: its start, its bytes and where each one stands; and the record
+    // marked in it.
     ByteMapModel byteMapModel;
+    tk::PositionMark byteMark;
 
     // Where a refused file or an unreadable page goes: the window shows it, sondump prints it.
     std::function<void(const Refusal&)> onRefusal;
@@ -106,6 +131,17 @@ private:
     void save(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary);
     [[nodiscard]] std::string songStem() const;
 
+    void showRecord(const std::optional<FileRange>& range, const std::string& missing);
+    void showPageMarking(std::int64_t first, std::int64_t last);
+
+    // The song as the load read it, and its field map, for the linked views.
+    struct ShownSong {
+        explicit ShownSong(CheckedSong checked) : song(std::move(checked)), fields(song) {}
+        CheckedSong song;
+        FieldMap fields;
+    };
+    std::unique_ptr<const ShownSong> shown_;
+    std::vector<int> listedEvents_;
     ByteMapModel firstMap_;
     std::int64_t shownLength_ = 0;
 };

@@ -82,6 +82,22 @@ private:
     Kind kind_ = Kind::note;
 };
 
+// The stretch of file positions a view marks, both ends included, or none.
+class PositionMark : public Control {
+public:
+    [[nodiscard]] bool marks(std::int64_t position) const { return marked_ && position >= first_ && position <= last_; }
+    [[nodiscard]] bool marked() const { return marked_; }
+    [[nodiscard]] std::int64_t first() const { return first_; }
+    [[nodiscard]] std::int64_t last() const { return last_; }
+    void mark(std::int64_t first, std::int64_t last);
+    void clear();
+
+private:
+    bool marked_ = false;
+    std::int64_t first_ = 0;
+    std::int64_t last_ = 0;
+};
+
 class PushButton : public Control {
 public:
     explicit PushButton(std::string caption) : caption_(std::move(caption)) {}

@@ -31,6 +31,16 @@ struct ByteLook {
 // The class, character and colour of every byte value.
 [[nodiscard]] const ByteLook& byteLook(std::uint8_t b);
 
+// A class in words, its colour included, for readers who do not see the colour.
+[[nodiscard]] const char* classWords(ByteClass cls);
+
+// A stretch of the file, both ends included (1-based).
+struct FileRange {
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    friend bool operator==(const FileRange&, const FileRange&) = default;
+};
+
 namespace bytemap {
 inline constexpr int steps = 1024;  // cells of one map, whether the file fills them or not
 inline constexpr int rowStepPoints = 10;

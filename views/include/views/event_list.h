@@ -18,4 +18,7 @@ namespace son {
 
 [[nodiscard]] std::string eventRow(const NoteNames& names, const DecodedEvent& event);
 
+// The event number (from 1) that each row of eventRows shows, row by row.
+[[nodiscard]] std::vector<int> listedEvents(const SongTables& tables, int track, bool showNoteOff);
+
 }  // namespace son

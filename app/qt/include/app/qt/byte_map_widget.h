@@ -1,7 +1,8 @@
 // Paints the byte map: each recorded cell of the drawing surface as its character in its colour,
 // in the fixed-pitch font. Where each cell stands is worked out once per change of the map, not
-// in every paint, and the same geometry answers which file position lies under the pointer. With
-// the focus it shows a frame and pages with Page Up, Page Down, Home and End.
+// in every paint, and the same geometry answers which file position lies under the pointer. A
+// marked record's cells get a background that leaves their colours as they are. With the focus
+// it shows a frame and pages with Page Up, Page Down, Home and End.
 #pragma once
 
 #include <QFontMetricsF>
@@ -36,7 +37,8 @@ private:
 
 class ByteMapWidget : public QWidget {
 public:
-    ByteMapWidget(const tk::DrawingSurface& surface, const ByteMapModel& model, QWidget* parent);
+    ByteMapWidget(const tk::DrawingSurface& surface, const ByteMapModel& model, const tk::PositionMark& mark,
+                  QWidget* parent);
 
     // Lays the surface's cells out anew; the window calls it when the map has changed.
     void refresh();
@@ -45,26 +47,36 @@ public:
 
     // Called with Qt::Key_PageDown, Key_PageUp, Key_Home or Key_End.
     std::function<void(int key)> onPagingKey;
+    // The pointer moved onto a byte, or off every byte (nullopt).
+    std::function<void(std::optional<std::int64_t> position)> onHover;
+    // A double-click on a byte.
+    std::function<void(std::int64_t position)> onActivate;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     struct PaintedCell {
+        QRectF rect;
         QPointF baseline;
         QChar ch;
         QColor colour;
+        bool marked;
     };
 
     [[nodiscard]] ByteMapGeometry geometry() const;
 
     const tk::DrawingSurface& surface_;
     const ByteMapModel& model_;
+    const tk::PositionMark& mark_;
     std::vector<PaintedCell> painted_;
+    std::optional<std::int64_t> hovered_;
 };
 
 }  // namespace son::qt

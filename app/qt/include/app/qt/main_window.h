@@ -65,6 +65,8 @@ private:
     void buildControls();
     void connectEvents();
     void connectKeys();
+    void connectLinkedViews();
+    void showGoToDialog();
     void placeControls();
     ListWidget makeList(const char* name, std::vector<ListAction> actions = {});
     void showTrackExportDialog();

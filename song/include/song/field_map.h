@@ -1,0 +1,77 @@
+// The field map: the name of the field that holds every position of a checked song, from the
+// block down to the byte ("arrangement entry 3, field 9 (upbeat, high byte)"). It walks one table
+// of the file's regions, built from the layout's named positions and fields and the song's
+// shape, so that the names follow the layout the load reads, not a copy of it. Numbering is the
+// views': tracks by index 0..200, events and arrangement entries from 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "song/checked_song.h"
+
+namespace son {
+
+// What a region of the file holds.
+enum class RegionKind {
+    headerWords1,
+    channels,
+    headerBytes2,
+    headerWords3,
+    slotTable,
+    fixedRecords,
+    arrangement,
+    arrangementEnd,
+    patternNames,
+    textBlocks,
+    loadedTrack,
+    notUsed,
+    afterLastTrack,
+};
+
+struct Region {
+    RegionKind kind;
+    std::int64_t first;  // 1-based, both ends included
+    std::int64_t last;
+    int track = 0;  // for a loaded track, its index
+};
+
+// Where a position lies in a record: the record's number and the byte within it (from 1).
+struct FieldPlace {
+    RegionKind kind = RegionKind::notUsed;
+    int record = 0;  // entry, channel, pattern, track, block... as the name counts it
+    int event = 0;   // for a track: the event (from 1), or 0 in its header
+    int byte = 0;    // within the record (or the event), from 1
+};
+
+struct FieldRange {
+    std::int64_t first;
+    std::int64_t last;
+    std::string name;
+    friend bool operator==(const FieldRange&, const FieldRange&) = default;
+};
+
+class FieldMap {
+public:
+    explicit FieldMap(const CheckedSong& song);
+
+    [[nodiscard]] const std::vector<Region>& regions() const { return regions_; }
+    // Where a position 1..length lies; the position must lie in the file.
+    [[nodiscard]] FieldPlace placeOf(std::int64_t pos) const;
+    [[nodiscard]] std::string nameOf(std::int64_t pos) const;
+    // The record that holds a position, without the byte: "arrangement entry 3", "track 19,
+    // event 33", "fixed record 4 (track 4), header"; elsewhere the field's own name.
+    [[nodiscard]] std::string recordNameOf(std::int64_t pos) const;
+    // The whole file as ranges in file order, runs of one name merged.
+    [[nodiscard]] std::vector<FieldRange> ranges() const;
+
+private:
+    [[nodiscard]] const Region& regionOf(std::int64_t pos) const;
+    [[nodiscard]] std::string nameOf(const Region& region, std::int64_t pos) const;
+
+    const CheckedSong& song_;
+    std::vector<Region> regions_;
+};
+
+}  // namespace son

@@ -1,0 +1,152 @@
+// The field map: every position of a song named, the whole file covered once, and the names of
+// a table of positions stated from the file's documented layout.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+#include "song/field_map.h"
+#include "sondump/sondump.h"
+#include "test_support/song_fixture.h"
+
+namespace son {
+namespace {
+
+using namespace writer;
+
+CheckedSong checked(const Bytes& bytes) {
+    auto result = checkSong("test.SON", bytes);
+    if (auto* refusal = std::get_if<Refusal>(&result)) throw std::runtime_error(refusal->message());
+    return std::move(std::get<CheckedSong>(result));
+}
+
+// Three entries, two loaded tracks (17 of 3 events, 18 of 40), and one byte after them.
+Song namedSong() {
+    Song song = test::smallSong();
+    song.arrangement.assign(3, arrangeEntry({.pattern = 1}));
+    LoadedTrack first{trackHeader({.name = "one"}), {note(barOne, 60), control(barOne, 7, 100), endMarker()}};
+    LoadedTrack second{trackHeader({.name = "two"}), {}};
+    for (int e = 0; e < 39; ++e) second.events.push_back(note(barOne + e, 60));
+    second.events.push_back(endMarker());
+    song.tracks = {first, second};
+    song.trailing = {9};
+    return song;
+}
+
+void expectCoverage(const Bytes& bytes, const char* what) {
+    const CheckedSong song = checked(bytes);
+    const std::vector<FieldRange> ranges = FieldMap(song).ranges();
+    ASSERT_FALSE(ranges.empty()) << what;
+    EXPECT_EQ(ranges.front().first, 1) << what;
+    EXPECT_EQ(ranges.back().last, song.length()) << what;
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        ASSERT_LE(ranges[k].first, ranges[k].last) << what << " range " << k;
+        if (k > 0) {
+            ASSERT_EQ(ranges[k].first, ranges[k - 1].last + 1) << what << " range " << k;
+            ASSERT_NE(ranges[k].name, ranges[k - 1].name) << what << " range " << k;
+        }
+        ASSERT_FALSE(ranges[k].name.empty()) << what;
+    }
+}
+
+TEST(FieldMapCoverage, EveryPositionOnceInFileOrder) {
+    Song smallest = test::smallSong();
+    smallest.arrangement.clear();
+    Bytes shortest = write(smallest);
+    shortest.resize(layout::textBlockEnd(0));  // the file ends with its last text block
+    expectCoverage(shortest, "the smallest song");
+    expectCoverage(write(test::smallSong()), "the small song");
+    expectCoverage(write(namedSong()), "three entries, two tracks and a byte after them");
+
+    Song largest;
+    for (int n = 0; n < 99; ++n) largest.arrangement.push_back(arrangeEntry({.pattern = 1}));
+    LoadedTrack full{trackHeader({.name = "full"}), {}};
+    for (int e = 0; e < 1999; ++e) full.events.push_back(note(barOne + e, 60));
+    full.events.push_back(endMarker());
+    largest.tracks.assign(183, full);
+    largest.trailing = {1};
+    expectCoverage(write(largest), "the largest song");
+}
+
+struct NameCase {
+    std::int64_t position;
+    std::string name;
+};
+
+TEST(FieldMapNames, NameEachPartOfTheLayout) {
+    const Song song = namedSong();
+    const Bytes bytes = write(song);
+    const CheckedSong checkedSong = checked(bytes);
+    const FieldMap map(checkedSong);
+    // With 3 entries: the arrangement ends at 8455, pattern names start at 8761, text blocks at
+    // 12177, the loaded tracks at 23261 (track 17: 44 + 3 * 6 bytes, then track 18).
+    const NameCase cases[] = {
+        {1, "header block 1, value 1, low byte"},
+        {6, "header block 1, value 3, high byte"},
+        {101 + 9 * 18 + 3, "channel 18, name, character 4"},
+        {101 + 9 * 18 + 8, "channel 18, code"},
+        {686, "header block 2, value 1"},
+        {807, "header block 3, value 1, low byte"},
+        {901, "not used"},
+        {1089, "pattern 0, slot 1, not used"},
+        {1089 + 64 * 7 + 4 * 1 + 3, "pattern 7, slot 2, track pointer, byte 3"},
+        {7489 + 50 * 4 + 5, "fixed record 4 (track 4), header byte 6 (transpose)"},
+        {7489 + 50 * 4 + 44, "fixed record 4 (track 4), event byte 1 (first data value)"},
+        {8339, "not used"},
+        {8383 + 24 * 2 + 8, "arrangement entry 3, field 9 (upbeat, high byte)"},
+        {8383 + 24 * 2 + 12, "arrangement entry 3, field 13 (text, character 1)"},
+        {8455, "end of the arrangement"},
+        {8456, "not used"},
+        {8761 + 8 * 12, "pattern name 12, character 1"},
+        {12177 + 64 * 4 + 59, "text block 5, character 60"},
+        {13201, "not used"},
+        {23261, "track 17, header byte 1 (kind)"},
+        {23261 + 44 + 6 + 1, "track 17, event 2, byte 2 (type 11 and tick bits 16-19)"},
+        {23261 + 44 + 12, "track 17, event 3, byte 1 (end marker)"},
+        {23261 + 62 + 22, "track 18, header byte 23 (name, character 1)"},
+        {23261 + 62 + 44 + 6 * 32 + 1, "track 18, event 33, byte 2 (type 9 and tick bits 16-19)"},
+        {23261 + 62 + 44 + 6 * 40, "after the last track"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(map.nameOf(c.position), c.name) << "position " << c.position;
+    EXPECT_EQ(map.recordNameOf(23261 + 44 + 7), "track 17, event 2");
+    EXPECT_EQ(map.recordNameOf(8383 + 30), "arrangement entry 2");
+}
+
+struct Dump {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Dump sondump(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = runSondump(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(SondumpFields, WhereAndFieldsOfASmallSong) {
+    test::TempFolder folder;
+    const Bytes bytes = write(namedSong());
+    const std::string path = folder.write("F.SON", bytes);
+    EXPECT_EQ(sondump({"where", path, "8455"}).out, "end of the arrangement\n");
+    EXPECT_EQ(sondump({"where", path, "0"}).status, 2);
+    EXPECT_EQ(sondump({"where", path, std::to_string(bytes.size() + 1)}).status, 2);
+    EXPECT_EQ(sondump({"where", folder.write("BAD.SON", {1}), "1"}).status, 1);
+
+    const Dump text = sondump({"fields", path});
+    EXPECT_TRUE(text.out.starts_with("1-1 header block 1, value 1, low byte\n2-2 header block 1, value 1, high byte\n"));
+    EXPECT_NE(text.out.find("\n901-1088 not used\n"), std::string::npos);
+    EXPECT_TRUE(text.out.ends_with(std::to_string(bytes.size()) + "-" + std::to_string(bytes.size()) + " after the last track\n"));
+
+    const auto json = nlohmann::json::parse(sondump({"fields", path, "--json"}).out);
+    std::int64_t next = 1;
+    for (const auto& range : json) {
+        EXPECT_EQ(range["first"], next);
+        next = range["last"].get<std::int64_t>() + 1;
+    }
+    EXPECT_EQ(next, static_cast<std::int64_t>(bytes.size()) + 1);
+}
+
+}  // namespace
+}  // namespace son
