@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -316,6 +317,66 @@ private Q_SLOTS:
         window->sync();
         QVERIFY(statusText().contains(QString::fromStdString(unwritable) + ": cannot be written"));
         QVERIFY(widget<QLabel>("statusIcon")->isVisible());
+    }
+
+    void hoverNamesBytesAndRecords() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        auto* map = widget<qt::ByteMapWidget>("byteMap");
+        const qt::ByteMapGeometry places(QFontMetricsF(map->font()), map->logicalDpiY());
+        QTest::mouseMove(map, places.cellRect({0, 0}).center().toPoint());
+        auto* status = widget<QStatusBar>("statusBar");
+        QTRY_VERIFY(status->currentMessage().startsWith("position 12153 (0x2F79): 102 (0x66)"));
+        QVERIFY(status->currentMessage().endsWith("text block 1, character 1"));
+        QVERIFY(map->accessibleDescription().contains("green"));
+        auto* entries = widget<QListView>("arrangementList");
+        QTest::mouseMove(entries->viewport(), entries->visualRect(entries->model()->index(2, 0)).center());
+        QTRY_VERIFY(status->currentMessage().startsWith("bytes 8407-8430 (arrangement entry 2): 02 00 1E 00"));
+    }
+
+    void aRowShowsItsBytesAndAByteItsRow() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        clickRow(widget<QListView>("slotList"), 0);
+        auto* events = widget<QListView>("eventList");
+        const QRect second = events->visualRect(events->model()->index(1, 0));
+        QTest::mouseClick(events->viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseDClick(events->viewport(), Qt::LeftButton, {}, second.center());
+        QVERIFY(form->byteMark.marked());
+        const std::int64_t first = form->byteMark.first();
+        QCOMPARE(form->byteMark.last(), first + 5);
+        QCOMPARE(tables->pageNo, (first - 1) / 1024 + 1);
+        QVERIFY(previous()->isEnabled());
+
+        // Enter on a slot row shows the track's header.
+        auto* slots = widget<QListView>("slotList");
+        slots->setFocus();
+        QTest::keyClick(slots, Qt::Key_Return);
+        QCOMPARE(form->byteMark.last() - form->byteMark.first(), 43);
+
+        // Page 9 holds the arrangement: a double-click on entry 2's first byte selects its row.
+        form->goTo("p9");
+        window->sync();
+        auto* map = widget<qt::ByteMapWidget>("byteMap");
+        const qt::ByteMapGeometry places(QFontMetricsF(map->font()), map->logicalDpiY());
+        const auto cell = form->byteMapModel.cellOf(8407);
+        QVERIFY(cell.has_value());
+        QTest::mouseDClick(map, Qt::LeftButton, {}, places.cellRect(*cell).center().toPoint());
+        QCOMPARE(widget<QListView>("arrangementList")->currentIndex().row(), 2);
+        QCOMPARE(widget<QLineEdit>("patternNumberBox")->text(), QString("2"));
+    }
+
+    void ctrlGGoesToAPosition() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        QTest::keyClick(window.get(), Qt::Key_G, Qt::ControlModifier);
+        QInputDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<QInputDialog*>("goToDialog")) != nullptr && dialog->isVisible());
+        dialog->setTextValue("0x100");
+        QMetaObject::invokeMethod(dialog, "accept");
+        QCOMPARE(tables->pageNo, 1);
+        QVERIFY(form->byteMark.marks(256));
+        QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), QString("Start Position:  1"));
     }
 
     void everyListTheReportAndTheMapCopy() {
