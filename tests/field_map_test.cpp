@@ -4,10 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 
 #include "song/field_map.h"
 #include "sondump/sondump.h"
+#include "test_support/sondump_run.h"
 #include "test_support/song_fixture.h"
 
 namespace son {
@@ -113,17 +113,7 @@ TEST(FieldMapNames, NameEachPartOfTheLayout) {
     EXPECT_EQ(map.recordNameOf(8383 + 30), "arrangement entry 2");
 }
 
-struct Dump {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Dump sondump(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = runSondump(args, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::sondump;
 
 TEST(SondumpFields, WhereAndFieldsOfASmallSong) {
     test::TempFolder folder;
@@ -134,7 +124,7 @@ TEST(SondumpFields, WhereAndFieldsOfASmallSong) {
     EXPECT_EQ(sondump({"where", path, std::to_string(bytes.size() + 1)}).status, 2);
     EXPECT_EQ(sondump({"where", folder.write("BAD.SON", {1}), "1"}).status, 1);
 
-    const Dump text = sondump({"fields", path});
+    const test::DumpResult text = sondump({"fields", path});
     EXPECT_TRUE(text.out.starts_with("1-1 header block 1, value 1, low byte\n2-2 header block 1, value 1, high byte\n"));
     EXPECT_NE(text.out.find("\n901-1088 not used\n"), std::string::npos);
     EXPECT_TRUE(text.out.ends_with(std::to_string(bytes.size()) + "-" + std::to_string(bytes.size()) + " after the last track\n"));

@@ -11,6 +11,7 @@
 
 #include "midi/midi_export.h"
 #include "sondump/sondump.h"
+#include "test_support/sondump_run.h"
 #include "test_support/song_fixture.h"
 
 namespace son {
@@ -168,17 +169,8 @@ TEST_F(MidiExportTest, ASongStartingAtBar1HasNoMarkerAndATempoWhenAsked) {
     EXPECT_EQ(file.report.originBar, 1);
 }
 
-struct DumpRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-DumpRun sondump(const std::vector<std::string>& args, const Terminal& terminal = {}) {
-    std::ostringstream out, err;
-    const int status = runSondump(args, out, err, terminal);
-    return {status, out.str(), err.str()};
-}
+using test::sondump;
+using DumpRun = test::DumpResult;
 
 TEST_F(MidiExportTest, SondumpWritesTheFileAndReportsOnStderr) {
     const std::string out = folder.path() + "/out.mid";

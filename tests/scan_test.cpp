@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "sondump/scan.h"
 #include "sondump/sondump.h"
 #include "test_support/open_watch.h"
+#include "test_support/sondump_run.h"
 #include "test_support/song_fixture.h"
 
 namespace son {
@@ -18,25 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ScanRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using test::DumpResult;
+using test::linesOf;
 
-ScanRun scan(const std::vector<std::string>& args, const Terminal& terminal = {}) {
+DumpResult scan(const std::vector<std::string>& args, const Terminal& terminal = {}) {
     std::vector<std::string> words = {"scan"};
     words.insert(words.end(), args.begin(), args.end());
-    std::ostringstream out, err;
-    const int status = runSondump(words, out, err, terminal);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+    return test::sondump(words, terminal);
 }
 
 class ScanTest : public testing::Test {
@@ -62,7 +50,7 @@ protected:
 };
 
 TEST_F(ScanTest, OneLineForEachSongFileInOrder) {
-    const ScanRun run = scan({root()});
+    const DumpResult run = scan({root()});
     EXPECT_EQ(run.status, 1);
     const std::string length = std::to_string(good.size());
     const std::string smallLength = std::to_string(writer::write(test::smallSong()).size());
@@ -82,7 +70,7 @@ TEST_F(ScanTest, TheFifoIsNeverOpened) {
 }
 
 TEST_F(ScanTest, JsonLinesCarryTheFieldsOfTheirStatus) {
-    const ScanRun run = scan({"--json", root() + "/A.SON", root() + "/C.SON"});
+    const DumpResult run = scan({"--json", root() + "/A.SON", root() + "/C.SON"});
     const auto lines = linesOf(run.out);
     ASSERT_EQ(lines.size(), 2U);
     const auto ok = nlohmann::json::parse(lines[0]);
@@ -101,14 +89,14 @@ TEST_F(ScanTest, JsonLinesCarryTheFieldsOfTheirStatus) {
 
 TEST_F(ScanTest, AllGoodIsStatus0AndAMissingPathIsRefused) {
     EXPECT_EQ(scan({root() + "/A.SON", root() + "/sub"}).status, 0);
-    const ScanRun missing = scan({root() + "/nothing.SON"});
+    const DumpResult missing = scan({root() + "/nothing.SON"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, root() + "/nothing.SON: refused: cannot be opened: No such file or directory\n");
     EXPECT_EQ(scan({}).status, 2);
 }
 
 TEST_F(ScanTest, OnATerminalTheSummaryGoesToStdout) {
-    const ScanRun run = scan({root() + "/A.SON"}, {.stdoutIsTerminal = true});
+    const DumpResult run = scan({root() + "/A.SON"}, {.stdoutIsTerminal = true});
     EXPECT_EQ(linesOf(run.out).back(), "scanned 1 song files: 1 ok, 0 refused");
     EXPECT_EQ(run.err, "");
 }

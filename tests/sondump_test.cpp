@@ -7,28 +7,14 @@
 
 #include "test_support/song_fixture.h"
 #include "sondump/sondump.h"
+#include "test_support/sondump_run.h"
 
 namespace son {
 namespace {
 
-struct DumpResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-DumpResult sondump(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = runSondump(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using test::DumpResult;
+using test::linesOf;
+using test::sondump;
 
 class SondumpTest : public testing::Test {
 protected:

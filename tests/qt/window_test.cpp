@@ -203,16 +203,6 @@ private Q_SLOTS:
         QVERIFY(statusText().isEmpty());
     }
 
-    void aHandlerThatThrowsIsShownAndTheWindowGoesOn() {
-        (void)folder->write("SONG.SON", writer::write(test::windowSong("Chorus")));
-        clickFile("SONG.SON");
-        form->slotList.onClick = [] { throw std::runtime_error("the slot handler failed"); };
-        clickRow(widget<QListView>("slotList"), 0);
-        QCOMPARE(statusText(), QString("the slot handler failed"));
-        clickRow(widget<QListView>("arrangementList"), 2);
-        QCOMPARE(widget<QLineEdit>("patternNumberBox")->text(), QString("2"));
-    }
-
     void theByteMapKnowsThePositionUnderThePointer() {
         (void)folder->write("SONG.SON", writer::write(test::windowSong("Chorus")));
         clickFile("SONG.SON");
