@@ -292,20 +292,27 @@ void MainWindow::connectLinkedViews() {
         if (!position) statusBar_->clearMessage();
     };
     byteMap_->onActivate = [this](std::int64_t position) { forward([&] { form_.showRowOf(position); }); };
-    const auto link = [this](const ListWidget& list, auto record, auto show) {
-        list.view->setMouseTracking(true);
-        list.view->viewport()->installEventFilter(this);
-        connect(list.view, &QAbstractItemView::entered, this, [this, record](const QModelIndex& index) {
-            const auto range = (form_.*record)(index.row());
-            if (range) statusBar_->showMessage(displayText(form_.recordReadout(*range), LineEnds::none));
-            if (!range) statusBar_->clearMessage();
-        });
-        connect(list.view, &QAbstractItemView::activated, this,
-                [this, show](const QModelIndex& index) { forward([&] { (form_.*show)(index.row()); }); });
-    };
-    link(arrangementList_, &SongForm::entryRecord, &SongForm::showEntryRecord);
-    link(slotList_, &SongForm::slotRecord, &SongForm::showSlotRecord);
-    link(eventList_, &SongForm::eventRecord, &SongForm::showEventRecord);
+    linkList(arrangementList_, &SongForm::entryRecord, &SongForm::showEntryRecord);
+    linkList(slotList_, &SongForm::slotRecord, &SongForm::showSlotRecord);
+    linkList(eventList_, &SongForm::eventRecord, &SongForm::showEventRecord);
+}
+
+void MainWindow::linkList(const ListWidget& list, RecordOfRow record, ShowRecord show) {
+    list.view->setMouseTracking(true);
+    list.view->viewport()->installEventFilter(this);
+    connect(list.view, &QAbstractItemView::entered, this, [this, record](const QModelIndex& index) {
+        const SongForm& form = form_;
+        const auto range = (form.*record)(index.row());
+        if (range) statusBar_->showMessage(displayText(form_.recordReadout(*range), LineEnds::none));
+        if (!range) statusBar_->clearMessage();
+    });
+    // The member pointers are applied through a plain reference: GCC's vptr sanitizer misreads
+    // this->form_.*pointer inside a nested lambda and stops the sanitizer build.
+    connect(list.view, &QAbstractItemView::activated, this, [this, show](const QModelIndex& index) {
+        SongForm& form = form_;
+        const int row = index.row();
+        forward([&form, show, row] { (form.*show)(row); });
+    });
 }
 
 void MainWindow::showGoToDialog() {

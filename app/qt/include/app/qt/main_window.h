@@ -66,6 +66,9 @@ private:
     void connectEvents();
     void connectKeys();
     void connectLinkedViews();
+    using RecordOfRow = std::optional<FileRange> (SongForm::*)(int) const;
+    using ShowRecord = void (SongForm::*)(int);
+    void linkList(const ListWidget& list, RecordOfRow record, ShowRecord show);
     void showGoToDialog();
     void placeControls();
     ListWidget makeList(const char* name, std::vector<ListAction> actions = {});
