@@ -1,5 +1,7 @@
 #include "song/checked_song.h"
 
+#include <algorithm>
+
 #include "song/song_file.h"
 #include "song/song_layout.h"
 
@@ -28,11 +30,6 @@ OrRefusal<int> arrangementLength(const std::string& path, const Bytes& bytes) {
     }
 }
 
-bool endMarkerAt(const Bytes& bytes, std::int64_t pos) {
-    const auto at = [&](int k) { return bytes[static_cast<std::size_t>(pos - 1 + k)]; };
-    return isEndMarker(at(0), at(1), at(2), at(3));
-}
-
 // The loaded tracks, one after another until fewer than two bytes are left: a single byte after
 // the last end marker is no track.
 OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, const Bytes& bytes, int arrangeCount) {
@@ -46,17 +43,21 @@ OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, const By
         const std::string name = "track " + str(track) + " at offset " + str(pos - 1);
         TrackSpan span{pos, 0};
         pos += trackHeaderSize;
-        for (bool last = false; !last;) {
-            if (span.eventCount == maxEventsPerTrack) {
-                return Refusal{path, name + " has more than " + str(maxEventsPerTrack) + " events"};
-            }
-            if (pos + eventSize - 1 > length) {
-                return Refusal{path, name + " has no end marker before the end of the file"};
-            }
-            last = endMarkerAt(bytes, pos);
-            pos += eventSize;
+        // The events up to the end marker, within the file and the event limit.
+        const std::int64_t whole = std::max<std::int64_t>(0, (length - pos + 1) / eventSize);
+        const std::int64_t room = std::min<std::int64_t>(whole, maxEventsPerTrack);
+        const std::uint8_t* event = bytes.data() + (pos - 1);
+        while (span.eventCount < room && !isEndMarkerAt(event + std::ptrdiff_t{eventSize} * span.eventCount)) {
             ++span.eventCount;
         }
+        if (span.eventCount == room) {
+            if (room == maxEventsPerTrack) {
+                return Refusal{path, name + " has more than " + str(maxEventsPerTrack) + " events"};
+            }
+            return Refusal{path, name + " has no end marker before the end of the file"};
+        }
+        ++span.eventCount;  // the end marker
+        pos += std::int64_t{eventSize} * span.eventCount;
         tracks.push_back(span);
     }
     return tracks;

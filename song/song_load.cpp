@@ -42,12 +42,7 @@ void loadTrackHeader(SongTables& t, const CheckedSong& song, int track, std::int
 }
 
 void loadEvents(SongTables& t, const CheckedSong& song, int track, std::int64_t pos, int count) {
-    const auto events = song.span(pos, std::int64_t{eventSize} * count);
-    for (int e = 1; e <= count; ++e) {
-        for (int b = 1; b <= eventSize; ++b) {
-            t.trackEvent[b][e][track] = events[static_cast<std::size_t>(eventSize * (e - 1) + b - 1)];
-        }
-    }
+    t.trackEvent.write(track, 1, song.span(pos, std::int64_t{eventSize} * count));
 }
 
 void loadFixedRecords(SongTables& t, const CheckedSong& song) {

@@ -4,11 +4,7 @@ namespace son {
 
 using namespace layout;
 
-EventBytes eventBytes(const SongTables& t, int track, int event) {
-    EventBytes b{};
-    for (int k = 1; k <= eventSize; ++k) b[static_cast<std::size_t>(k - 1)] = t.trackEvent[k][event][track];
-    return b;
-}
+EventBytes eventBytes(const SongTables& t, int track, int event) { return t.trackEvent.at(track, event); }
 
 DecodedEvent decodeEvent(const SongTables& t, int track, int event) { return decodeEvent(eventBytes(t, track, event)); }
 

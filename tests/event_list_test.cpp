@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
 class EventListTest : public testing::Test {
 protected:
     void setEvent(int track, int n, Bytes6 bytes) {
-        for (int k = 0; k < 6; ++k) t.trackEvent[k + 1][n][track] = bytes[static_cast<std::size_t>(k)];
+        t.trackEvent.write(track, n, bytes);
         t.trackCount = std::max<std::int16_t>(t.trackCount, static_cast<std::int16_t>(track + 1));
     }
     std::vector<std::string> rowsOf(int track) {

@@ -35,7 +35,7 @@ TEST_F(SongLoadTest, BeforeAnyLoadEverythingIsZero) {
     EXPECT_EQ(t().trackCount, 0);
     EXPECT_EQ(t().trackOffset[17], 0);
     EXPECT_EQ(t().songPath, "");
-    EXPECT_EQ(t().trackEvent[6][2000][200], 0);
+    EXPECT_EQ(t().trackEvent.at(200, 2000)[5], 0);
     EXPECT_EQ(t().chanInstName[0], "");
 }
 
@@ -75,10 +75,10 @@ TEST_F(SongLoadTest, ReadsFixedRecordsAndLoadedTracks) {
     EXPECT_EQ(t().trackOffset[3], 7488 + 150);
     EXPECT_EQ(t().trackHeader[4][3], 9);
     EXPECT_EQ(t().trackName[3], "Drums   ");
-    EXPECT_EQ(t().trackEvent[1][1][3], 36);
-    EXPECT_EQ(t().trackEvent[6][1][3], 2);
+    EXPECT_EQ(t().trackEvent.at(3, 1)[0], 36);
+    EXPECT_EQ(t().trackEvent.at(3, 1)[5], 2);
     EXPECT_EQ(t().trackOffset[18], t().trackOffset[17] + 44 + 3 * 6);
-    EXPECT_EQ(t().trackEvent[1][3][17], 127);  // the end marker is stored
+    EXPECT_EQ(t().trackEvent.at(17, 3)[0], 127);  // the end marker is stored
 }
 
 TEST_F(SongLoadTest, OneByteAfterTheLastTrackIsNoTrack) {

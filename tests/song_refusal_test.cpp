@@ -120,7 +120,7 @@ TEST(SongLimits, TheLargestAllowedCountsLoad) {
     viewer.form.openPath(folder.write("MAX.SON", bytes));
     ASSERT_TRUE(viewer.refusals.empty()) << viewer.refusals.front().message();
     EXPECT_EQ(viewer.tables->trackCount, 200);
-    EXPECT_EQ(viewer.tables->trackEvent[1][2000][17], 127);
+    EXPECT_EQ(viewer.tables->trackEvent.at(17, 2000)[0], 127);
     EXPECT_EQ(viewer.form.arrangementList.listCount(), 100);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "song/event_store.h"
 #include "song/musical_time.h"
 #include "song/song_layout.h"
 #include "song/song_tables.h"
@@ -21,9 +22,6 @@ inline constexpr int note = 9;
 inline constexpr int control = 11;
 inline constexpr int pitchWheel = 14;
 }  // namespace eventType
-
-// An event's six bytes in file order (byte 1 first).
-using EventBytes = std::array<std::uint8_t, layout::eventSize>;
 
 struct DecodedEvent {
     int type = 0;            // 0..15

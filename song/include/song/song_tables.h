@@ -1,14 +1,16 @@
 // The one set of fixed-size tables that a load fills and every view reads. One instance lives for
 // the whole run. It starts zero-filled, and every load starts by returning it to that state, so
 // that nothing of an earlier song can show beside the song just loaded.
-// Cells are indexed in the order the tables are described: slot before pattern, field before
-// entry, byte before event before track. Texts are 8-bit: one char per byte of the file.
+// Cells are indexed in the order the tables are described (slot before pattern, field before
+// entry, byte before track), but for the events, which are kept track by track for speed.
+// Texts are 8-bit: one char per byte of the file.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "song/event_store.h"
 #include "song/song_layout.h"
 
 namespace son {
@@ -27,8 +29,6 @@ inline constexpr int field = layout::arrangeEntrySize;
 inline constexpr int entry = layout::maxArrangeEntries;
 inline constexpr int textBlock = layout::textBlockCount;
 inline constexpr int headerByte = 50;
-inline constexpr int eventByte = layout::eventSize;
-inline constexpr int event = layout::maxEventsPerTrack;
 inline constexpr int track = layout::maxTrackIndex;
 
 static_assert(head1 >= layout::head1Values && head2 >= layout::head2Values && head3 >= layout::head3Values);
@@ -54,7 +54,7 @@ struct SongTables {
     std::string textBlock[bound::textBlock + 1];
     std::int16_t curTrack = 0;
     std::uint8_t trackHeader[bound::headerByte + 1][bound::track + 1] = {};
-    std::uint8_t trackEvent[bound::eventByte + 1][bound::event + 1][bound::track + 1] = {};
+    EventStore trackEvent;  // event (track, event): its bytes 1..6 at [0..5]
     std::string trackName[bound::track + 1];
     std::int32_t trackOffset[bound::track + 1] = {};
     std::int16_t trackCount = 0;
@@ -62,13 +62,19 @@ struct SongTables {
     friend bool operator==(const SongTables&, const SongTables&) = default;
 };
 
-// The tables are about 3 MB: they live on the heap, made once at start-up.
+// The tables live on the heap, made once at start-up; the events (2.4 MB) take memory only when
+// a load first writes them.
 [[nodiscard]] inline std::unique_ptr<SongTables> makeSongTables() { return std::make_unique<SongTables>(); }
 
 // Returns the tables to their start-up state in place, every number 0 and every text empty.
+// The events are cleared where they were written and kept in their memory; everything else is
+// small enough to build anew.
 inline void resetSongTables(SongTables& tables) {
+    EventStore events = std::move(tables.trackEvent);
+    events.clear();
     std::destroy_at(&tables);
     std::construct_at(&tables);
+    tables.trackEvent = std::move(events);
 }
 
 }  // namespace son
