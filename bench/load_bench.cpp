@@ -5,32 +5,16 @@
 #include <filesystem>
 
 #include "app/song_form.h"
-#include "song_writer/song_writer.h"
+#include "bench_songs.h"
 
 namespace {
-
-using namespace son::writer;
-
-// 99 entries and 183 tracks of 2000 events: the longest song that loads.
-std::string writeLargestSong() {
-    Song song;
-    for (int n = 0; n < 99; ++n) song.arrangement.push_back(arrangeEntry({.pattern = static_cast<std::uint8_t>(n)}));
-    LoadedTrack track{trackHeader({.name = "full"}), {}};
-    for (int e = 0; e < 1999; ++e) track.events.push_back(note(barOne + e, 60));
-    track.events.push_back(endMarker());
-    song.tracks.assign(183, track);
-    for (std::size_t p = 0; p < 100; ++p) song.slots[p].fill(loadedTrackOffset(song, p));
-    const auto path = std::filesystem::temp_directory_path() / "sonview_bench_largest.SON";
-    writeFile(path.string(), write(song));
-    return path.string();
-}
 
 struct Fixture {
     Fixture() : tables(son::makeSongTables()), form(*tables) {
         form.start();
         form.folderList.setPath(std::filesystem::path(path).parent_path().string());
     }
-    std::string path = writeLargestSong();
+    std::string path = son::bench::largestSong();
     std::unique_ptr<son::SongTables> tables;
     son::SongForm form;
 };

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "sondump/scan.h"
-#include "song_writer/song_writer.h"
+#include "bench_songs.h"
 
 namespace {
 
@@ -16,21 +16,11 @@ using namespace son::writer;
 constexpr int songCount = 10000;
 constexpr int folderCount = 100;
 
-Bytes typicalSong() {
-    Song song;
-    for (int n = 0; n < 8; ++n) song.arrangement.push_back(arrangeEntry({.pattern = static_cast<std::uint8_t>(n)}));
-    LoadedTrack track{trackHeader({.name = "typical"}), {}};
-    for (int e = 0; e < 299; ++e) track.events.push_back(note(barOne + 48 * e, 60));
-    track.events.push_back(endMarker());
-    song.tracks.assign(10, track);
-    return write(song);
-}
-
 std::string writeTree() {
     const fs::path root = fs::temp_directory_path() / "sonview_bench_scan";
     if (fs::exists(root / "done")) return root.string();
     fs::remove_all(root);
-    const Bytes song = typicalSong();
+    const Bytes song = son::bench::typicalSongBytes();
     const Bytes damaged(song.begin(), song.begin() + 9000);
     for (int k = 0; k < songCount; ++k) {
         const fs::path folder = root / ("folder" + std::to_string(k % folderCount));

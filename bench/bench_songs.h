@@ -1,0 +1,20 @@
+// The songs the benchmarks measure, written once into the temporary folder: the largest the
+// tables hold, a typical one and the smallest that loads.
+#pragma once
+
+#include <string>
+
+#include "song_writer/song_writer.h"
+
+namespace son::bench {
+
+// 99 entries and 183 tracks of 2000 events: the longest song that loads.
+[[nodiscard]] std::string largestSong();
+// 8 entries and 10 tracks of 300 events.
+[[nodiscard]] std::string typicalSong();
+// No entries, no tracks, ending with its last text block.
+[[nodiscard]] std::string smallestSong();
+
+[[nodiscard]] writer::Bytes typicalSongBytes();
+
+}  // namespace son::bench
