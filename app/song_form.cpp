@@ -158,8 +158,9 @@ void SongForm::showPattern(int pattern, int entry) {
 
 void SongForm::showEvents(int track) {
     eventList.clear();
-    listedEvents_ = listedEvents(tables, track, noteOffCheck.value() == 1);
-    for (auto& row : eventRows(tables, noteNames, track, noteOffCheck.value() == 1)) eventList.addItem(std::move(row));
+    ListedEvents listed = listEvents(tables, noteNames, track, noteOffCheck.value() == 1);
+    listedEvents_ = std::move(listed.events);
+    for (auto& row : listed.rows) eventList.addItem(std::move(row));
 }
 
 // A file that cannot be read leaves the map and its captions as they were.
@@ -236,8 +237,7 @@ std::string SongForm::songStem() const { return std::filesystem::path(tables.son
 std::string SongForm::slotExportName(int slot) const {
     const int entry = std::max(arrangementList.listIndex(), 0);
     const int track = tables.slotTrack[slot][tables.arrange[layout::entryField::pattern][entry]];
-    std::string name = tables.trackName[track];
-    name.erase(name.find_last_not_of(std::string(" \0", 2)) + 1);
+    std::string name = unpadded(tables.trackName[track]);
     // A name is bytes of the song: none of them may make a folder or end the file's name.
     std::replace(name.begin(), name.end(), '/', '-');
     std::replace(name.begin(), name.end(), '\0', '_');
@@ -249,13 +249,6 @@ std::string SongForm::entryExportName(int entry) const {
 }
 
 namespace {
-
-std::string hexText(std::int64_t v, int width) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string out(static_cast<std::size_t>(width), '0');
-    for (int k = width - 1; k >= 0 && v > 0; --k, v /= 16) out[static_cast<std::size_t>(k)] = digits[v % 16];
-    return out;
-}
 
 // The header of a track, as the file holds it: its header offset is 0-based.
 FileRange headerRange(const SongTables& t, int track) {

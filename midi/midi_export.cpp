@@ -49,12 +49,6 @@ Bytes meta(std::uint8_t type, const std::string& data) {
     return out;
 }
 
-// Names and texts as stored, without the blanks and zero bytes that pad them.
-std::string trimmed(const std::string& s) {
-    const auto end = s.find_last_not_of(std::string(" \0", 2));
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
 bool isChannelMessage(int type) { return type >= eventType::noteOff && type <= eventType::pitchWheel; }
 
 // A channel message's status, and how many data bytes it carries.
@@ -119,7 +113,7 @@ Bytes chunkBytes(const std::vector<TimedMessage>& events, std::int32_t origin) {
 
 std::vector<TimedMessage> conductor(const SongTables& t, std::int32_t origin, std::optional<double> tempoBpm) {
     std::vector<TimedMessage> events;
-    if (const std::string text = trimmed(t.textBlock[1]); !text.empty()) events.push_back({origin, meta(textMeta, text)});
+    if (const std::string text = unpadded(t.textBlock[1]); !text.empty()) events.push_back({origin, meta(textMeta, text)});
     if (tempoBpm) {
         const auto microseconds = static_cast<std::uint32_t>(std::lround(60'000'000.0 / *tempoBpm));
         Bytes tempo{metaEvent, tempoMeta, 3};
@@ -167,7 +161,7 @@ Bytes eventMessage(const NoteNames& names, const EventBytes& bytes) {
 
 MidiFile exportTrack(const SongTables& t, const NoteNames& names, int track, std::optional<double> tempoBpm) {
     ExportReport report;
-    std::vector<Chunk> chunks{chunkOf(t, names, track, trimmed(t.trackName[track]), report)};
+    std::vector<Chunk> chunks{chunkOf(t, names, track, unpadded(t.trackName[track]), report)};
     return fileOf(t, std::move(chunks), report, tempoBpm);
 }
 
@@ -177,7 +171,7 @@ MidiFile exportPattern(const SongTables& t, const NoteNames& names, int entry, s
     const int pattern = t.arrange[layout::entryField::pattern][entry];
     for (int s = 1; s <= layout::slotsPerPattern; ++s) {
         const int track = t.slotTrack[s][pattern];
-        Chunk chunk = chunkOf(t, names, track, "slot " + std::to_string(s) + ": " + trimmed(t.trackName[track]), report);
+        Chunk chunk = chunkOf(t, names, track, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[track]), report);
         if (!chunk.events.empty()) chunks.push_back(std::move(chunk));
     }
     return fileOf(t, std::move(chunks), report, tempoBpm);

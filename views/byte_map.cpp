@@ -106,12 +106,11 @@ std::vector<std::string> mapTextRows(const ByteMapModel& map) {
 }
 
 std::vector<std::string> mapHexRows(const ByteMapModel& map) {
-    static constexpr char digits[] = "0123456789ABCDEF";
     std::vector<std::string> rows;
     for (std::int64_t pos = map.start(); const auto cell = map.cellOf(pos); ++pos) {
         if (cell->column == 0) rows.push_back(std::to_string(pos) + ":");
         const std::uint8_t b = map.bytes()[static_cast<std::size_t>(pos - map.start())];
-        rows.back() += {' ', digits[b >> 4], digits[b & 15]};
+        rows.back() += " " + hexText(b, 2);
     }
     return rows;
 }

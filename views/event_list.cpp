@@ -60,20 +60,22 @@ std::string eventRow(const NoteNames& names, const DecodedEvent& e) {
     return row;
 }
 
-std::vector<int> listedEvents(const SongTables& t, int track, bool showNoteOff) {
-    std::vector<int> events;
+ListedEvents listEvents(const SongTables& t, const NoteNames& names, int track, bool showNoteOff) {
+    ListedEvents listed;
     const int count = storedEventCount(t, track);
-    events.reserve(static_cast<std::size_t>(count));
+    listed.events.reserve(static_cast<std::size_t>(count));
+    listed.rows.reserve(static_cast<std::size_t>(count));
     for (int n = 1; n <= count; ++n) {
-        if (showNoteOff || decodeEvent(t, track, n).type != eventType::noteOff) events.push_back(n);
+        const DecodedEvent e = decodeEvent(t, track, n);
+        if (e.type == eventType::noteOff && !showNoteOff) continue;
+        listed.events.push_back(n);
+        listed.rows.push_back(eventRow(names, e));
     }
-    return events;
+    return listed;
 }
 
 std::vector<std::string> eventRows(const SongTables& t, const NoteNames& names, int track, bool showNoteOff) {
-    std::vector<std::string> rows;
-    for (const int n : listedEvents(t, track, showNoteOff)) rows.push_back(eventRow(names, decodeEvent(t, track, n)));
-    return rows;
+    return listEvents(t, names, track, showNoteOff).rows;
 }
 
 }  // namespace son

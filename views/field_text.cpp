@@ -20,6 +20,18 @@ std::string rightField(const std::string& s, int w) {
     return padded.substr(padded.size() - static_cast<std::size_t>(w));
 }
 
+std::string hexText(std::int64_t v, int w) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string out(static_cast<std::size_t>(w), '0');
+    for (int k = w - 1; k >= 0 && v > 0; --k, v /= 16) out[static_cast<std::size_t>(k)] = digits[v % 16];
+    return out;
+}
+
+std::string unpadded(const std::string& s) {
+    const auto end = s.find_last_not_of(std::string(" \0", 2));
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
 std::string barBeatText(const MusicalPos& p) {
     return rightField(numText(p.bar), 4) + numText(p.beat) + numText(p.sixteenth);
 }

@@ -505,13 +505,15 @@ void MainWindow::syncCaptions() {
                                                            {&form_.pageCaptionLabel, pageCaptionLabel_},
                                                            {&form_.startCaptionLabel, startCaptionLabel_},
                                                            {&form_.channelCaptionLabel, channelCaptionLabel_}};
+    const bool pageChanged = changed(form_.pageCaptionLabel);
     for (const auto& [label, widget] : labels) {
-        if (!changed(*label)) continue;
+        if (label == &form_.pageCaptionLabel ? !pageChanged : !changed(*label)) continue;
         widget->setText(displayText(label->caption(), LineEnds::cr));
         const bool fixedPitch = QFontInfo(widget->font()).fixedPitch();
         widget->setToolTip(plainToolTip(widget->text(), fixedPitch ? widget->font().family() : QString()));
     }
-    if (!form_.pageCaptionLabel.caption().empty()) {
+    // The page caption's tooltip also says the page and the length it was read with.
+    if (pageChanged && !form_.pageCaptionLabel.caption().empty()) {
         const std::int64_t page = form_.tables.pageNo;
         const std::int64_t length = form_.shownLength();
         pageCaptionLabel_->setToolTip(plainToolTip(QString("page %1 of %2\n%3 bytes")

@@ -18,7 +18,11 @@ namespace son {
 
 [[nodiscard]] std::string eventRow(const NoteNames& names, const DecodedEvent& event);
 
-// The event number (from 1) that each row of eventRows shows, row by row.
-[[nodiscard]] std::vector<int> listedEvents(const SongTables& tables, int track, bool showNoteOff);
+// The rows of eventRows together with the event number (from 1) that each one shows.
+struct ListedEvents {
+    std::vector<int> events;
+    std::vector<std::string> rows;
+};
+[[nodiscard]] ListedEvents listEvents(const SongTables& tables, const NoteNames& names, int track, bool showNoteOff);
 
 }  // namespace son

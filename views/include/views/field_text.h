@@ -23,6 +23,12 @@ enum class Blanking { blankNone, blankTens, blankZero };
 // s in a field of width w: padded with blanks on the left, or cut from the left.
 [[nodiscard]] std::string rightField(const std::string& s, int w);
 
+// v as w upper-case hex digits, with leading zeros.
+[[nodiscard]] std::string hexText(std::int64_t v, int w);
+
+// A name or text as stored, without the blanks and zero bytes that pad it at the end.
+[[nodiscard]] std::string unpadded(const std::string& s);
+
 // A byte as a signed number -127..128: 128 stays 128, 129 gives -127.
 [[nodiscard]] constexpr int signedByte(std::uint8_t b) { return b > 128 ? b - 256 : b; }
 
