@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -31,7 +32,7 @@ using son::bench::largestSong;
 const std::map<std::string, std::string (*)()> songs = {
     {"largest", largestSong}, {"typical", son::bench::typicalSong}, {"smallest", son::bench::smallestSong}};
 
-std::vector<std::uint8_t> readWhole(const std::string& path) {
+son::FileBytes readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -51,9 +52,18 @@ void floorReadAndCopy(benchmark::State& state, const std::string& path) {
     }
 }
 
+// The check takes the bytes it keeps; each run gets a fresh copy, made outside the time measured.
 void check(benchmark::State& state, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = readWhole(path);
-    for (auto _ : state) benchmark::DoNotOptimize(son::checkSong(path, bytes));
+    const son::FileBytes bytes = readWhole(path);
+    for (auto _ : state) {
+        son::FileBytes copy(bytes.size());
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        const auto begin = std::chrono::steady_clock::now();
+        auto checked = son::checkSong(path, std::move(copy));
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(checked);
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+    }
 }
 
 void load(benchmark::State& state, const std::string& path) {
@@ -93,7 +103,7 @@ void registerAll() {
     for (const auto& [size, make] : songs) {
         const std::string path = make();
         benchmark::RegisterBenchmark(("floor/" + size).c_str(), floorReadAndCopy, path)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("check/" + size).c_str(), check, path)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("check/" + size).c_str(), check, path)->Unit(benchmark::kMicrosecond)->UseManualTime();
         benchmark::RegisterBenchmark(("load/" + size).c_str(), load, path)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("click/" + size).c_str(), click, path)->Unit(benchmark::kMicrosecond);
     }
@@ -111,14 +121,14 @@ void registerAll() {
     }
 }
 
-// Keeps each benchmark's time per iteration (real time for processes, else CPU time).
+// Keeps each benchmark's wall time per iteration: every benchmark runs on one thread, and a
+// process's time is mostly not its own CPU time.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const std::string& name = run.run_name.function_name;
-            const bool real = name.rfind("process/", 0) == 0;
-            times[name] = real ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+            times[name] = run.GetAdjustedRealTime();
             units[name] = run.time_unit;
         }
         ConsoleReporter::ReportRuns(runs);

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const auto tables = son::makeSongTables();
-    auto checked = son::checkSong("FUZZ.SON", std::vector<std::uint8_t>(data, data + size));
+    auto checked = son::checkSong("FUZZ.SON", son::FileBytes(data, data + size));
     if (auto* song = std::get_if<son::CheckedSong>(&checked)) {
         son::loadSong(*tables, *song);
         (void)son::loadTexts(*tables, *song);

@@ -8,14 +8,13 @@
 namespace son {
 
 using namespace layout;
-using Bytes = std::vector<std::uint8_t>;
 
 namespace {
 
 std::string str(std::int64_t v) { return std::to_string(v); }
 
 // The arrangement's entry count, found by its ending byte.
-OrRefusal<int> arrangementLength(const std::string& path, const Bytes& bytes) {
+OrRefusal<int> arrangementLength(const std::string& path, std::span<const std::uint8_t> bytes) {
     const auto length = static_cast<std::int64_t>(bytes.size());
     for (int n = 0;; ++n) {
         const std::int64_t pos = arrangeEndPos(n);
@@ -30,9 +29,32 @@ OrRefusal<int> arrangementLength(const std::string& path, const Bytes& bytes) {
     }
 }
 
+// The index of the first end marker among the count events at p, or count. The check walks every
+// event of a file, and almost none is an end marker: both markers have 255 in bytes 3 and 4, so
+// a block of events where no event has that is passed over on one branch.
+int firstEndMarker(const std::uint8_t* p, int count) {
+    static_assert(endMarkerA[2] == 255 && endMarkerA[3] == 255 && endMarkerB[2] == 255 && endMarkerB[3] == 255);
+    constexpr int block = 16;
+    const auto at = [p](int e) { return p + std::ptrdiff_t{eventSize} * e; };
+    const auto markerFrom = [&](int first, int end) {
+        for (int e = first; e < end; ++e) {
+            if (isEndMarkerAt(at(e))) return e;
+        }
+        return end;
+    };
+    int first = 0;
+    for (; first + block <= count; first += block) {
+        bool candidate = false;
+        for (int e = first; e < first + block; ++e) candidate |= (at(e)[2] & at(e)[3]) == 255;
+        if (!candidate) continue;
+        if (const int e = markerFrom(first, first + block); e < first + block) return e;
+    }
+    return markerFrom(first, count);
+}
+
 // The loaded tracks, one after another until fewer than two bytes are left: a single byte after
 // the last end marker is no track.
-OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, const Bytes& bytes, int arrangeCount) {
+OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, std::span<const std::uint8_t> bytes, int arrangeCount) {
     const auto length = static_cast<std::int64_t>(bytes.size());
     std::vector<TrackSpan> tracks;
     for (std::int64_t pos = loadedTrackPos(arrangeCount); pos < length;) {
@@ -40,21 +62,19 @@ OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, const By
         if (static_cast<int>(tracks.size()) == maxLoadedTracks) {
             return Refusal{path, "has more than " + str(maxLoadedTracks) + " loaded tracks"};
         }
-        const std::string name = "track " + str(track) + " at offset " + str(pos - 1);
+        const std::int64_t header = pos;
+        const auto name = [&] { return "track " + str(track) + " at offset " + str(header - 1); };
         TrackSpan span{pos, 0};
         pos += trackHeaderSize;
         // The events up to the end marker, within the file and the event limit.
         const std::int64_t whole = std::max<std::int64_t>(0, (length - pos + 1) / eventSize);
-        const std::int64_t room = std::min<std::int64_t>(whole, maxEventsPerTrack);
-        const std::uint8_t* event = bytes.data() + (pos - 1);
-        while (span.eventCount < room && !isEndMarkerAt(event + std::ptrdiff_t{eventSize} * span.eventCount)) {
-            ++span.eventCount;
-        }
+        const auto room = static_cast<int>(std::min<std::int64_t>(whole, maxEventsPerTrack));
+        span.eventCount = firstEndMarker(bytes.data() + (pos - 1), room);
         if (span.eventCount == room) {
             if (room == maxEventsPerTrack) {
-                return Refusal{path, name + " has more than " + str(maxEventsPerTrack) + " events"};
+                return Refusal{path, name() + " has more than " + str(maxEventsPerTrack) + " events"};
             }
-            return Refusal{path, name + " has no end marker before the end of the file"};
+            return Refusal{path, name() + " has no end marker before the end of the file"};
         }
         ++span.eventCount;  // the end marker
         pos += std::int64_t{eventSize} * span.eventCount;
@@ -68,7 +88,7 @@ OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, const By
 // The one maker of checked songs.
 class SongCheck {
 public:
-    static OrRefusal<CheckedSong> check(std::string path, Bytes bytes) {
+    static OrRefusal<CheckedSong> check(std::string path, FileBytes bytes) {
         const auto length = static_cast<std::int64_t>(bytes.size());
         if (length < arrangePos) {
             return Refusal{path, "is " + str(length) + " bytes long, too short for a song file (its fixed blocks take " +
@@ -89,7 +109,7 @@ public:
     }
 };
 
-OrRefusal<CheckedSong> checkSong(std::string path, Bytes bytes) { return SongCheck::check(std::move(path), std::move(bytes)); }
+OrRefusal<CheckedSong> checkSong(std::string path, FileBytes bytes) { return SongCheck::check(std::move(path), std::move(bytes)); }
 
 OrRefusal<CheckedSong> readSong(const std::string& path) {
     auto opened = SongFile::open(path);
@@ -101,7 +121,7 @@ OrRefusal<CheckedSong> readSong(const std::string& path) {
     }
     auto read = file.readAt(1, file.length());
     if (auto* refusal = std::get_if<Refusal>(&read)) return *refusal;
-    return checkSong(path, std::move(std::get<Bytes>(read)));
+    return checkSong(path, std::move(std::get<FileBytes>(read)));
 }
 
 }  // namespace son

@@ -2,60 +2,36 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <stdexcept>
 
 namespace son {
-namespace {
 
-constexpr std::size_t eventsInAll = std::size_t{EventStore::trackCount} * EventStore::eventsPerTrack;
-const EventBytes noEvent{};
-
-}  // namespace
-
-EventStore::EventStore(const EventStore& other) { *this = other; }
-
-EventStore& EventStore::operator=(const EventStore& other) {
-    if (this == &other) return *this;
-    clear();
-    for (int t = 0; t < trackCount; ++t) {
-        const int count = other.written_[static_cast<std::size_t>(t)];
-        if (count == 0) continue;
-        const auto* from = reinterpret_cast<const std::uint8_t*>(other.slot(t, 0));
-        write(t, 0, {from, std::size_t{layout::eventSize} * static_cast<std::size_t>(count)});
-    }
-    return *this;
+EventBytes EventStore::at(int track, int event) const {
+    const Run& run = runs_.at(static_cast<std::size_t>(track));
+    EventBytes bytes{};
+    if (event < 1 || event > run.count) return bytes;
+    const std::size_t first = run.offset + std::size_t{layout::eventSize} * static_cast<std::size_t>(event - 1);
+    std::memcpy(bytes.data(), run.bytes->data() + first, bytes.size());
+    return bytes;
 }
 
-EventBytes* EventStore::slot(int track, int event) const {
-    return events_.get() + static_cast<std::size_t>(track) * eventsPerTrack + static_cast<std::size_t>(event);
+void EventStore::share(int track, std::shared_ptr<const FileBytes> bytes, std::size_t offset, int count) {
+    if (count < 0 || offset + std::size_t{layout::eventSize} * static_cast<std::size_t>(count) > bytes->size()) {
+        throw std::out_of_range("events beyond the bytes they are taken from");
+    }
+    runs_.at(static_cast<std::size_t>(track)) = {std::move(bytes), offset, count};
 }
 
-const EventBytes& EventStore::at(int track, int event) const { return events_ ? *slot(track, event) : noEvent; }
-
-void EventStore::write(int track, int first, std::span<const std::uint8_t> bytes) {
-    if (!events_) {
-        // calloc takes fresh zero pages for a block this large: nothing is zero-filled here.
-        events_.reset(static_cast<EventBytes*>(std::calloc(eventsInAll, sizeof(EventBytes))));
-        if (!events_) throw std::bad_alloc();
-    }
-    std::memcpy(slot(track, first), bytes.data(), bytes.size());
-    const int end = first + static_cast<int>(bytes.size() / layout::eventSize);
-    auto& written = written_[static_cast<std::size_t>(track)];
-    written = std::max(written, end);
-}
-
-void EventStore::clear() {
-    for (int t = 0; t < trackCount; ++t) {
-        auto& written = written_[static_cast<std::size_t>(t)];
-        if (written > 0) std::memset(slot(t, 0), 0, sizeof(EventBytes) * static_cast<std::size_t>(written));
-        written = 0;
-    }
+void EventStore::assign(int track, std::span<const std::uint8_t> bytes) {
+    const int count = static_cast<int>(bytes.size() / layout::eventSize);
+    share(track, std::make_shared<const FileBytes>(bytes.begin(), bytes.end()), 0, count);
 }
 
 bool operator==(const EventStore& a, const EventStore& b) {
     for (int t = 0; t < EventStore::trackCount; ++t) {
-        const int count = std::max(a.written_[static_cast<std::size_t>(t)], b.written_[static_cast<std::size_t>(t)]);
-        for (int e = 0; e < count; ++e) {
+        const auto i = static_cast<std::size_t>(t);
+        const int count = std::max(a.runs_[i].count, b.runs_[i].count);
+        for (int e = 1; e <= count; ++e) {
             if (a.at(t, e) != b.at(t, e)) return false;
         }
     }

@@ -55,8 +55,8 @@ SongFile::~SongFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-OrRefusal<std::vector<std::uint8_t>> SongFile::readAt(std::int64_t pos, std::int64_t count) const {
-    std::vector<std::uint8_t> bytes;
+OrRefusal<FileBytes> SongFile::readAt(std::int64_t pos, std::int64_t count) const {
+    FileBytes bytes;
     if (pos < 1 || pos > length_) return bytes;
     bytes.resize(static_cast<std::size_t>(std::min(count, length_ - pos + 1)));
     std::size_t done = 0;

@@ -1,5 +1,10 @@
 #include "song/song_load.h"
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <span>
+
 #include "song/song_layout.h"
 
 namespace son {
@@ -42,7 +47,7 @@ void loadTrackHeader(SongTables& t, const CheckedSong& song, int track, std::int
 }
 
 void loadEvents(SongTables& t, const CheckedSong& song, int track, std::int64_t pos, int count) {
-    t.trackEvent.write(track, 1, song.span(pos, std::int64_t{eventSize} * count));
+    t.trackEvent.share(track, song.sharedBytes(), static_cast<std::size_t>(pos - 1), count);
 }
 
 void loadFixedRecords(SongTables& t, const CheckedSong& song) {
@@ -82,13 +87,25 @@ void loadLoadedTracks(SongTables& t, const CheckedSong& song) {
 
 // Links every slot to the track whose header offset its pointer names. Index trackCount, whose
 // offset is 0, is looked at too; the highest match wins, and a slot without a match keeps its
-// start-up track 0.
+// start-up track 0. The offsets are sorted once, with the track index, so that each of the 1,600
+// slots finds its track by a binary search instead of a walk over every track.
 void resolveSlotPointers(SongTables& t) {
+    struct Offset {
+        std::int32_t offset;
+        std::int16_t track;
+        auto operator<=>(const Offset&) const = default;
+    };
+    std::array<Offset, bound::track + 1> offsets{};
+    const auto used = static_cast<std::size_t>(t.trackCount) + 1;
+    for (std::size_t k = 0; k < used; ++k) offsets[k] = {t.trackOffset[k], static_cast<std::int16_t>(k)};
+    const auto sorted = std::span(offsets).first(used);
+    std::ranges::sort(sorted);
     for (int p = 0; p < patternCount; ++p) {
         for (int s = 1; s <= slotsPerPattern; ++s) {
-            for (int k = 0; k <= t.trackCount; ++k) {
-                if (t.trackOffset[k] == t.slotPointer[s][p]) t.slotTrack[s][p] = static_cast<std::int16_t>(k);
-            }
+            const std::int32_t pointer = t.slotPointer[s][p];
+            // The last entry with this offset is the highest track that has it.
+            const auto after = std::ranges::upper_bound(sorted, Offset{pointer, bound::track + 1});
+            if (after != sorted.begin() && std::prev(after)->offset == pointer) t.slotTrack[s][p] = std::prev(after)->track;
         }
     }
 }

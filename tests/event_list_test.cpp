@@ -47,8 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The tables as a load leaves them: the events set here belong to tracks the song fills.
 class EventListTest : public testing::Test {
 protected:
-    void setEvent(int track, int n, Bytes6 bytes) {
-        t.trackEvent.write(track, n, bytes);
+    void setEvents(int track, const std::vector<Bytes6>& events) {
+        std::vector<std::uint8_t> bytes;
+        for (const Bytes6& event : events) bytes.insert(bytes.end(), event.begin(), event.end());
+        t.trackEvent.assign(track, bytes);
         t.trackCount = std::max<std::int16_t>(t.trackCount, static_cast<std::int16_t>(track + 1));
     }
     std::vector<std::string> rowsOf(int track) {
@@ -61,10 +63,10 @@ protected:
 };
 
 TEST_F(EventListTest, ListsEveryEventUpToTheEndMarkerAndHidesNoteOffsWhenUnticked) {
-    setEvent(20, 1, {60, 144, 30, 0, 200, 0});
-    setEvent(20, 2, {60, 128, 30, 24, 128, 0});
-    setEvent(20, 3, {127, 255, 255, 255, 0, 0});
-    setEvent(20, 4, {1, 112, 30, 0, 240, 0});  // after the marker: never listed
+    setEvents(20, {{60, 144, 30, 0, 200, 0},
+                   {60, 128, 30, 24, 128, 0},
+                   {127, 255, 255, 255, 0, 0},
+                   {1, 112, 30, 0, 240, 0}});  // after the marker: never listed
     EXPECT_EQ(rowsOf(20).size(), 3U);
     viewer.form.noteOffCheck.click();
     ASSERT_EQ(viewer.form.noteOffCheck.value(), 0);
@@ -72,31 +74,30 @@ TEST_F(EventListTest, ListsEveryEventUpToTheEndMarkerAndHidesNoteOffsWhenUnticke
 }
 
 TEST_F(EventListTest, ATrackStartingWithAnEndMarkerHasOneRow) {
-    setEvent(30, 1, {0, 15, 255, 255, 9, 9});
+    setEvents(30, {{0, 15, 255, 255, 9, 9}});
     EXPECT_EQ(rowsOf(30), (std::vector<std::string>{"1356 2 2 16  Event  0 10 0 4"}));
 }
 
 TEST_F(EventListTest, ANoteAtTheLastTickIsNoEndMarker) {
-    setEvent(31, 1, {60, 159, 255, 255, 0, 0});
-    setEvent(31, 2, {127, 255, 255, 255, 0, 0});
+    setEvents(31, {{60, 159, 255, 255, 0, 0}, {127, 255, 255, 255, 0, 0}});
     EXPECT_EQ(rowsOf(31).size(), 2U);
 }
 
 TEST_F(EventListTest, AWalkWithoutEndMarkerStopsAtEvent2000) {
-    for (int n = 1; n <= 2000; ++n) setEvent(199, n, {60, 144, 30, 0, 0, 0});
+    setEvents(199, std::vector<Bytes6>(2000, {60, 144, 30, 0, 0, 0}));
     EXPECT_EQ(rowsOf(199).size(), 2000U);
 }
 
 TEST_F(EventListTest, AFixedRecordListsItsOneEvent) {
-    setEvent(17, 1, {127, 255, 255, 255, 0, 0});  // trackCount 18: the fixed records are filled
-    setEvent(5, 1, {60, 144, 30, 0, 200, 0});
-    setEvent(5, 2, {61, 144, 30, 0, 200, 0});  // no record stores a second event: never listed
+    setEvents(17, {{127, 255, 255, 255, 0, 0}});  // trackCount 18: the fixed records are filled
+    setEvents(5, {{60, 144, 30, 0, 200, 0},
+                  {61, 144, 30, 0, 200, 0}});  // no record stores a second event: never listed
     EXPECT_EQ(rowsOf(5), (std::vector<std::string>{"   1 1 1  1  Note     C3 1 100"}));
 }
 
 TEST_F(EventListTest, AnIndexTheSongDoesNotFillListsNothing) {
-    setEvent(18, 1, {127, 255, 255, 255, 0, 0});  // trackCount 19
-    setEvent(19, 1, {60, 144, 30, 0, 200, 0});
+    setEvents(18, {{127, 255, 255, 255, 0, 0}});  // trackCount 19
+    setEvents(19, {{60, 144, 30, 0, 200, 0}});
     t.trackCount = 19;
     EXPECT_TRUE(rowsOf(19).empty());
     EXPECT_TRUE(rowsOf(200).empty());

@@ -16,7 +16,7 @@ namespace {
 using namespace writer;
 
 CheckedSong checked(const Bytes& bytes) {
-    auto result = checkSong("test.SON", bytes);
+    auto result = checkSong("test.SON", FileBytes(bytes.begin(), bytes.end()));
     if (auto* refusal = std::get_if<Refusal>(&result)) throw std::runtime_error(refusal->message());
     return std::move(std::get<CheckedSong>(result));
 }

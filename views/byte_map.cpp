@@ -75,7 +75,8 @@ OrRefusal<FileKilobyte> readKilobyte(const std::string& path, std::int64_t start
     const SongFile& file = std::get<SongFile>(opened);
     auto read = file.readAt(start, bytemap::steps);
     if (auto* refusal = std::get_if<Refusal>(&read)) return *refusal;
-    return FileKilobyte{file.length(), {start, std::move(std::get<std::vector<std::uint8_t>>(read))}};
+    const auto& bytes = std::get<FileBytes>(read);
+    return FileKilobyte{file.length(), {start, {bytes.begin(), bytes.end()}}};
 }
 
 std::string drawByteMap(tk::DrawingSurface& surface, const ByteMapModel& map) {

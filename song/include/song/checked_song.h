@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "song/file_bytes.h"
 #include "song/refusal.h"
 
 namespace son {
@@ -24,32 +26,34 @@ struct TrackSpan {
 class CheckedSong {
 public:
     [[nodiscard]] const std::string& path() const { return path_; }
-    [[nodiscard]] const std::vector<std::uint8_t>& bytes() const { return bytes_; }
-    [[nodiscard]] std::int64_t length() const { return static_cast<std::int64_t>(bytes_.size()); }
+    [[nodiscard]] std::span<const std::uint8_t> bytes() const { return *bytes_; }
+    // The same bytes, for tables that keep parts of them (they are never changed).
+    [[nodiscard]] const std::shared_ptr<const FileBytes>& sharedBytes() const { return bytes_; }
+    [[nodiscard]] std::int64_t length() const { return static_cast<std::int64_t>(bytes_->size()); }
     [[nodiscard]] int arrangeCount() const { return arrangeCount_; }
     // The loaded tracks in file order: track 17 first.
     [[nodiscard]] const std::vector<TrackSpan>& tracks() const { return tracks_; }
 
     // The byte at a 1-based position, and the count bytes from there on; the check has
     // made sure that every position the load asks for lies inside the file.
-    [[nodiscard]] std::uint8_t at(std::int64_t pos) const { return bytes_[static_cast<std::size_t>(pos - 1)]; }
+    [[nodiscard]] std::uint8_t at(std::int64_t pos) const { return (*bytes_)[static_cast<std::size_t>(pos - 1)]; }
     [[nodiscard]] std::span<const std::uint8_t> span(std::int64_t pos, std::int64_t count) const {
-        return std::span(bytes_).subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(count));
+        return bytes().subspan(static_cast<std::size_t>(pos - 1), static_cast<std::size_t>(count));
     }
 
 private:
     friend class SongCheck;
-    CheckedSong(std::string path, std::vector<std::uint8_t> bytes, int arrangeCount, std::vector<TrackSpan> tracks)
-        : path_(std::move(path)), bytes_(std::move(bytes)), arrangeCount_(arrangeCount), tracks_(std::move(tracks)) {}
+    CheckedSong(std::string path, FileBytes bytes, int arrangeCount, std::vector<TrackSpan> tracks)
+        : path_(std::move(path)), bytes_(std::make_shared<const FileBytes>(std::move(bytes))), arrangeCount_(arrangeCount), tracks_(std::move(tracks)) {}
 
     std::string path_;
-    std::vector<std::uint8_t> bytes_;
+    std::shared_ptr<const FileBytes> bytes_;
     int arrangeCount_;
     std::vector<TrackSpan> tracks_;
 };
 
 // Checks the bytes of the file at path against every limit the load relies on.
-[[nodiscard]] OrRefusal<CheckedSong> checkSong(std::string path, std::vector<std::uint8_t> bytes);
+[[nodiscard]] OrRefusal<CheckedSong> checkSong(std::string path, FileBytes bytes);
 
 // Reads the file at path (refusing non-files and files longer than any song) and checks it.
 [[nodiscard]] OrRefusal<CheckedSong> readSong(const std::string& path);

@@ -1,16 +1,15 @@
-// The events of every track, laid out for the work done on them: track by track, each track's
-// events one after another, each event its six bytes in file order. A load copies a track's
-// events with one copy, and the event list reads them in order. The store takes its memory only
-// at the first write, from zero pages the system hands out, and clearing it zeroes only what was
-// written since: a small song costs no zero-filling of the whole table.
+// The events of every track, laid out for the work done on them: each track's events are one run
+// of six-byte records, in file order. A loaded track's run is the part of the checked file's bytes
+// where its events lie, shared with the checked song and never copied: the file's own layout is
+// the one the event list reads in, so a load takes no time and no memory for its events.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <span>
 
+#include "song/file_bytes.h"
 #include "song/song_layout.h"
 
 namespace son {
@@ -20,33 +19,27 @@ using EventBytes = std::array<std::uint8_t, layout::eventSize>;
 
 class EventStore {
 public:
-    static constexpr int trackCount = layout::maxTrackIndex + 1;          // tracks 0..200
-    static constexpr int eventsPerTrack = layout::maxEventsPerTrack + 1;  // events 0..2000; 0 is never written
+    static constexpr int trackCount = layout::maxTrackIndex + 1;  // tracks 0..200
 
-    EventStore() = default;
-    EventStore(const EventStore& other);
-    EventStore& operator=(const EventStore& other);
-    EventStore(EventStore&&) noexcept = default;
-    EventStore& operator=(EventStore&&) noexcept = default;
+    // Event e (1..2000) of track t (0..200); all zero where the track holds no such event.
+    [[nodiscard]] EventBytes at(int track, int event) const;
 
-    // Event e (0..2000) of track t (0..200); all zero where nothing was written.
-    [[nodiscard]] const EventBytes& at(int track, int event) const;
-    // Writes events first, first + 1, ... of a track from their bytes, six to an event.
-    void write(int track, int first, std::span<const std::uint8_t> bytes);
-    // All zero again.
-    void clear();
+    // A track's events become the count records from byte offset on in bytes, which the store
+    // keeps alive; the events beyond count read as zero.
+    void share(int track, std::shared_ptr<const FileBytes> bytes, std::size_t offset, int count);
+    // A track's events become a copy of these bytes, six to an event.
+    void assign(int track, std::span<const std::uint8_t> bytes);
 
+    // Equal when every event reads the same.
     friend bool operator==(const EventStore& a, const EventStore& b);
 
 private:
-    struct Free {
-        void operator()(EventBytes* p) const { std::free(p); }
+    struct Run {
+        std::shared_ptr<const FileBytes> bytes;
+        std::size_t offset = 0;
+        int count = 0;
     };
-    [[nodiscard]] EventBytes* slot(int track, int event) const;
-
-    std::unique_ptr<EventBytes, Free> events_;
-    // For each track, one past the highest event written: what clear() must zero.
-    std::array<int, trackCount> written_{};
+    std::array<Run, trackCount> runs_{};
 };
 
 }  // namespace son

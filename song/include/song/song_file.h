@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
-
+#include "song/file_bytes.h"
 #include "song/refusal.h"
 
 namespace son {
@@ -27,7 +26,7 @@ public:
     [[nodiscard]] std::int64_t length() const { return length_; }
 
     // Up to count bytes from the 1-based position pos on; fewer where the file ends.
-    [[nodiscard]] OrRefusal<std::vector<std::uint8_t>> readAt(std::int64_t pos, std::int64_t count) const;
+    [[nodiscard]] OrRefusal<FileBytes> readAt(std::int64_t pos, std::int64_t count) const;
 
 private:
     SongFile(std::string path, int fd, std::int64_t length) : path_(std::move(path)), fd_(fd), length_(length) {}

@@ -1,6 +1,6 @@
 // The one set of fixed-size tables that a load fills and every view reads. One instance lives for
-// the whole run. It starts zero-filled, and every load starts by returning it to that state, so
-// that nothing of an earlier song can show beside the song just loaded.
+// the whole run. It starts zero-filled, and every load returns it to that state before it fills
+// it, so that nothing of an earlier song can show beside the song just loaded.
 // Cells are indexed in the order the tables are described (slot before pattern, field before
 // entry, byte before track), but for the events, which are kept track by track for speed.
 // Texts are 8-bit: one char per byte of the file.
@@ -62,19 +62,14 @@ struct SongTables {
     friend bool operator==(const SongTables&, const SongTables&) = default;
 };
 
-// The tables live on the heap, made once at start-up; the events (2.4 MB) take memory only when
-// a load first writes them.
+// The tables live on the heap, made once at start-up.
 [[nodiscard]] inline std::unique_ptr<SongTables> makeSongTables() { return std::make_unique<SongTables>(); }
 
-// Returns the tables to their start-up state in place, every number 0 and every text empty.
-// The events are cleared where they were written and kept in their memory; everything else is
-// small enough to build anew.
+// Returns the tables to their start-up state in place, every number 0, every text empty and no
+// events: they are small enough to build anew.
 inline void resetSongTables(SongTables& tables) {
-    EventStore events = std::move(tables.trackEvent);
-    events.clear();
     std::destroy_at(&tables);
     std::construct_at(&tables);
-    tables.trackEvent = std::move(events);
 }
 
 }  // namespace son
