@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "test_support/open_watch.h"
 #include "test_support/song_fixture.h"
 #include "sondump/sondump.h"
 #include "test_support/sondump_run.h"
@@ -46,6 +47,14 @@ TEST_F(SondumpTest, ReportChannelsAndArrangementAreTheFormsTextsByteForByte) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, rows);
     EXPECT_EQ(run.err, "");
+}
+
+TEST_F(SondumpTest, TheSongIsReadOnceAndItsFolderNever) {
+    test::OpenWatch folderOpens(folder.path());
+    test::OpenWatch songOpens(path);
+    EXPECT_EQ(sondump({"report", path}).status, 0);
+    EXPECT_EQ(folderOpens.opens(), 0);
+    EXPECT_EQ(songOpens.opens(), 1);
 }
 
 TEST_F(SondumpTest, PatternWritesNumberNameInfoAndSlots) {

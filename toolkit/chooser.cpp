@@ -138,19 +138,21 @@ void DriveList::follow(const std::string& path) {
 
 void FolderList::setPath(const std::string& path) {
     if (path == path_) return;
-    FolderEntries entries = listFolder(path);
     path_ = path;
-    rows_ = folderRows(path, entries.folders);
-    fileNames_ = std::move(entries.files);
-    changed();
+    relist();
     if (onChange) onChange();
 }
 
 void FolderList::relist() {
-    FolderEntries entries = listFolder(path_);
+    FolderEntries entries = listed_ ? listFolder(path_) : FolderEntries{};
     rows_ = folderRows(path_, entries.folders);
     fileNames_ = std::move(entries.files);
     changed();
+}
+
+void FolderList::stopListing() {
+    listed_ = false;
+    relist();
 }
 
 void FileList::setPath(const std::string& path) { setPath(path, listFolder(path).files); }

@@ -21,7 +21,8 @@ int OpenWatch::opens() {
     for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
         for (ssize_t at = 0; at < n;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if ((event->mask & IN_OPEN) != 0) ++count;
+            // A folder's watch also reports the opens of its files, by name: those are not counted.
+            if ((event->mask & IN_OPEN) != 0 && event->len == 0) ++count;
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }

@@ -109,6 +109,7 @@ int runCommand(const std::string& command, const Request& rq, const Terminal& te
     form.onRefusal = [&](const Refusal& r) {
         if (!refusal) refusal = r;
     };
+    form.folderList.stopListing();
     form.start();
     form.openSong(rq.file);
     const auto fail = [&](const Refusal& r) {

@@ -1,23 +1,32 @@
-// Bytes read from a file. Their buffer is not zero-filled when it is sized: the read overwrites
-// every byte it keeps, and a song is read whole, so a zero-fill would be a second pass over
-// megabytes for nothing.
+// Bytes read from a file, in memory that suits being read into once: a buffer is not zero-filled
+// when it is sized (the read overwrites every byte it keeps), and a buffer of megabytes asks for
+// huge pages, so that the read fills it with a few page faults instead of one every 4 KiB.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace son {
 
-// An allocator that leaves a resized vector's new elements default-initialised (for bytes: not
-// written at all) instead of value-initialised.
-template <class T>
-struct NoZeroFill : std::allocator<T> {
-    NoZeroFill() = default;
-    template <class U>
-    explicit NoZeroFill(const NoZeroFill<U>&) noexcept {}
+namespace detail {
+[[nodiscard]] void* allocateFileBuffer(std::size_t size);
+void freeFileBuffer(void* p) noexcept;
+}  // namespace detail
 
+template <class T>
+struct FileAllocator : std::allocator<T> {
+    FileAllocator() = default;
+    template <class U>
+    explicit FileAllocator(const FileAllocator<U>&) noexcept {}
+
+    [[nodiscard]] T* allocate(std::size_t n) { return static_cast<T*>(detail::allocateFileBuffer(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) noexcept { detail::freeFileBuffer(p); }
+
+    // New elements of a resized vector are default-initialised: for bytes, not written at all.
     template <class U>
     void construct(U* p) noexcept {
         ::new (static_cast<void*>(p)) U;
@@ -26,8 +35,10 @@ struct NoZeroFill : std::allocator<T> {
     void construct(U* p, Args&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
+
+    friend bool operator==(const FileAllocator&, const FileAllocator&) noexcept { return true; }
 };
 
-using FileBytes = std::vector<std::uint8_t, NoZeroFill<std::uint8_t>>;
+using FileBytes = std::vector<std::uint8_t, FileAllocator<std::uint8_t>>;
 
 }  // namespace son

@@ -1,4 +1,4 @@
-// Counts how often a file or folder is opened, through the kernel's inotify: a test of "read
+// Counts how often a file or folder itself is opened (for a folder, not the files in it), through the kernel's inotify: a test of "read
 // once" that does not ask the code under test.
 #pragma once
 
