@@ -7,8 +7,10 @@
 
 #include "test_support/open_watch.h"
 #include "test_support/song_fixture.h"
+#include "song/song_layout.h"
 #include "sondump/sondump.h"
 #include "test_support/sondump_run.h"
+#include "views/byte_map.h"
 
 namespace son {
 namespace {
@@ -116,6 +118,33 @@ TEST_F(SondumpTest, BytesAsJsonFromAPage) {
     EXPECT_EQ(j["cells"][64]["col"], 0);
     EXPECT_TRUE(j["next_enabled"]);
     EXPECT_TRUE(j["previous_enabled"]);
+}
+
+// Every byte value reaches the JSON reader as the character the map shows for it, and the text
+// caption as its own character: quotes and backslashes among them.
+TEST(SondumpJson, EveryByteValueReadsBackAsTheCharacterTheMapShows) {
+    writer::Song song = test::smallSong();
+    for (auto& block : song.textBlocks) block.clear();
+    for (int b = 0; b < 256; ++b) song.textBlocks[static_cast<std::size_t>(b / 64)] += static_cast<char>(b);
+    test::TempFolder folder;
+    const std::string path = folder.write("ALL.SON", writer::write(song));
+    const int entries = static_cast<int>(song.arrangement.size());
+    const DumpResult run = sondump({"bytes", path, "--start", std::to_string(layout::textBlockPos(entries)), "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto cells = nlohmann::json::parse(run.out)["cells"];
+    for (int b = 0; b < 256; ++b) {
+        const auto shown = static_cast<unsigned char>(byteLook(static_cast<std::uint8_t>(b)).ch);
+        const auto text = cells[static_cast<std::size_t>(b)]["char"].get<std::string>();
+        // The string holds one code point: one byte below 128, else two.
+        const char32_t decoded = shown < 0x80 ? static_cast<unsigned char>(text[0])
+                                              : ((static_cast<unsigned char>(text[0]) & 0x1F) << 6) |
+                                                    (static_cast<unsigned char>(text[1]) & 0x3F);
+        EXPECT_EQ(text.size(), shown < 0x80 ? 1U : 2U) << "byte " << b;
+        EXPECT_EQ(decoded, char32_t{shown}) << "byte " << b;
+    }
+    std::string printable;
+    for (char c = ' '; c <= 'z'; ++c) printable += c;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["text_caption"].get<std::string>().substr(0, printable.size()), printable);
 }
 
 TEST_F(SondumpTest, JsonStringsMapEachByteToTheCodePointOfTheSameNumber) {

@@ -1,5 +1,8 @@
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <string>
+
 #include "app/song_form.h"
 #include "sondump/sondump.h"
 #include "views/byte_map.h"
@@ -32,23 +35,35 @@ void forEachCell(const ByteMapModel& map, Visit visit) {
 
 }  // namespace
 
+// The page as one JSON object. The 1024 cells are written straight into the text, each byte's
+// character from a table escaped once by the JSON library: a document of 1024 objects built and
+// then printed took eight times as long as the whole load.
 std::string byteMapJson(const SongForm& form) {
-    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+    static const std::array<std::string, 256> charJson = [] {
+        std::array<std::string, 256> table;
+        for (int b = 0; b < 256; ++b) table[static_cast<std::size_t>(b)] = nlohmann::json(latin1ToUtf8(std::string(1, static_cast<char>(b)))).dump();
+        return table;
+    }();
+    const auto text = [](const std::string& s) { return nlohmann::json(latin1ToUtf8(s)).dump(); };
+    const auto flag = [](bool b) { return b ? "true" : "false"; };
+    std::string out = "{\"start_caption\":" + text(form.startCaptionLabel.caption()) +
+                      ",\"page_caption\":" + text(form.pageCaptionLabel.caption()) +
+                      ",\"text_caption\":" + text(form.textCaptionLabel.caption()) + ",\"cells\":[";
+    const char* separator = "";
     forEachCell(form.byteMapModel, [&](CellPlace place, const ByteLook& look) {
-        cells.push_back({{"row", place.row},
-                         {"col", place.column},
-                         {"char", latin1ToUtf8(std::string(1, look.ch))},
-                         {"rgb", {look.colour.red, look.colour.green, look.colour.blue}}});
+        out += separator;
+        separator = ",";
+        out += "{\"row\":" + std::to_string(place.row) + ",\"col\":" + std::to_string(place.column) +
+               ",\"char\":" + charJson[static_cast<unsigned char>(look.ch)] + ",\"rgb\":[" +
+               std::to_string(look.colour.red) + ',' + std::to_string(look.colour.green) + ',' +
+               std::to_string(look.colour.blue) + "]}";
     });
-    const nlohmann::ordered_json object = {
-        {"start_caption", latin1ToUtf8(form.startCaptionLabel.caption())},
-        {"page_caption", latin1ToUtf8(form.pageCaptionLabel.caption())},
-        {"text_caption", latin1ToUtf8(form.textCaptionLabel.caption())},
-        {"cells", cells},
-        {"next_enabled", form.nextPageButton.enabled()},
-        {"previous_enabled", form.previousPageButton.enabled()},
-    };
-    return object.dump();
+    out += "],\"next_enabled\":";
+    out += flag(form.nextPageButton.enabled());
+    out += ",\"previous_enabled\":";
+    out += flag(form.previousPageButton.enabled());
+    out += '}';
+    return out;
 }
 
 }  // namespace son
