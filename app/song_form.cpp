@@ -105,8 +105,7 @@ void SongForm::onFileClicked() {
     pageCaptionLabel.setCaption("");
     channelCaptionLabel.setCaption(texts.channelCaption);
     reportBox.setText(texts.report);
-    arrangementList.clear();
-    for (const auto& row : texts.arrangeRows) arrangementList.addItem(row);
+    arrangementList.setRows(texts.arrangeRows);
 
     // Entry 1 is shown; a song without entries has only row 0 to show.
     const int entry = song.arrangeCount() >= 1 ? 1 : 0;
@@ -147,20 +146,17 @@ void SongForm::onNextPageClicked() { showPage(tables.pageNo + 1); }
 void SongForm::onPreviousPageClicked() { showPage(tables.pageNo > 1 ? tables.pageNo - 1 : tables.pageNo); }
 
 void SongForm::showPattern(int pattern, int entry) {
-    const PatternView view = patternView(tables, pattern, entry);
-    slotList.clear();
-    patternNumberBox.setText(view.number);
-    patternNameBox.setText(view.name);
-    patternInfoList.clear();
-    for (const auto& row : view.infoRows) patternInfoList.addItem(row);
-    for (const auto& row : view.slotRows) slotList.addItem(row);
+    PatternView view = patternView(tables, pattern, entry);
+    patternNumberBox.setText(std::move(view.number));
+    patternNameBox.setText(std::move(view.name));
+    patternInfoList.setRows(std::move(view.infoRows));
+    slotList.setRows(std::move(view.slotRows));
 }
 
 void SongForm::showEvents(int track) {
-    eventList.clear();
     ListedEvents listed = listEvents(tables, noteNames, track, noteOffCheck.value() == 1);
     listedEvents_ = std::move(listed.events);
-    for (auto& row : listed.rows) eventList.addItem(std::move(row));
+    eventList.setRows(std::move(listed.rows));
 }
 
 // A file that cannot be read leaves the map and its captions as they were.

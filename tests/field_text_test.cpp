@@ -1,6 +1,8 @@
 // Numbers, digit fields, signed bytes, tick counts, musical positions and note names.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "views/field_text.h"
 
 namespace son {
@@ -22,6 +24,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TextCase{numText(0), " 0"}, TextCase{numText(-1), "-1"}, TextCase{numText(100), " 100"},
         TextCase{numText(42), " 42"}, TextCase{numText(-9), "-9"},
+        TextCase{numText(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
+        TextCase{numText(std::numeric_limits<std::int64_t>::max()), " 9223372036854775807"},
+        TextCase{[] {
+                     std::string row = "x";
+                     appendNum(row, -5);
+                     appendRightField(row, "abcdef", 3);
+                     appendDigitPair(row, 3, Blanking::blankTens);
+                     return row;
+                 }(),
+                 "x-5def 3"},
         TextCase{digitPair(0, Blanking::blankZero), "  "}, TextCase{digitPair(0, Blanking::blankTens), " 0"},
         TextCase{digitPair(0, Blanking::blankNone), "00"}, TextCase{digitPair(7, Blanking::blankNone), "07"},
         TextCase{digitPair(12, Blanking::blankTens), "12"}, TextCase{digitPair(48, Blanking::blankTens), "48"},

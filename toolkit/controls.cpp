@@ -4,14 +4,18 @@
 
 namespace son::tk {
 
-void ListBox::clear() {
-    rows_.clear();
-    listIndex_ = -1;
-    changed();
-}
+void ListBox::clear() { setRows({}); }
 
 void ListBox::addItem(std::string row) {
     rows_.push_back(std::move(row));
+    ++rowsRevision_;
+    changed();
+}
+
+void ListBox::setRows(std::vector<std::string> rows) {
+    rows_ = std::move(rows);
+    listIndex_ = -1;
+    ++rowsRevision_;
     changed();
 }
 

@@ -16,25 +16,25 @@ constexpr NamedValue controlNames[] = {{1, " Mod. Wheel"},  {2, " Breath Ctrl"},
 
 constexpr int sustainController = 64;
 
-std::string lookUp(const NamedValue (&table)[6], int value) {
+const char* lookUp(const NamedValue (&table)[6], int value) {
     for (const auto& entry : table) {
         if (entry.value == value) return entry.name;
     }
-    return {};
+    return "";
 }
 
-std::string typeWord(int type) {
+void appendTypeWord(std::string& row, int type) {
     switch (type) {
-        case eventType::pUser: return " P_USER  ";
-        case eventType::control: return " Control ";
-        case eventType::pitchWheel: return " PitchWh ";
-        default: return " Event " + numText(type);
+        case eventType::pUser: row += " P_USER  "; return;
+        case eventType::control: row += " Control "; return;
+        case eventType::pitchWheel: row += " PitchWh "; return;
+        default: row += " Event "; appendNum(row, type);
     }
 }
 
-std::string valueName(const DecodedEvent& e) {
+const char* valueName(const DecodedEvent& e) {
     if (e.type == eventType::pUser) return lookUp(pUserNames, e.data);
-    if (e.type != eventType::control) return {};
+    if (e.type != eventType::control) return "";
     if (e.data == sustainController) return e.value == 0 ? " Sustain off" : " Sustain ON";
     return lookUp(controlNames, e.data);
 }
@@ -43,19 +43,19 @@ std::string valueName(const DecodedEvent& e) {
 
 std::string eventRow(const NoteNames& names, const DecodedEvent& e) {
     std::string row;
-    row.reserve(48);  // one allocation per row: a full track lists 2000 of them
-    row += eventPosText(e.position);
+    row.reserve(48);  // one allocation per row, and no other: a full track lists 2000 of them
+    appendEventPos(row, e.position);
     if (e.type == eventType::noteOff || e.type == eventType::note) {
         row += e.type == eventType::noteOff ? " NoteOff " : " Note    ";
         row += names.noteName[e.data];
-        row += numText(e.number + 1);
-        row += numText(e.value / 2);
+        appendNum(row, e.number + 1);
+        appendNum(row, e.value / 2);
         return row;
     }
-    row += typeWord(e.type);
-    row += numText(e.number + 1);
-    row += numText(e.data);
-    row += numText(e.value / 2);
+    appendTypeWord(row, e.type);
+    appendNum(row, e.number + 1);
+    appendNum(row, e.data);
+    appendNum(row, e.value / 2);
     row += valueName(e);
     return row;
 }

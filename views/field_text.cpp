@@ -1,23 +1,54 @@
 #include "views/field_text.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace son {
 
-std::string numText(std::int64_t v) {
-    const std::string digits = std::to_string(v < 0 ? -v : v);
-    return (v < 0 ? "-" : " ") + digits;
+void appendNum(std::string& out, std::int64_t v) {
+    // The magnitude as unsigned, so that the most negative value has one too.
+    const std::uint64_t magnitude = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+    char digits[20];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), magnitude).ptr;
+    out += v < 0 ? '-' : ' ';
+    out.append(std::begin(digits), end);
 }
 
-std::string digitPair(int v, Blanking blanking) {
+std::string numText(std::int64_t v) {
+    std::string text;
+    appendNum(text, v);
+    return text;
+}
+
+void appendDigitPair(std::string& out, int v, Blanking blanking) {
     char tens = static_cast<char>(48 + floorDiv(v, 10));
     char units = static_cast<char>(48 + floorMod(v, 10));
     if (blanking != Blanking::blankNone && tens == '0') tens = ' ';
     if (blanking == Blanking::blankZero && tens == ' ' && units == '0') units = ' ';
-    return {tens, units};
+    out += tens;
+    out += units;
+}
+
+std::string digitPair(int v, Blanking blanking) {
+    std::string text;
+    appendDigitPair(text, v, blanking);
+    return text;
+}
+
+void appendRightField(std::string& out, std::string_view s, int w) {
+    const auto width = static_cast<std::size_t>(w);
+    if (s.size() >= width) {
+        out += s.substr(s.size() - width);
+    } else {
+        out.append(width - s.size(), ' ');
+        out += s;
+    }
 }
 
 std::string rightField(const std::string& s, int w) {
-    const std::string padded = std::string(static_cast<std::size_t>(w), ' ') + s;
-    return padded.substr(padded.size() - static_cast<std::size_t>(w));
+    std::string text;
+    appendRightField(text, s, w);
+    return text;
 }
 
 std::string hexText(std::int64_t v, int w) {
@@ -32,12 +63,29 @@ std::string unpadded(const std::string& s) {
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
+void appendBarBeat(std::string& out, const MusicalPos& p) {
+    appendRightField(out, numText(p.bar), 4);
+    appendNum(out, p.beat);
+    appendNum(out, p.sixteenth);
+}
+
 std::string barBeatText(const MusicalPos& p) {
-    return rightField(numText(p.bar), 4) + numText(p.beat) + numText(p.sixteenth);
+    std::string text;
+    appendBarBeat(text, p);
+    return text;
+}
+
+void appendEventPos(std::string& out, const MusicalPos& p) {
+    appendBarBeat(out, p);
+    out += ' ';
+    appendDigitPair(out, p.tick, Blanking::blankTens);
+    out += ' ';
 }
 
 std::string eventPosText(const MusicalPos& p) {
-    return barBeatText(p) + " " + digitPair(p.tick, Blanking::blankTens) + " ";
+    std::string text;
+    appendEventPos(text, p);
+    return text;
 }
 
 std::string upbeatPosText(const MusicalPos& p) { return barBeatText(p) + rightField(numText(p.tick), 3); }

@@ -21,7 +21,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QStringListModel>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -33,6 +32,7 @@
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/copy_menus.h"
 #include "app/qt/display_text.h"
+#include "app/qt/rows_model.h"
 #include "app/qt/folder_row_delegate.h"
 #include "app/qt/fonts.h"
 #include "app/qt/local_path.h"
@@ -107,13 +107,13 @@ void MainWindow::buildControls() {
     // A refused name's warning sign stays within the height of a row of text.
     const int rowHeight = fileList_->fontMetrics().height();
     fileList_->setIconSize(QSize(rowHeight, rowHeight));
-    arrangementList_ = makeList("arrangementList", {{QString::fromUtf8("Export Pattern as MIDI\u2026"),
+    arrangementList_ = makeList("arrangementList", form_.arrangementList, {{QString::fromUtf8("Export Pattern as MIDI\u2026"),
                                                      [this] { showPatternExportDialog(); },
                                                      [this] { return form_.arrangementList.listIndex() >= 0; }}});
-    slotList_ = makeList("slotList", {{QString::fromUtf8("Export Track as MIDI\u2026"), [this] { showTrackExportDialog(); },
+    slotList_ = makeList("slotList", form_.slotList, {{QString::fromUtf8("Export Track as MIDI\u2026"), [this] { showTrackExportDialog(); },
                                        [this] { return form_.slotList.listIndex() >= 0; }}});
-    eventList_ = makeList("eventList");
-    patternInfoList_ = makeList("patternInfoList");
+    eventList_ = makeList("eventList", form_.eventList);
+    patternInfoList_ = makeList("patternInfoList", form_.patternInfoList);
     songPathLabel_ = makeLabel("songPathLabel", true, area);
     textCaptionLabel_ = makeLabel("textCaptionLabel", true, area);
     pageCaptionLabel_ = makeLabel("pageCaptionLabel", false, area);
@@ -154,9 +154,9 @@ void MainWindow::buildControls() {
     for (const auto& [widget, name] : names) widget->setObjectName(name);
 }
 
-MainWindow::ListWidget MainWindow::makeList(const char* name, std::vector<ListAction> actions) {
+MainWindow::ListWidget MainWindow::makeList(const char* name, const tk::ListBox& box, std::vector<ListAction> actions) {
     auto* view = new QListView(designArea_);
-    auto* model = new QStringListModel(view);
+    auto* model = new RowsModel(box, view);
     view->setObjectName(name);
     view->setModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -434,10 +434,7 @@ bool MainWindow::changed(const tk::Control& control) {
 
 void MainWindow::syncList(const tk::ListBox& box, const ListWidget& list) {
     if (!changed(box)) return;
-    QStringList rows;
-    rows.reserve(box.listCount());
-    for (const auto& row : box.rows()) rows << displayText(row, LineEnds::none);
-    if (rows != list.model->stringList()) list.model->setStringList(rows);  // one batch, one repaint
+    list.model->follow();
     if (box.listIndex() >= 0) {
         const QModelIndex index = list.model->index(box.listIndex());
         list.view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
-#include <QStringListModel>
 #include <QtTest>
 
 #include <memory>
@@ -55,8 +54,12 @@ protected:
         return w;
     }
     QString statusText() { return widget<QLabel>("statusText")->text(); }
+    // The rows a list view shows, as its model gives them to it.
     QStringList rowsOf(const char* name) {
-        return qobject_cast<QStringListModel*>(widget<QListView>(name)->model())->stringList();
+        const QAbstractItemModel* model = widget<QListView>(name)->model();
+        QStringList rows;
+        for (int row = 0; row < model->rowCount(); ++row) rows << model->index(row, 0).data().toString();
+        return rows;
     }
     void clickRow(QListView* view, int row) {
         const QRect r = view->visualRect(view->model()->index(row, 0));

@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QtTest>
@@ -243,6 +242,24 @@ private Q_SLOTS:
         QCOMPARE(model->rowCount(), 2000);
         QCOMPARE(resets.count(), 1);
         QCOMPARE(inserts.count(), 0);
+    }
+
+    // A click on an arrangement row changes its selection, not its rows: the list keeps its rows
+    // and its scroll position, and only the pattern's lists are filled anew.
+    void aRowClickKeepsTheListsRows() {
+        (void)folder->write("SONG.SON", writer::write(test::windowSong("Chorus")));
+        clickFile("SONG.SON");
+        auto* entries = widget<QListView>("arrangementList");
+        const QStringList before = rowsOf("arrangementList");
+        QVERIFY(before.size() > 2);
+        QSignalSpy entryResets(entries->model(), &QAbstractItemModel::modelReset);
+        QSignalSpy slotResets(widget<QListView>("slotList")->model(), &QAbstractItemModel::modelReset);
+        clickRow(entries, 2);
+        QCOMPARE(form->arrangementList.listIndex(), 2);
+        QCOMPARE(entries->currentIndex().row(), 2);
+        QCOMPARE(entryResets.count(), 0);
+        QCOMPARE(rowsOf("arrangementList"), before);
+        QCOMPARE(slotResets.count(), 1);
     }
 };
 

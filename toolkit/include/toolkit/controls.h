@@ -29,7 +29,12 @@ class ListBox : public Control {
 public:
     void clear();
     void addItem(std::string row);
+    // All rows at once, none selected: the same as clear() and an addItem() for each row.
+    void setRows(std::vector<std::string> rows);
     [[nodiscard]] int listCount() const { return static_cast<int>(rows_.size()); }
+    // Goes up when the rows change, not when only the selection does: a renderer that shows
+    // thousands of rows builds them anew only then.
+    [[nodiscard]] std::uint64_t rowsRevision() const { return rowsRevision_; }
     [[nodiscard]] const std::string& list(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
     [[nodiscard]] const std::vector<std::string>& rows() const { return rows_; }
 
@@ -44,6 +49,7 @@ public:
 private:
     std::vector<std::string> rows_;
     int listIndex_ = -1;
+    std::uint64_t rowsRevision_ = 0;
 };
 
 // A text box; a multi-line one ends its lines with CR LF.

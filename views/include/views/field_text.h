@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "song/musical_time.h"
 
@@ -13,15 +14,18 @@ namespace son {
 
 // Decimal text with one leading blank when v is 0 or more, "-" when negative.
 [[nodiscard]] std::string numText(std::int64_t v);
+void appendNum(std::string& out, std::int64_t v);
 
 enum class Blanking { blankNone, blankTens, blankZero };
 
 // Exactly two characters: tens and units as character codes 48 + digit. The tens character runs
 // on past "9" (":" for 100..109) because it is a code, not a digit.
 [[nodiscard]] std::string digitPair(int v, Blanking blanking);
+void appendDigitPair(std::string& out, int v, Blanking blanking);
 
 // s in a field of width w: padded with blanks on the left, or cut from the left.
 [[nodiscard]] std::string rightField(const std::string& s, int w);
+void appendRightField(std::string& out, std::string_view s, int w);
 
 // v as w upper-case hex digits, with leading zeros.
 [[nodiscard]] std::string hexText(std::int64_t v, int w);
@@ -35,6 +39,9 @@ enum class Blanking { blankNone, blankTens, blankZero };
 [[nodiscard]] std::string barBeatText(const MusicalPos& p);    // 8 characters
 [[nodiscard]] std::string eventPosText(const MusicalPos& p);   // 12 characters
 [[nodiscard]] std::string upbeatPosText(const MusicalPos& p);  // 11 characters
+// The append forms build a long row in one string: an event list writes 2,000 rows at a click.
+void appendBarBeat(std::string& out, const MusicalPos& p);
+void appendEventPos(std::string& out, const MusicalPos& p);
 
 // Note names: " C", "C#", ... followed by the octave as character 48 + octave (octave -2 is ".",
 // -1 is "/"). Notes 132..255 have no name.

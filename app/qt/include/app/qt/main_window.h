@@ -25,12 +25,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QStatusBar;
-class QStringListModel;
 class QTextBrowser;
 
 namespace son::qt {
 
 class ByteMapWidget;
+class RowsModel;
 
 class MainWindow : public QWidget {
 public:
@@ -59,7 +59,7 @@ protected:
 private:
     struct ListWidget {
         QListView* view;
-        QStringListModel* model;
+        RowsModel* model;
     };
 
     void buildControls();
@@ -71,7 +71,7 @@ private:
     void linkList(const ListWidget& list, RecordOfRow record, ShowRecord show);
     void showGoToDialog();
     void placeControls();
-    ListWidget makeList(const char* name, std::vector<ListAction> actions = {});
+    ListWidget makeList(const char* name, const tk::ListBox& box, std::vector<ListAction> actions = {});
     void showTrackExportDialog();
     void showPatternExportDialog();
     void showExportDialog(const std::string& name, std::function<void(const std::string&)> exportTo);
