@@ -7,23 +7,36 @@ namespace {
 
 using namespace writer;
 
-std::string writeOnce(const std::string& name, const Bytes& bytes) {
-    const auto path = std::filesystem::temp_directory_path() / name;
+std::string writeInFolder(const std::string& name, const Bytes& bytes) {
+    const auto path = std::filesystem::path(songFolder()) / name;
     writeFile(path.string(), bytes);
     return path.string();
 }
 
-}  // namespace
-
-std::string largestSong() {
+Bytes largestSongBytes() {
     Song song;
     for (int n = 0; n < 99; ++n) song.arrangement.push_back(arrangeEntry({.pattern = static_cast<std::uint8_t>(n)}));
     LoadedTrack track{trackHeader({.name = "full"}), {}};
-    for (int e = 0; e < 1999; ++e) track.events.push_back(note(barOne + e, 60));
+    // Notes and their NoteOffs, so that hiding the NoteOffs halves the event list.
+    for (int e = 0; e < 1999; ++e) track.events.push_back(e % 2 == 0 ? note(barOne + e, 60) : noteOff(barOne + e, 60));
     track.events.push_back(endMarker());
     song.tracks.assign(183, track);
     for (std::size_t p = 0; p < 100; ++p) song.slots[p].fill(loadedTrackOffset(song, p));
-    return writeOnce("sonview_bench_largest.SON", write(song));
+    return write(song);
+}
+
+Bytes smallestSongBytes() {
+    Bytes bytes = write(Song{});
+    bytes.resize(layout::textBlockEnd(0));
+    return bytes;
+}
+
+}  // namespace
+
+std::string songFolder() {
+    const auto folder = std::filesystem::temp_directory_path() / "sonview-bench";
+    std::filesystem::create_directories(folder);
+    return folder.string();
 }
 
 Bytes typicalSongBytes() {
@@ -36,12 +49,20 @@ Bytes typicalSongBytes() {
     return write(song);
 }
 
-std::string typicalSong() { return writeOnce("sonview_bench_typical.SON", typicalSongBytes()); }
+// Each song is written at its first use in a run, and its path kept.
+std::string largestSong() {
+    static const std::string path = writeInFolder("LARGEST.SON", largestSongBytes());
+    return path;
+}
+
+std::string typicalSong() {
+    static const std::string path = writeInFolder("TYPICAL.SON", typicalSongBytes());
+    return path;
+}
 
 std::string smallestSong() {
-    Bytes bytes = write(Song{});
-    bytes.resize(layout::textBlockEnd(0));
-    return writeOnce("sonview_bench_smallest.SON", bytes);
+    static const std::string path = writeInFolder("SMALLEST.SON", smallestSongBytes());
+    return path;
 }
 
 }  // namespace son::bench

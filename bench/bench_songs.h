@@ -1,5 +1,5 @@
-// The songs the benchmarks measure, written once into the temporary folder: the largest the
-// tables hold, a typical one and the smallest that loads.
+// The songs the benchmarks measure, written once into a folder of their own under the temporary
+// folder: the largest the tables hold, a typical one and the smallest that loads.
 #pragma once
 
 #include <string>
@@ -8,7 +8,9 @@
 
 namespace son::bench {
 
-// 99 entries and 183 tracks of 2000 events: the longest song that loads.
+// The folder that holds the three songs and nothing else.
+[[nodiscard]] std::string songFolder();
+// 99 entries and 183 tracks of 2000 events (notes and NoteOffs): the longest song that loads.
 [[nodiscard]] std::string largestSong();
 // 8 entries and 10 tracks of 300 events.
 [[nodiscard]] std::string typicalSong();

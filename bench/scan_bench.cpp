@@ -7,6 +7,7 @@
 
 #include "sondump/scan.h"
 #include "bench_songs.h"
+#include "registry.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ void scanTenThousandSongs(benchmark::State& state) {
     state.counters["files/s"] =
         benchmark::Counter(static_cast<double>(songCount) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(scanTenThousandSongs)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 }  // namespace
+
+void son::bench::registerScan() {
+    benchmark::RegisterBenchmark("scan/10,000 songs", scanTenThousandSongs)->Unit(benchmark::kMillisecond)->UseRealTime();
+}

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QTimer>
 
 #include "app/qt/local_path.h"
 #include "app/qt/main_window.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument("PATH", "a song file or a folder to open, as a path or a file:// URL", "[PATH]");
+    const QCommandLineOption quitWhenShown("quit-when-shown",
+                                           "Quit as soon as the window is shown: how long start-up takes.");
+    parser.addOption(quitWhenShown);
     parser.process(app);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) parser.showHelp(2);
@@ -30,5 +34,7 @@ int main(int argc, char** argv) {
     window.formLoad();
     if (!files.isEmpty()) window.openPath(son::qt::localPathOf(files.front()));
     window.show();
+    // The quit waits in the event loop behind the events that show the window.
+    if (parser.isSet(quitWhenShown)) QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return QApplication::exec();
 }

@@ -1,0 +1,117 @@
+// Every benchmark in one run, then each ratio beside its goal. The window's benchmarks run on the
+// offscreen platform unless another is asked for.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <optional>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "bench_songs.h"
+#include "registry.h"
+#include "song/song_tables.h"
+
+namespace son::bench {
+namespace {
+
+// Keeps each benchmark's wall time per iteration and its counters: every benchmark runs on one
+// thread, and a process's time is mostly not its own CPU time.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            seconds_[name] = run.GetAdjustedRealTime() / unitsPerSecond(run.time_unit);
+            for (const auto& [counter, value] : run.counters) counters_[name + ":" + counter] = value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    [[nodiscard]] const double* seconds(const std::string& name) const { return find(seconds_, name); }
+    [[nodiscard]] const double* counter(const std::string& name, const std::string& counter) const {
+        return find(counters_, name + ":" + counter);
+    }
+
+private:
+    static double unitsPerSecond(benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kSecond: return 1;
+            case benchmark::kMillisecond: return 1e3;
+            case benchmark::kMicrosecond: return 1e6;
+            default: return 1e9;
+        }
+    }
+    static const double* find(const std::map<std::string, double>& values, const std::string& key) {
+        const auto at = values.find(key);
+        return at == values.end() ? nullptr : &at->second;
+    }
+    std::map<std::string, double> seconds_;
+    std::map<std::string, double> counters_;
+};
+
+// One line of the table: a figure, and its goal where it has one (a ratio at most, or a limit).
+void line(const std::string& what, const double* measured, const char* unit, const double* goal = nullptr) {
+    if (measured == nullptr) return;  // left out by a filter
+    std::printf("%-58s %10.2f%-4s", what.c_str(), *measured, unit);
+    if (goal != nullptr) std::printf(" %10.2f%-4s %s", *goal, unit, *measured <= *goal ? "met" : "MISSED");
+    std::printf("\n");
+}
+
+void ratioLine(const Collector& c, const std::string& what, const std::string& of, const std::string& to,
+               std::optional<double> goal) {
+    const double* a = c.seconds(of);
+    const double* b = c.seconds(to);
+    if (a == nullptr || b == nullptr) return;
+    const double ratio = *a / *b;
+    line(what, &ratio, "x", goal ? &*goal : nullptr);
+}
+
+void printGoals(const Collector& c) {
+    std::printf("\n%-58s %14s %14s\n", "figure", "measured", "goal");
+    for (const char* size : {"largest", "typical", "smallest"}) {
+        const std::string s = size;
+        ratioLine(c, "file click / floor, " + s + " song", "click/" + s, "floor/" + s,
+                  s == "largest" ? std::optional(3.0) : std::nullopt);
+    }
+    ratioLine(c, "sondump report / cat, largest song", "process/sondump report", "process/cat", 2.0);
+    ratioLine(c, "sondump events / cat, largest song", "process/sondump events", "process/cat", std::nullopt);
+    ratioLine(c, "sondump bytes --json / cat, largest song", "process/sondump bytes --json", "process/cat", 2.5);
+    for (const char* action : {"file click", "arrangement click", "slot click (2000 events)", "NoteOff switch", "next page"}) {
+        const std::string a = action;
+        ratioLine(c, "window / form, " + a, "window/" + a, "form/" + a, 2.0);
+        if (const double* s = c.seconds("window/" + a)) {
+            const double ms = *s * 1e3;
+            const double frame = 1e3 / 60;
+            line("window, " + a + ", largest song", &ms, "ms", &frame);
+        }
+    }
+    ratioLine(c, "sonview start-up / minimal Qt program", "process/sonview", "process/minimal Qt program", 1.3);
+    const double* minimal = c.counter("process/minimal Qt program", "peak_MiB");
+    const double* sonview = c.counter("process/sonview, largest song", "peak_MiB");
+    if (minimal != nullptr && sonview != nullptr) {
+        const double data = static_cast<double>(sizeof(SongTables) + std::filesystem::file_size(largestSong())) / (1 << 20);
+        const double limit = *minimal + 1.3 * data;
+        line("peak memory, minimal Qt program", minimal, "MiB");
+        line("peak memory, sonview on the largest song", sonview, "MiB", &limit);
+    }
+}
+
+}  // namespace
+}  // namespace son::bench
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    son::bench::registerCore();
+    son::bench::registerWindow();
+    son::bench::registerProcesses();
+    son::bench::registerScan();
+    son::bench::Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    son::bench::printGoals(collector);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,99 @@
+// Whole processes, as a user starts them: cat and sondump on the largest song, and the start-up
+// and peak memory of sonview beside a minimal Qt Widgets program, both on the offscreen platform
+// and quitting as soon as their window is shown.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench_songs.h"
+#include "registry.h"
+
+extern char** environ;
+
+namespace son::bench {
+namespace {
+
+struct Program {
+    const char* name;
+    std::vector<std::string> words;
+    bool window = false;  // runs on the offscreen platform, in the songs' folder
+};
+
+// The settings a program runs with: the window's on the offscreen platform.
+std::vector<std::string> settingsFor(const Program& program) {
+    std::vector<std::string> settings;
+    for (char** e = environ; *e != nullptr; ++e) settings.emplace_back(*e);
+    if (program.window) settings.emplace_back("QT_QPA_PLATFORM=offscreen");
+    return settings;
+}
+
+// Runs words to their end, the output going to the file descriptor out (or thrown away).
+void run(const Program& program, const std::vector<std::string>& words, int out = -1) {
+    std::vector<char*> argv;
+    for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> settings = settingsFor(program);
+    std::vector<char*> envp;
+    for (auto& s : settings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (out >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (program.window) posix_spawn_file_actions_addchdir_np(&actions, songFolder().c_str());
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) waitpid(pid, nullptr, 0);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+// The peak resident memory of one run in MiB, measured by peak_memory.
+double peakMemory(const Program& program) {
+    std::vector<std::string> words = {PEAK_MEMORY_PATH};
+    words.insert(words.end(), program.words.begin(), program.words.end());
+    int pipe[2];
+    if (::pipe(pipe) != 0) return 0;
+    run(program, words, pipe[1]);
+    ::close(pipe[1]);
+    char text[32] = {};
+    const ssize_t n = ::read(pipe[0], text, sizeof text - 1);
+    ::close(pipe[0]);
+    return n > 0 ? std::strtod(text, nullptr) / 1024.0 : 0;
+}
+
+void process(benchmark::State& state, const Program& program) {
+    for (auto _ : state) run(program, program.words);
+    state.counters["peak_MiB"] = peakMemory(program);
+}
+
+}  // namespace
+
+void registerProcesses() {
+    const std::string largest = largestSong();
+    const std::vector<Program> programs = {
+        {"cat", {"/bin/cat", largest}},
+        {"sondump report", {SONDUMP_PATH, "report", largest}},
+        {"sondump events", {SONDUMP_PATH, "events", largest, "17"}},
+        {"sondump bytes --json", {SONDUMP_PATH, "bytes", largest, "--page", "1000", "--json"}},
+        {"minimal Qt program", {MINIMAL_QT_PATH}, true},
+        {"sonview", {SONVIEW_PATH, "--quit-when-shown"}, true},
+        {"sonview, largest song", {SONVIEW_PATH, "--quit-when-shown", largest}, true},
+    };
+    for (const Program& program : programs) {
+        benchmark::RegisterBenchmark((std::string("process/") + program.name).c_str(), process, program)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+}
+
+}  // namespace son::bench
