@@ -81,10 +81,12 @@ void printGoals(const Collector& c) {
     for (const char* action : {"file click", "arrangement click", "slot click (2000 events)", "NoteOff switch", "next page"}) {
         const std::string a = action;
         ratioLine(c, "window / form, " + a, "window/" + a, "form/" + a, 2.0);
-        if (const double* s = c.seconds("window/" + a)) {
-            const double ms = *s * 1e3;
+        const double* s = c.seconds("window/" + a);
+        const double* paint = c.counter("window/" + a, "paint_ms");
+        if (s != nullptr && paint != nullptr) {
+            const double ms = *s * 1e3 + *paint;
             const double frame = 1e3 / 60;
-            line("window, " + a + ", largest song", &ms, "ms", &frame);
+            line("window, " + a + " and its paint, largest song", &ms, "ms", &frame);
         }
     }
     ratioLine(c, "sonview start-up / minimal Qt program", "process/sonview", "process/minimal Qt program", 1.3);

@@ -1,12 +1,16 @@
 // The clicks of the window on the offscreen platform, each measured until the widgets hold the
-// new content, beside the same click on the form alone: what the window adds to the work.
+// new content, beside the same click on the form alone: what the window adds to the work. The
+// paint that follows is measured too.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QListView>
 #include <QListWidget>
-#include <QTest>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,9 +41,9 @@ struct Viewer {
     W* widget(const char* name) const {
         return window->findChild<W*>(name);
     }
-    void clickRow(const char* list, int row) const {
+    void chooseRow(const char* list, int row) const {
         auto* view = widget<QListView>(list);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+        view->setCurrentIndex(view->model()->index(row, 0));
     }
 
     std::unique_ptr<SongTables> tables;
@@ -55,24 +59,22 @@ struct Action {
     std::function<void(Viewer&, int)> onWindow;
 };
 
+// The window's clicks enter where the widgets hand them on: Enter on a file, a current row, a
+// clicked button. Mouse events sent by QTest would also run the event loop, and paint, midway.
 const Action actions[] = {
     {"file click",
      [](Viewer& v, int) { v.form.fileList.setFileName(std::filesystem::path(largestSong()).filename().string()); },
      [](Viewer& v, int) {
-         auto* files = v.widget<QListWidget>("fileList");
-         const QString name = QString::fromStdString(std::filesystem::path(largestSong()).filename().string());
-         const QRect row = files->visualItemRect(files->findItems(name, Qt::MatchExactly).at(0));
-         QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, row.center());
+         // Enter on the song's name, which the load made the current row, loads it anew.
+         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+         QCoreApplication::sendEvent(v.widget<QListWidget>("fileList"), &enter);
      }},
     {"arrangement click", [](Viewer& v, int k) { v.form.arrangementList.setListIndex(1 + k % 2); },
-     [](Viewer& v, int k) { v.clickRow("arrangementList", 1 + k % 2); }},
+     [](Viewer& v, int k) { v.chooseRow("arrangementList", 1 + k % 2); }},
     {"slot click (2000 events)", [](Viewer& v, int k) { v.form.slotList.setListIndex(k % 2); },
-     [](Viewer& v, int k) { v.clickRow("slotList", k % 2); }},
+     [](Viewer& v, int k) { v.chooseRow("slotList", k % 2); }},
     {"NoteOff switch", [](Viewer& v, int) { v.form.noteOffCheck.click(); },
-     [](Viewer& v, int) {
-         auto* box = v.widget<QAbstractButton>("noteOffCheck");
-         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-     }},
+     [](Viewer& v, int) { v.widget<QAbstractButton>("noteOffCheck")->click(); }},
     {"next page",
      [](Viewer& v, int) {
          v.form.tables.pageNo = 1000;
@@ -80,17 +82,35 @@ const Action actions[] = {
      },
      [](Viewer& v, int) {
          v.form.tables.pageNo = 1000;
-         QTest::mouseClick(v.widget<QAbstractButton>("nextPageButton"), Qt::LeftButton);
+         v.widget<QAbstractButton>("nextPageButton")->click();
      }},
 };
 
+// Runs the event loop until nothing is left to do: the delayed layouts of the lists and the
+// paints they ask for in turn.
+void settle() { QCoreApplication::processEvents(QEventLoop::AllEvents, 100); }
+
+// The click is measured until the widgets hold the new content. The paint that follows, once the
+// event loop runs, is measured apart (outside the benchmark's own time) as the counter paint_ms:
+// the form alone has no pixels to set.
 void act(benchmark::State& state, const Action& action, bool onWindow) {
     Viewer viewer(onWindow);
     // A slot's events are listed only once an entry and a slot are chosen.
     viewer.form.slotList.setListIndex(0);
     if (onWindow) viewer.window->sync();
+    settle();
     int k = 1;
-    for (auto _ : state) (onWindow ? action.onWindow : action.onForm)(viewer, k++);
+    std::chrono::duration<double, std::milli> painting{};
+    for (auto _ : state) {
+        (onWindow ? action.onWindow : action.onForm)(viewer, k++);
+        if (!onWindow) continue;
+        state.PauseTiming();
+        const auto begin = std::chrono::steady_clock::now();
+        settle();
+        painting += std::chrono::steady_clock::now() - begin;
+        state.ResumeTiming();
+    }
+    if (onWindow) state.counters["paint_ms"] = painting.count() / static_cast<double>(state.iterations());
 }
 
 }  // namespace

@@ -68,9 +68,11 @@ void ByteMapWidget::paintEvent(QPaintEvent*) {
     for (const PaintedCell& cell : painted_) {
         if (cell.marked) painter.fillRect(cell.rect, QColor(255, 226, 140));
     }
+    // A static text is placed by its top, the cell by its baseline.
+    const QPointF ascent(0, fontMetrics().ascent());
     for (const PaintedCell& cell : painted_) {
         painter.setPen(cell.colour);
-        painter.drawText(cell.baseline, QString(cell.ch));
+        painter.drawStaticText(cell.baseline - ascent, glyph(cell.ch));
     }
     // The focus shows as a frame in the highlight colour, inside the map's own area.
     if (hasFocus()) {
@@ -78,6 +80,22 @@ void ByteMapWidget::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
+}
+
+const QStaticText& ByteMapWidget::glyph(QChar ch) {
+    auto at = glyphs_.find(ch.unicode());
+    if (at == glyphs_.end()) {
+        QStaticText text{QString(ch)};
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font());
+        at = glyphs_.insert(ch.unicode(), text);
+    }
+    return *at;
+}
+
+void ByteMapWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) glyphs_.clear();
+    QWidget::changeEvent(event);
 }
 
 void ByteMapWidget::keyPressEvent(QKeyEvent* event) {

@@ -8,6 +8,8 @@
 #include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
+#include <QHash>
+#include <QStaticText>
 #include <QWidget>
 
 #include <cstdint>
@@ -60,6 +62,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct PaintedCell {
@@ -71,12 +74,16 @@ private:
     };
 
     [[nodiscard]] ByteMapGeometry geometry() const;
+    // A character laid out once for the widget's font: a page draws 1,024 of them, mostly the
+    // same few dozen, and laying each out at every paint took milliseconds.
+    [[nodiscard]] const QStaticText& glyph(QChar ch);
 
     const tk::DrawingSurface& surface_;
     const ByteMapModel& model_;
     const tk::PositionMark& mark_;
     std::vector<PaintedCell> painted_;
     std::optional<std::int64_t> hovered_;
+    QHash<char16_t, QStaticText> glyphs_;
 };
 
 }  // namespace son::qt
