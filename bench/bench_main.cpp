@@ -91,12 +91,18 @@ void printGoals(const Collector& c) {
     }
     ratioLine(c, "sonview start-up / minimal Qt program", "process/sonview", "process/minimal Qt program", 1.3);
     const double* minimal = c.counter("process/minimal Qt program", "peak_MiB");
-    const double* sonview = c.counter("process/sonview, largest song", "peak_MiB");
-    if (minimal != nullptr && sonview != nullptr) {
+    const double* empty = c.counter("process/sonview", "peak_MiB");
+    const double* loaded = c.counter("process/sonview, largest song", "peak_MiB");
+    if (minimal != nullptr && empty != nullptr && loaded != nullptr) {
+        // What the song needs: the tables and the file's bytes, which the events share.
         const double data = static_cast<double>(sizeof(SongTables) + std::filesystem::file_size(largestSong())) / (1 << 20);
         const double limit = *minimal + 1.3 * data;
+        const double dataLimit = 1.3 * data;
+        const double added = *loaded - *empty;
         line("peak memory, minimal Qt program", minimal, "MiB");
-        line("peak memory, sonview on the largest song", sonview, "MiB", &limit);
+        line("peak memory, sonview without a song", empty, "MiB");
+        line("peak memory, sonview on the largest song", loaded, "MiB", &limit);
+        line("peak memory the largest song adds to sonview", &added, "MiB", &dataLimit);
     }
 }
 
