@@ -1,12 +1,13 @@
 // Whole processes, as a user starts them: cat and sondump on the largest song, and the start-up
-// and peak memory of sonview beside a minimal Qt Widgets program, both on the offscreen platform
-// and quitting as soon as their window is shown.
+// and peak memory of sonview beside a minimal Qt Widgets program, both on the offscreen platform,
+// saying when their window is shown and quitting.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -33,8 +34,8 @@ std::vector<std::string> settingsFor(const Program& program) {
     return settings;
 }
 
-// Runs words to their end, the output going to the file descriptor out (or thrown away).
-void run(const Program& program, const std::vector<std::string>& words, int out = -1) {
+// Starts words with stdout going to the file descriptor out (or thrown away); gives the pid.
+pid_t start(const Program& program, const std::vector<std::string>& words, int out = -1) {
     std::vector<char*> argv;
     for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
     argv.push_back(nullptr);
@@ -53,8 +54,19 @@ void run(const Program& program, const std::vector<std::string>& words, int out 
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     if (program.window) posix_spawn_file_actions_addchdir_np(&actions, songFolder().c_str());
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) waitpid(pid, nullptr, 0);
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void finish(pid_t pid) {
+    if (pid > 0) waitpid(pid, nullptr, 0);
+}
+
+// Reads from fd until the end of the first line or of the output.
+void readLine(int fd) {
+    for (char c = 0; c != '\n' && ::read(fd, &c, 1) == 1;) {
+    }
 }
 
 // The peak resident memory of one run in MiB, measured by peak_memory.
@@ -63,16 +75,44 @@ double peakMemory(const Program& program) {
     words.insert(words.end(), program.words.begin(), program.words.end());
     int pipe[2];
     if (::pipe(pipe) != 0) return 0;
-    run(program, words, pipe[1]);
+    const pid_t pid = start(program, words, pipe[1]);
     ::close(pipe[1]);
     char text[32] = {};
     const ssize_t n = ::read(pipe[0], text, sizeof text - 1);
     ::close(pipe[0]);
+    finish(pid);
     return n > 0 ? std::strtod(text, nullptr) / 1024.0 : 0;
 }
 
+// A whole run, from the start to the end of the process.
 void process(benchmark::State& state, const Program& program) {
-    for (auto _ : state) run(program, program.words);
+    for (auto _ : state) finish(start(program, program.words));
+    state.counters["peak_MiB"] = peakMemory(program);
+}
+
+// A window program, from its start until it says its window is shown. What it does after (its
+// teardown, which closes the folder watcher's inotify instance and may wait on the kernel for
+// milliseconds) is the counter exit_ms.
+void startUp(benchmark::State& state, const Program& program) {
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> exiting{};
+    for (auto _ : state) {
+        int pipe[2];
+        if (::pipe(pipe) != 0) {
+            state.SkipWithError("no pipe");
+            break;
+        }
+        const auto begin = Clock::now();
+        const pid_t pid = start(program, program.words, pipe[1]);
+        ::close(pipe[1]);
+        readLine(pipe[0]);
+        const auto shown = Clock::now();
+        finish(pid);
+        exiting += Clock::now() - shown;
+        ::close(pipe[0]);
+        state.SetIterationTime(std::chrono::duration<double>(shown - begin).count());
+    }
+    state.counters["exit_ms"] = exiting.count() / static_cast<double>(state.iterations());
     state.counters["peak_MiB"] = peakMemory(program);
 }
 
@@ -90,9 +130,14 @@ void registerProcesses() {
         {"sonview, largest song", {SONVIEW_PATH, "--quit-when-shown", largest}, true},
     };
     for (const Program& program : programs) {
-        benchmark::RegisterBenchmark((std::string("process/") + program.name).c_str(), process, program)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        auto* b = benchmark::RegisterBenchmark((std::string("process/") + program.name).c_str(),
+                                               program.window ? startUp : process, program);
+        b->Unit(benchmark::kMillisecond);
+        if (program.window) {
+            b->UseManualTime();
+        } else {
+            b->UseRealTime();
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "app/qt/local_path.h"
 #include "app/qt/main_window.h"
 #include "app/song_form.h"
@@ -22,7 +24,8 @@ int main(int argc, char** argv) {
     parser.addVersionOption();
     parser.addPositionalArgument("PATH", "a song file or a folder to open, as a path or a file:// URL", "[PATH]");
     const QCommandLineOption quitWhenShown("quit-when-shown",
-                                           "Quit as soon as the window is shown: how long start-up takes.");
+                                           "Write \"shown\" on stdout as soon as the window is shown, and quit: "
+                                           "how long start-up takes.");
     parser.addOption(quitWhenShown);
     parser.process(app);
     const QStringList files = parser.positionalArguments();
@@ -34,7 +37,13 @@ int main(int argc, char** argv) {
     window.formLoad();
     if (!files.isEmpty()) window.openPath(son::qt::localPathOf(files.front()));
     window.show();
-    // The quit waits in the event loop behind the events that show the window.
-    if (parser.isSet(quitWhenShown)) QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    // The word and the quit wait in the event loop behind the events that show the window.
+    if (parser.isSet(quitWhenShown)) {
+        QTimer::singleShot(0, &app, [] {
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    }
     return QApplication::exec();
 }
