@@ -2,7 +2,8 @@
 // texts, in memory and on one set of tables, thousands of inputs a second. The deep target
 // (song_fuzz) drives every view and page of the window's form besides.
 #include <cstdint>
-#include <vector>
+#include <cstring>
+#include <utility>
 
 #include "song/checked_song.h"
 #include "song/song_load.h"
@@ -10,7 +11,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const auto tables = son::makeSongTables();
-    auto checked = son::checkSong("FUZZ.SON", son::FileBytes(data, data + size));
+    son::FileBytes bytes(size);
+    if (size > 0) std::memcpy(bytes.data(), data, size);
+    auto checked = son::checkSong("FUZZ.SON", std::move(bytes));
     if (auto* song = std::get_if<son::CheckedSong>(&checked)) {
         son::loadSong(*tables, *song);
         (void)son::loadTexts(*tables, *song);

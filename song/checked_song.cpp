@@ -1,6 +1,7 @@
 #include "song/checked_song.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "song/song_file.h"
 #include "song/song_layout.h"
@@ -44,9 +45,14 @@ int firstEndMarker(const std::uint8_t* p, int count) {
     };
     int first = 0;
     for (; first + block <= count; first += block) {
-        bool candidate = false;
-        for (int e = first; e < first + block; ++e) candidate |= (at(e)[2] & at(e)[3]) == 255;
-        if (!candidate) continue;
+        // Bytes 3 and 4 as one number: 65535 + 1 is the only value that reaches bit 16.
+        std::uint32_t candidate = 0;
+        for (int e = first; e < first + block; ++e) {
+            std::uint16_t pair;
+            std::memcpy(&pair, at(e) + 2, sizeof pair);
+            candidate |= (std::uint32_t{pair} + 1) >> 16;
+        }
+        if (candidate == 0) continue;
         if (const int e = markerFrom(first, first + block); e < first + block) return e;
     }
     return markerFrom(first, count);
