@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "song/checked_song.h"
 #include "song/song_layout.h"
 #include "test_support/open_watch.h"
 #include "test_support/song_fixture.h"
@@ -30,6 +31,27 @@ protected:
     test::TempFolder folder;
     test::Viewer viewer;
 };
+
+// The check looks for end markers a block of events at a time: a marker is found wherever it
+// falls in or across blocks, and events that share bytes 3 and 4 with the markers (a note at the
+// last tick) end nothing.
+TEST(TrackEnds, ATrackEndsAtItsFirstEndMarkerWhereverItFalls) {
+    constexpr int lastTick = 1048575;  // bytes 3 and 4 are 255, as in both end markers
+    Song song = test::smallSong();
+    const std::vector<int> lengths = {1, 2, 15, 16, 17, 31, 32, 33, 100, 1999, 2000};
+    for (std::size_t k = 0; k < lengths.size(); ++k) {
+        LoadedTrack track{trackHeader({.name = "t" + std::to_string(k)}), {}};
+        for (int e = 1; e < lengths[k]; ++e) track.events.push_back(note(lastTick, 60));
+        track.events.push_back(endMarker(k % 2 == 0 ? EndForm::high : EndForm::low));
+        song.tracks.push_back(track);
+    }
+    test::TempFolder folder;
+    auto read = readSong(folder.write("ENDS.SON", write(song)));
+    ASSERT_TRUE(std::holds_alternative<CheckedSong>(read)) << std::get<Refusal>(read).message();
+    const auto& tracks = std::get<CheckedSong>(read).tracks();
+    ASSERT_EQ(tracks.size(), lengths.size());
+    for (std::size_t k = 0; k < lengths.size(); ++k) EXPECT_EQ(tracks[k].eventCount, lengths[k]) << "track " << k;
+}
 
 TEST_F(SongLoadTest, BeforeAnyLoadEverythingIsZero) {
     EXPECT_EQ(t().trackCount, 0);
