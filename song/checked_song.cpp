@@ -1,6 +1,7 @@
 #include "song/checked_song.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "song/song_file.h"
@@ -32,10 +33,18 @@ OrRefusal<int> arrangementLength(const std::string& path, std::span<const std::u
 
 // The index of the first end marker among the count events at p, or count. The check walks every
 // event of a file, and almost none is an end marker: both markers have 255 in bytes 3 and 4, so
-// a block of events where no event has that is passed over on one branch.
+// a block of events where no event has that is passed over on one branch. The block's test runs
+// over its bytes in a row, which the compiler turns into vector instructions.
 int firstEndMarker(const std::uint8_t* p, int count) {
     static_assert(endMarkerA[2] == 255 && endMarkerA[3] == 255 && endMarkerB[2] == 255 && endMarkerB[3] == 255);
     constexpr int block = 16;
+    constexpr std::size_t blockBytes = std::size_t{block} * eventSize;
+    // 0 where a byte is byte 3 of an event, 255 elsewhere.
+    static constexpr auto otherBytes = [] {
+        std::array<std::uint8_t, blockBytes> mask{};
+        for (std::size_t i = 0; i < blockBytes; ++i) mask[i] = i % eventSize == 2 ? 0 : 255;
+        return mask;
+    }();
     const auto at = [p](int e) { return p + std::ptrdiff_t{eventSize} * e; };
     const auto markerFrom = [&](int first, int end) {
         for (int e = first; e < end; ++e) {
@@ -44,15 +53,15 @@ int firstEndMarker(const std::uint8_t* p, int count) {
         return end;
     };
     int first = 0;
-    for (; first + block <= count; first += block) {
-        // Bytes 3 and 4 as one number: 65535 + 1 is the only value that reaches bit 16.
-        std::uint32_t candidate = 0;
-        for (int e = first; e < first + block; ++e) {
-            std::uint16_t pair;
-            std::memcpy(&pair, at(e) + 2, sizeof pair);
-            candidate |= (std::uint32_t{pair} + 1) >> 16;
+    // A block reads one byte past its last event: the event after it.
+    for (; first + block < count; first += block) {
+        const std::uint8_t* bytes = at(first);
+        // 0 only where byte 3 of an event and the byte after it are both 255.
+        std::uint8_t least = 255;
+        for (std::size_t i = 0; i < blockBytes; ++i) {
+            least = std::min(least, static_cast<std::uint8_t>(~(bytes[i] & bytes[i + 1]) | otherBytes[i]));
         }
-        if (candidate == 0) continue;
+        if (least != 0) continue;
         if (const int e = markerFrom(first, first + block); e < first + block) return e;
     }
     return markerFrom(first, count);
