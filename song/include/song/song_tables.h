@@ -2,7 +2,8 @@
 // the whole run. It starts zero-filled, and every load returns it to that state before it fills
 // it, so that nothing of an earlier song can show beside the song just loaded.
 // Cells are indexed in the order the tables are described (slot before pattern, field before
-// entry, byte before track), but for the events, which are kept track by track for speed.
+// entry, byte before track), but for the events: each track's events are the run of the
+// loaded file's bytes where they lie, six bytes an event, shared and never copied.
 // Texts are 8-bit: one char per byte of the file.
 #pragma once
 
