@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "song/song_file.h"
 #include "song/song_layout.h"
@@ -48,7 +47,7 @@ int firstEndMarker(const std::uint8_t* p, int count) {
     const auto at = [p](int e) { return p + std::ptrdiff_t{eventSize} * e; };
     const auto markerFrom = [&](int first, int end) {
         for (int e = first; e < end; ++e) {
-            if (isEndMarkerAt(at(e))) return e;
+            if (isEndMarker(at(e)[0], at(e)[1], at(e)[2], at(e)[3])) return e;
         }
         return end;
     };

@@ -74,8 +74,4 @@ ListedEvents listEvents(const SongTables& t, const NoteNames& names, int track, 
     return listed;
 }
 
-std::vector<std::string> eventRows(const SongTables& t, const NoteNames& names, int track, bool showNoteOff) {
-    return listEvents(t, names, track, showNoteOff).rows;
-}
-
 }  // namespace son

@@ -4,9 +4,7 @@
 // the arrangement lies 24 * N bytes further on.
 #pragma once
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace son::layout {
 
@@ -154,13 +152,6 @@ inline constexpr std::uint8_t endMarkerB[4] = {0, 15, 255, 255};
 constexpr bool isEndMarker(std::uint8_t b1, std::uint8_t b2, std::uint8_t b3, std::uint8_t b4) {
     return (b1 == endMarkerA[0] && b2 == endMarkerA[1] && b3 == endMarkerA[2] && b4 == endMarkerA[3]) ||
            (b1 == endMarkerB[0] && b2 == endMarkerB[1] && b3 == endMarkerB[2] && b4 == endMarkerB[3]);
-}
-
-// The same test on the four bytes at p, as one word: the check walks every event of a file.
-inline bool isEndMarkerAt(const std::uint8_t* p) {
-    std::uint32_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word == std::bit_cast<std::uint32_t>(endMarkerA) || word == std::bit_cast<std::uint32_t>(endMarkerB);
 }
 
 }  // namespace son::layout

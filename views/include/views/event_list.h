@@ -10,15 +10,12 @@
 
 namespace son {
 
-// Rows of the events the song stores for track (0..200): one for a fixed record, up to and
-// including the end marker for a loaded track, none for an index the song does not fill.
-// NoteOff rows are left out unless showNoteOff.
-[[nodiscard]] std::vector<std::string> eventRows(const SongTables& tables, const NoteNames& names, int track,
-                                                 bool showNoteOff);
-
 [[nodiscard]] std::string eventRow(const NoteNames& names, const DecodedEvent& event);
 
-// The rows of eventRows together with the event number (from 1) that each one shows.
+// Rows of the events the song stores for track (0..200): one for a fixed record, up to and
+// including the end marker for a loaded track, none for an index the song does not fill.
+// NoteOff rows are left out unless showNoteOff. Each row comes with the event number (from 1)
+// it shows.
 struct ListedEvents {
     std::vector<int> events;
     std::vector<std::string> rows;
