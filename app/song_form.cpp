@@ -127,7 +127,7 @@ void SongForm::onSlotClicked() {
     const int slot = slotList.listIndex() + 1;
     const int entry = arrangementList.listIndex();
     if (entry < 0) return;  // no arrangement entry chosen: no pattern to take a track from
-    tables.curTrack = tables.slotTrack[slot][tables.arrange[layout::entryField::pattern][entry]];
+    tables.curTrack = static_cast<std::int16_t>(slotTrack(slot, entry));
     showEvents(tables.curTrack);
     // A note of an earlier slot goes; a refusal stays until the next load or refusal.
     if (!holdsTrack(tables, tables.curTrack)) {
@@ -212,7 +212,7 @@ void SongForm::setPagingButtons(std::int64_t length) {
 void SongForm::exportSlotTrack(int slot, const std::string& path) {
     const int entry = arrangementList.listIndex();
     if (tables.songPath.empty() || entry < 0) return refuse({path, "no song is shown to export from"});
-    const int track = tables.slotTrack[slot][tables.arrange[layout::entryField::pattern][entry]];
+    const int track = slotTrack(slot, entry);
     const midi::MidiFile file = midi::exportTrack(tables, noteNames, track);
     save(path, file.bytes, midi::reportText(file.report));
 }
@@ -228,11 +228,15 @@ void SongForm::save(const std::string& path, const std::vector<std::uint8_t>& by
     statusLine.show(path + ": " + summary, tk::StatusLine::Kind::note);
 }
 
+int SongForm::slotTrack(int slot, int entry) const {
+    return tables.slotTrack[slot][tables.arrange[layout::entryField::pattern][entry]];
+}
+
 std::string SongForm::songStem() const { return std::filesystem::path(tables.songPath).stem().string(); }
 
 std::string SongForm::slotExportName(int slot) const {
     const int entry = std::max(arrangementList.listIndex(), 0);
-    const int track = tables.slotTrack[slot][tables.arrange[layout::entryField::pattern][entry]];
+    const int track = slotTrack(slot, entry);
     std::string name = unpadded(tables.trackName[track]);
     // A name is bytes of the song: none of them may make a folder or end the file's name.
     std::replace(name.begin(), name.end(), '/', '-');
@@ -263,7 +267,7 @@ std::optional<FileRange> SongForm::entryRecord(int row) const {
 std::optional<FileRange> SongForm::slotRecord(int row) const {
     const int entry = arrangementList.listIndex();
     if (!shown_ || entry < 0 || row < 0 || row >= layout::slotsPerPattern) return std::nullopt;
-    const int track = tables.slotTrack[row + 1][tables.arrange[layout::entryField::pattern][entry]];
+    const int track = slotTrack(row + 1, entry);
     if (!holdsTrack(tables, track)) return std::nullopt;
     return headerRange(tables, track);
 }

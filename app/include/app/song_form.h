@@ -130,6 +130,8 @@ private:
     void setPagingButtons(std::int64_t length);
     void save(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary);
     [[nodiscard]] std::string songStem() const;
+    // The track a slot (1..16) of an arrangement entry's pattern plays.
+    [[nodiscard]] int slotTrack(int slot, int entry) const;
 
     void showRecord(const std::optional<FileRange>& range, const std::string& missing);
     void showPageMarking(std::int64_t first, std::int64_t last);
