@@ -9,6 +9,7 @@
 #include "midi/midi_export.h"
 #include "midi/save_file.h"
 #include "song/checked_song.h"
+#include "song/name_text.h"
 #include "song/song_file.h"
 #include "song/song_layout.h"
 #include "song/song_load.h"
@@ -100,7 +101,11 @@ void SongForm::onFileClicked() {
     listedEvents_.clear();
     byteMark.clear();
     statusLine.clear();
-    if (fileList.path() == folderList.path()) fileList.markLoaded(fileList.fileName());
+    if (fileList.path() == folderList.path()) fileList.markLoaded(fileList.fileName(), !song.warnings().empty());
+    for (const LoadWarning& warning : song.warnings()) {
+        statusLine.show(warning.message(), tk::StatusLine::Kind::warning);
+        if (onWarning) onWarning(warning);
+    }
     songPathLabel.setCaption(tables.songPath);
     pageCaptionLabel.setCaption("");
     channelCaptionLabel.setCaption(texts.channelCaption);
@@ -224,8 +229,8 @@ void SongForm::exportEntryPattern(int entry, const std::string& path) {
 }
 
 void SongForm::save(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary) {
-    if (auto refusal = saveFile(path, bytes)) return refuse(*refusal);
-    statusLine.show(path + ": " + summary, tk::StatusLine::Kind::note);
+    if (auto refusal = saveFile(path, bytes, tables.songPath)) return refuse(*refusal);
+    statusLine.show(quotedName(path) + ": " + summary, tk::StatusLine::Kind::note);
 }
 
 int SongForm::slotTrack(int slot, int entry) const {

@@ -111,20 +111,19 @@ Bytes chunkBytes(const std::vector<TimedMessage>& events, std::int32_t origin) {
     return out;
 }
 
-std::vector<TimedMessage> conductor(const SongTables& t, std::int32_t origin, std::optional<double> tempoBpm) {
+std::vector<TimedMessage> conductor(const SongTables& t, std::int32_t origin, std::optional<Tempo> tempo) {
     std::vector<TimedMessage> events;
     if (const std::string text = unpadded(t.textBlock[1]); !text.empty()) events.push_back({origin, meta(textMeta, text)});
-    if (tempoBpm) {
-        const auto microseconds = static_cast<std::uint32_t>(std::lround(60'000'000.0 / *tempoBpm));
-        Bytes tempo{metaEvent, tempoMeta, 3};
-        appendBigEndian(tempo, microseconds, 3);
-        events.push_back({origin, tempo});
+    if (tempo) {
+        Bytes setTempo{metaEvent, tempoMeta, 3};
+        appendBigEndian(setTempo, tempo->quarterMicroseconds(), 3);
+        events.push_back({origin, setTempo});
     }
     if (origin != grid::barOneTick) events.push_back({grid::barOneTick, meta(markerMeta, "bar 1")});
     return events;
 }
 
-MidiFile fileOf(const SongTables& t, std::vector<Chunk> chunks, ExportReport report, std::optional<double> tempoBpm) {
+MidiFile fileOf(const SongTables& t, std::vector<Chunk> chunks, ExportReport report, std::optional<Tempo> tempo) {
     const std::int32_t origin = originOf(chunks);
     report.trackChunks = static_cast<int>(chunks.size());
     report.originBar = musicalPos(origin).bar;
@@ -133,7 +132,7 @@ MidiFile fileOf(const SongTables& t, std::vector<Chunk> chunks, ExportReport rep
     appendBigEndian(file.bytes, 1, 2);  // several tracks played together
     appendBigEndian(file.bytes, static_cast<std::uint32_t>(chunks.size() + 1), 2);
     appendBigEndian(file.bytes, ticksPerQuarter, 2);
-    const Bytes first = chunkBytes(conductor(t, origin, tempoBpm), origin);
+    const Bytes first = chunkBytes(conductor(t, origin, tempo), origin);
     file.bytes.insert(file.bytes.end(), first.begin(), first.end());
     for (Chunk& chunk : chunks) {
         chunk.events.insert(chunk.events.begin(), {origin, meta(trackNameMeta, chunk.name)});
@@ -159,13 +158,20 @@ Bytes eventMessage(const NoteNames& names, const EventBytes& bytes) {
     return {status, d1, d2};
 }
 
-MidiFile exportTrack(const SongTables& t, const NoteNames& names, int track, std::optional<double> tempoBpm) {
-    ExportReport report;
-    std::vector<Chunk> chunks{chunkOf(t, names, track, unpadded(t.trackName[track]), report)};
-    return fileOf(t, std::move(chunks), report, tempoBpm);
+std::optional<Tempo> Tempo::ofBpm(double bpm) {
+    // NaN fails both comparisons.
+    if (!(bpm >= slowestBpm && bpm <= fastestBpm)) return std::nullopt;
+    const auto microseconds = static_cast<std::uint32_t>(std::lround(fastestBpm / bpm));
+    return Tempo(std::clamp<std::uint32_t>(microseconds, 1, longestQuarter));
 }
 
-MidiFile exportPattern(const SongTables& t, const NoteNames& names, int entry, std::optional<double> tempoBpm) {
+MidiFile exportTrack(const SongTables& t, const NoteNames& names, int track, std::optional<Tempo> tempo) {
+    ExportReport report;
+    std::vector<Chunk> chunks{chunkOf(t, names, track, unpadded(t.trackName[track]), report)};
+    return fileOf(t, std::move(chunks), report, tempo);
+}
+
+MidiFile exportPattern(const SongTables& t, const NoteNames& names, int entry, std::optional<Tempo> tempo) {
     ExportReport report;
     std::vector<Chunk> chunks;
     const int pattern = t.arrange[layout::entryField::pattern][entry];
@@ -174,7 +180,7 @@ MidiFile exportPattern(const SongTables& t, const NoteNames& names, int entry, s
         Chunk chunk = chunkOf(t, names, track, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[track]), report);
         if (!chunk.events.empty()) chunks.push_back(std::move(chunk));
     }
-    return fileOf(t, std::move(chunks), report, tempoBpm);
+    return fileOf(t, std::move(chunks), report, tempo);
 }
 
 std::string reportText(const ExportReport& r) {

@@ -4,13 +4,43 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
+#include <random>
 #include <system_error>
+#include <utility>
 
 namespace son {
 namespace {
 
-std::string reasonOf(int error) { return "cannot be written: " + std::generic_category().message(error); }
+constexpr int maxLinkHops = 40;  // as the kernel follows them
+
+std::string systemReason(int error) { return std::generic_category().message(error); }
+
+Refusal cannotWrite(const std::string& path, int error) { return {path, "cannot be written: " + systemReason(error)}; }
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The path a chain of symbolic links leads to; the path itself where it is no link.
+OrRefusal<std::string> linkTarget(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < maxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::array<char, 4096> target{};
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n < 0) return cannotWrite(path, errno);
+        if (static_cast<std::size_t>(n) == target.size()) return cannotWrite(path, ENAMETOOLONG);
+        const std::string next(target.data(), static_cast<std::size_t>(n));
+        current = next.front() == '/' ? next : folderOf(current) + "/" + next;
+    }
+    return cannotWrite(path, ELOOP);
+}
 
 bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t done = 0;
@@ -23,28 +53,180 @@ bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
-}  // namespace
+// An open descriptor, closed on every path.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    [[nodiscard]] int get() const { return fd_; }
+    // Closes now, for the error close may report.
+    [[nodiscard]] bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
-std::optional<Refusal> saveFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return Refusal{path, reasonOf(errno)};
-    // mkstemp makes the file for its owner only; a saved file gets the usual permissions.
+private:
+    int fd_;
+};
+
+// The terminating signals wait while a save runs, so that no kill lands between a temporary
+// name and its removal.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t held;
+        sigemptyset(&held);
+        for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, s);
+        pthread_sigmask(SIG_BLOCK, &held, &before_);
+    }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+private:
+    sigset_t before_{};
+};
+
+// A short name in the folder that no file has: a temporary name fits wherever the target's does.
+std::string freshName(const std::string& folder) {
+    static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::minstd_rand random(std::random_device{}());
+    std::string name = folder + "/.sonview-";
+    for (int i = 0; i < 6; ++i) name += letters[random() % letters.size()];
+    return name;
+}
+
+// A new file in a folder, unnamed where the file system allows it (a kill leaves nothing), else
+// under a short temporary name that goes on every path but success.
+class NewFile {
+public:
+    static OrRefusal<NewFile> create(const std::string& target, mode_t mode) {
+        const std::string folder = folderOf(target);
+        const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (unnamed >= 0) return NewFile(unnamed, {});
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return cannotWrite(target, errno);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = freshName(folder);
+            const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+            if (fd >= 0) return NewFile(fd, std::move(name));
+            if (errno != EEXIST) return cannotWrite(target, errno);
+        }
+        return cannotWrite(target, EEXIST);
+    }
+    NewFile(NewFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
+    NewFile& operator=(NewFile&&) = delete;
+    ~NewFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!name_.empty()) ::unlink(name_.c_str());
+    }
+    [[nodiscard]] int fd() const { return fd_; }
+
+    // Gives the file the name, which must be free; false with errno set where it cannot.
+    bool linkAs(const std::string& path) {
+        if (name_.empty()) return ::linkat(AT_FDCWD, procPath().c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        if (::link(name_.c_str(), path.c_str()) != 0) return false;
+        ::unlink(std::exchange(name_, {}).c_str());
+        return true;
+    }
+    // Puts the file in the place of the one at path.
+    bool replace(const std::string& path) {
+        if (name_.empty()) {
+            std::string name;
+            for (int attempt = 0; name.empty() && attempt < 100; ++attempt) {
+                std::string candidate = freshName(folderOf(path));
+                if (::linkat(AT_FDCWD, procPath().c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                    name = std::move(candidate);
+                } else if (errno != EEXIST) {
+                    return false;
+                }
+            }
+            name_ = std::move(name);
+            if (name_.empty()) return errno = EEXIST, false;
+        }
+        if (::rename(name_.c_str(), path.c_str()) != 0) return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    NewFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+    [[nodiscard]] std::string procPath() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+    int fd_;
+    std::string name_;  // the temporary name, while the file has one
+};
+
+std::optional<Refusal> writeNewFile(const std::string& path, const std::string& shownPath,
+                                    const std::vector<std::uint8_t>& bytes, const struct stat* replaced) {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    const bool written = ::fchmod(fd, 0666 & ~mask) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int error = errno;
-    if (::close(fd) != 0 || !written) {
-        const int reason = written ? errno : error;
-        ::unlink(temporary.c_str());
-        return Refusal{path, reasonOf(reason)};
+    const mode_t mode = replaced != nullptr ? (replaced->st_mode & 07777) : (0666 & ~mask);
+    auto created = NewFile::create(path, mode);
+    if (auto* refusal = std::get_if<Refusal>(&created)) return Refusal{shownPath, refusal->reason};
+    NewFile& file = std::get<NewFile>(created);
+    // The unnamed file was made with the mode less the umask; the old file's mode is kept whole.
+    if (::fchmod(file.fd(), mode) != 0 || !writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0) {
+        return cannotWrite(shownPath, errno);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int reason = errno;
-        ::unlink(temporary.c_str());
-        return Refusal{path, reasonOf(reason)};
-    }
+    if (!(replaced != nullptr ? file.replace(path) : file.linkAs(path))) return cannotWrite(shownPath, errno);
+    const Descriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0) ::fsync(folder.get());
     return std::nullopt;
+}
+
+// Into a file that stays what it is: a device, a FIFO, or a file with other names or owner.
+std::optional<Refusal> writeInto(const std::string& path, const std::string& shownPath,
+                                 const std::vector<std::uint8_t>& bytes, const struct stat& st) {
+    const bool fifo = S_ISFIFO(st.st_mode);
+    // A FIFO nobody reads would hold the open forever.
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (fifo ? O_NONBLOCK : 0)));
+    if (fd.get() < 0) {
+        if (fifo && errno == ENXIO) return Refusal{shownPath, "is a FIFO that no program reads"};
+        return cannotWrite(shownPath, errno);
+    }
+    if (fifo && ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0) return cannotWrite(shownPath, errno);
+    if (S_ISREG(st.st_mode) && !bytes.empty()) {
+        // The room first: a full disk leaves the file as it was.
+        const int reserved = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes.size()));
+        if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) return cannotWrite(shownPath, reserved);
+    }
+    if (!writeAll(fd.get(), bytes)) return cannotWrite(shownPath, errno);
+    if (S_ISREG(st.st_mode) &&
+        (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.get()) != 0)) {
+        return cannotWrite(shownPath, errno);
+    }
+    if (!fd.close()) return cannotWrite(shownPath, errno);
+    return std::nullopt;
+}
+
+bool sameFile(const struct stat& a, const std::string& path) {
+    struct stat b {};
+    return !path.empty() && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+std::optional<Refusal> saveFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                const std::string& protectedPath) {
+    const SignalsHeld held;
+    auto followed = linkTarget(path);
+    if (auto* refusal = std::get_if<Refusal>(&followed)) return *refusal;
+    const std::string& target = std::get<std::string>(followed);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0) {
+        if (errno != ENOENT) return cannotWrite(path, errno);
+        return writeNewFile(target, path, bytes, nullptr);
+    }
+    if (sameFile(st, protectedPath)) return Refusal{path, "is the song the export is made from: it is never overwritten"};
+    if (S_ISDIR(st.st_mode)) return Refusal{path, "is a folder"};
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode)) return writeInto(target, path, bytes, st);
+    if (!S_ISREG(st.st_mode)) return Refusal{path, "is a socket, not a file"};
+    // Root may write anything: a file without a write bit is refused for everyone.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refusal{path, "is read-only: it has no write permission"};
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return cannotWrite(path, errno);
+    if (st.st_nlink > 1 || st.st_uid != ::geteuid()) return writeInto(target, path, bytes, st);
+    return writeNewFile(target, path, bytes, &st);
 }
 
 }  // namespace son

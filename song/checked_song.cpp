@@ -97,6 +97,14 @@ OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, std::spa
     return tracks;
 }
 
+// A file that ends before its tracks could start loads: its texts and arrangement are worth
+// reading. But it has no tracks at all, which a song cut short looks like, and that is said.
+std::vector<LoadWarning> warningsOf(const std::string& path, std::int64_t length, int arrangeCount) {
+    if (length >= loadedTrackPos(arrangeCount)) return {};
+    return {{path, "ends at position " + str(length) + ", before its tracks would start at position " +
+                       str(loadedTrackPos(arrangeCount)) + ": it may be cut short"}};
+}
+
 }  // namespace
 
 // The one maker of checked songs.
@@ -118,8 +126,9 @@ public:
         }
         auto tracks = loadedTracks(path, bytes, arrangeCount);
         if (auto* refusal = std::get_if<Refusal>(&tracks)) return *refusal;
+        auto warnings = warningsOf(path, length, arrangeCount);
         return CheckedSong(std::move(path), std::move(bytes), arrangeCount,
-                           std::move(std::get<std::vector<TrackSpan>>(tracks)));
+                           std::move(std::get<std::vector<TrackSpan>>(tracks)), std::move(warnings));
     }
 };
 

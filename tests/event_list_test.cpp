@@ -183,7 +183,9 @@ TEST_F(EventListAfterLoadTest, ANewLoadEmptiesTheEventListAndStartsFromTrack0) {
     viewer.form.openPath(folder.write("OTHER.SON", writer::write(test::smallSong())));
     EXPECT_TRUE(viewer.form.eventList.rows().empty());
     EXPECT_EQ(t.curTrack, 0);
-    EXPECT_EQ(viewer.form.statusLine.text(), "");
+    // The slot's note goes; what stays is the new song's own warning (it has no tracks).
+    EXPECT_EQ(viewer.form.statusLine.text().find("slot"), std::string::npos);
+    EXPECT_EQ(viewer.form.statusLine.kind(), tk::StatusLine::Kind::warning);
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST_F(MidiExportTest, APatternHasAChunkForEachSlotWithEvents) {
 }
 
 TEST_F(MidiExportTest, ASongStartingAtBar1HasNoMarkerAndATempoWhenAsked) {
-    const midi::MidiFile file = midi::exportTrack(*viewer.tables, viewer.form.noteNames, 18, 90.0);
+    const midi::MidiFile file = midi::exportTrack(*viewer.tables, viewer.form.noteNames, 18, midi::Tempo::ofBpm(90.0));
     const auto rows = readBack(exportTo("keys.mid", file));
     EXPECT_TRUE(rowsOfType(rows, "Marker_t").empty());
     EXPECT_EQ(rowsOfType(rows, "Tempo").front()[3], "666667");

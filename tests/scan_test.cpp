@@ -53,14 +53,17 @@ TEST_F(ScanTest, OneLineForEachSongFileInOrder) {
     const DumpResult run = scan({root()});
     EXPECT_EQ(run.status, 1);
     const std::string length = std::to_string(good.size());
-    const std::string smallLength = std::to_string(writer::write(test::smallSong()).size());
+    const auto smallLength = static_cast<std::int64_t>(writer::write(test::smallSong()).size());
     EXPECT_EQ(linesOf(run.out),
               (std::vector<std::string>{
                   root() + "/A.SON: ok: 1 entries, 1 tracks, 2 events, " + length + " bytes",
                   root() + "/C.SON: refused: is 3 bytes long, too short for a song file (its fixed blocks take 8382 bytes)",
                   root() + "/F.SON: refused: is a FIFO, not a song file",
-                  root() + "/sub/b.son: ok: 1 entries, 0 tracks, 0 events, " + smallLength + " bytes"}));
-    EXPECT_EQ(run.err, "scanned 4 song files: 2 ok, 2 refused\n");
+                  root() + "/sub/b.son: warn: 1 entries, 0 tracks, 0 events, " + std::to_string(smallLength) +
+                      " bytes; ends at position " + std::to_string(smallLength) +
+                      ", before its tracks would start at position " + std::to_string(smallLength + 1) +
+                      ": it may be cut short"}));
+    EXPECT_EQ(run.err, "scanned 4 song files: 1 ok, 1 warn, 2 refused\n");
 }
 
 TEST_F(ScanTest, TheFifoIsNeverOpened) {
@@ -87,8 +90,9 @@ TEST_F(ScanTest, JsonLinesCarryTheFieldsOfTheirStatus) {
     EXPECT_FALSE(refused.contains("entries"));
 }
 
-TEST_F(ScanTest, AllGoodIsStatus0AndAMissingPathIsRefused) {
-    EXPECT_EQ(scan({root() + "/A.SON", root() + "/sub"}).status, 0);
+TEST_F(ScanTest, OnlyAllOkIsStatus0AndAMissingPathIsRefused) {
+    EXPECT_EQ(scan({root() + "/A.SON"}).status, 0);
+    EXPECT_EQ(scan({root() + "/A.SON", root() + "/sub"}).status, 1);  // b.son warns
     const DumpResult missing = scan({root() + "/nothing.SON"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, root() + "/nothing.SON: refused: cannot be opened: No such file or directory\n");
@@ -97,7 +101,7 @@ TEST_F(ScanTest, AllGoodIsStatus0AndAMissingPathIsRefused) {
 
 TEST_F(ScanTest, OnATerminalTheSummaryGoesToStdout) {
     const DumpResult run = scan({root() + "/A.SON"}, {.stdoutIsTerminal = true});
-    EXPECT_EQ(linesOf(run.out).back(), "scanned 1 song files: 1 ok, 0 refused");
+    EXPECT_EQ(linesOf(run.out).back(), "scanned 1 song files: 1 ok, 0 warn, 0 refused");
     EXPECT_EQ(run.err, "");
 }
 

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <sstream>
 
 #include "test_support/open_watch.h"
@@ -189,13 +190,25 @@ TEST_F(SondumpTest, UsageErrorsGiveStatus2) {
     }
 }
 
-TEST_F(SondumpTest, TheLargestPageIsDrawnEmpty) {
-    const DumpResult run = sondump({"bytes", path, "--page", "2147483647", "--json"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto j = nlohmann::json::parse(run.out);
-    EXPECT_EQ(j["start_caption"], "Start Position:  2199023253505");
-    EXPECT_TRUE(j["cells"].empty());
-    EXPECT_FALSE(j["next_enabled"]);
+// The last page may lie wholly past the end (a length that is a whole number of kilobytes); a
+// page or a start beyond the file is a wrong argument, as a position is for where.
+TEST_F(SondumpTest, PagesAndStartsReachTheEndOfTheFileAndNoFurther) {
+    const auto length = static_cast<std::int64_t>(std::filesystem::file_size(path));
+    const std::int64_t pages = length / 1024 + 1;
+    const struct {
+        std::string option;
+        std::int64_t value;
+        int status;
+    } cases[] = {{"--page", pages, 0}, {"--page", pages + 1, 2}, {"--page", 2147483647, 2},
+                 {"--start", length, 0}, {"--start", length + 1, 2}};
+    for (const auto& c : cases) {
+        const DumpResult run = sondump({"bytes", path, c.option, std::to_string(c.value)});
+        EXPECT_EQ(run.status, c.status) << c.option << ' ' << c.value << ": " << run.err;
+        if (c.status == 2) {
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find("lies outside the file"), std::string::npos) << run.err;
+        }
+    }
 }
 
 // A stream whose every write fails, as stdout does on a full disk.
@@ -221,7 +234,7 @@ TEST_F(SondumpTest, OutputThatCannotBeWrittenGivesStatus3) {
     std::ostream out(&buffer);
     std::ostringstream err;
     EXPECT_EQ(runSondump({"arrangement", path}, out, err), 3);
-    EXPECT_EQ(err.str(), "sondump: " + path + ": cannot write the output\n");
+    EXPECT_EQ(err.str(), "sondump: standard output cannot be written\n");
 }
 
 TEST(Sondump, HelpAndVersion) {

@@ -161,6 +161,7 @@ void FileList::setPath(const std::string& path, const std::vector<std::string>& 
     if (path != path_) {
         loadedName_.clear();
         refused_.clear();
+        warned_.clear();
     }
     path_ = path;
     list(fileNames);
@@ -187,13 +188,20 @@ bool FileList::refused(const std::string& name) const {
     return std::find(refused_.begin(), refused_.end(), name) != refused_.end();
 }
 
-void FileList::markLoaded(const std::string& name) {
+bool FileList::warned(const std::string& name) const {
+    return std::find(warned_.begin(), warned_.end(), name) != warned_.end();
+}
+
+void FileList::markLoaded(const std::string& name, bool warnedNow) {
     loadedName_ = name;
     std::erase(refused_, name);
+    std::erase(warned_, name);
+    if (warnedNow) warned_.push_back(name);
     changed();
 }
 
 void FileList::markRefused(const std::string& name) {
+    std::erase(warned_, name);
     if (!refused(name)) refused_.push_back(name);
     changed();
 }

@@ -1,24 +1,8 @@
 #include "app/qt/display_text.h"
 
+#include "song/name_text.h"
+
 namespace son::qt {
-namespace {
-
-// Glyphs outside Latin-1, so none can be taken for a byte that shows as itself, and all in the
-// fixed-pitch font.
-constexpr char16_t zeroGlyph = 0x25E6;     // 0: a small white bullet
-constexpr char16_t controlGlyph = 0x25AB;  // 1..31: a small white square
-constexpr char16_t house = 0x2302;         // 127, the pattern view's flag mark
-constexpr char16_t c1Glyph = 0x25AF;       // 128..159, the C1 controls: a white rectangle
-
-}  // namespace
-
-QChar placeholderGlyph(unsigned char b) {
-    if (b == 0) return QChar(zeroGlyph);
-    if (b < 32) return QChar(controlGlyph);
-    if (b == 127) return QChar(house);
-    if (b >= 128 && b < 160) return QChar(c1Glyph);
-    return {};
-}
 
 QString displayText(const std::string& bytes, LineEnds lineEnds) {
     QString out;
@@ -30,14 +14,16 @@ QString displayText(const std::string& bytes, LineEnds lineEnds) {
             ++i;
         } else if (lineEnds == LineEnds::cr && b == '\r') {
             out += QChar('\n');
-        } else if (const QChar glyph = placeholderGlyph(b); !glyph.isNull()) {
-            out += glyph;
         } else {
-            out += QChar(static_cast<char16_t>(b));
+            out += QChar(static_cast<char16_t>(shownChar(b)));
         }
     }
     return out;
 }
+
+QString messageText(const std::string& utf8) { return QString::fromUtf8(utf8); }
+
+QString nameText(const std::string& name) { return QString::fromUtf8(escapedName(name)); }
 
 QStringList displayRows(const std::vector<std::string>& rows) {
     QStringList shown;

@@ -1,19 +1,21 @@
 #include "app/qt/local_path.h"
 
-#include <QFile>
+#include <QByteArray>
 
 namespace son::qt {
 
-std::string localPathOf(const QString& argument) {
-    if (argument.startsWith("file:", Qt::CaseInsensitive)) {
-        if (const auto path = localPathOf(QUrl(argument))) return *path;
+std::string localPathOf(const std::string& argument) {
+    if (argument.size() >= 5 && QByteArray::fromStdString(argument.substr(0, 5)).toLower() == "file:") {
+        if (const auto path = localPathOf(QUrl::fromEncoded(QByteArray::fromStdString(argument)))) return *path;
     }
-    return QFile::encodeName(argument).toStdString();
+    return argument;
 }
 
+// The path's bytes come from its percent-encoded form: decoding to text first would turn bytes
+// that are no UTF-8 into replacement characters.
 std::optional<std::string> localPathOf(const QUrl& url) {
     if (!url.isLocalFile()) return std::nullopt;
-    return QFile::encodeName(url.toLocalFile()).toStdString();
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 }  // namespace son::qt

@@ -1,16 +1,18 @@
 // sonview: opens the window, optionally on a song file or a folder given as the one argument.
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
+#include <variant>
 
 #include "app/qt/local_path.h"
 #include "app/qt/main_window.h"
 #include "app/song_form.h"
+#include "app/viewer_args.h"
 
 int main(int argc, char** argv) {
+    // The toolkit takes its own options (-platform, -style...) out of argv; the rest is ours.
     QApplication app(argc, argv);
     QApplication::setApplicationName("sonview");
     QApplication::setApplicationVersion(SONVIEW_VERSION);
@@ -18,27 +20,23 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName("org.sonview.sonview");
     QApplication::setWindowIcon(QIcon::fromTheme("org.sonview.sonview"));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription("A viewer for sequencer song files (*.SON).");
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument("PATH", "a song file or a folder to open, as a path or a file:// URL", "[PATH]");
-    const QCommandLineOption quitWhenShown("quit-when-shown",
-                                           "Write \"shown\" on stdout as soon as the window is shown, and quit: "
-                                           "how long start-up takes.");
-    parser.addOption(quitWhenShown);
-    parser.process(app);
-    const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) parser.showHelp(2);
+    const auto parsed = son::parseViewerArgs(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* error = std::get_if<son::ArgsError>(&parsed)) {
+        std::fprintf(stderr, "sonview: %s\nTry 'sonview --help' for more.\n", error->message.c_str());
+        return 2;
+    }
+    const son::ViewerArgs& args = std::get<son::ViewerArgs>(parsed);
+    if (args.help) return std::fputs(son::viewerUsage().c_str(), stdout) < 0 ? 1 : 0;
+    if (args.version) return std::printf("sonview %s\n", SONVIEW_VERSION) < 0 ? 1 : 0;
 
     auto tables = son::makeSongTables();
     son::SongForm form(*tables);
     son::qt::MainWindow window(form);
     window.formLoad();
-    if (!files.isEmpty()) window.openPath(son::qt::localPathOf(files.front()));
+    if (args.path) window.openPath(son::qt::localPathOf(*args.path));
     window.show();
     // The word and the quit wait in the event loop behind the events that show the window.
-    if (parser.isSet(quitWhenShown)) {
+    if (args.quitWhenShown) {
         QTimer::singleShot(0, &app, [] {
             std::fputs("shown\n", stdout);
             std::fflush(stdout);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileSystemWatcher>
 #include <QFontInfo>
@@ -14,6 +15,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -42,8 +44,8 @@
 namespace son::qt {
 namespace {
 
-// Names of files and folders are in the system's encoding; the song's texts are 8-bit.
-QString pathText(const std::string& path) { return QString::fromLocal8Bit(path); }
+// A path handed to Qt's own file functions, in the system's encoding.
+QString qtPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 QLabel* makeLabel(const char* name, bool border, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -55,11 +57,31 @@ QLabel* makeLabel(const char* name, bool border, QWidget* parent) {
     return label;
 }
 
+// The sign of a song that loaded with a warning: a triangle in amber, a shade apart from the
+// refusal's sign, so that a list shows which names loaded whole.
+QIcon warningSign() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor amber(236, 164, 0);
+    painter.setPen(QPen(amber.darker(140), 2));
+    painter.setBrush(amber);
+    painter.drawPolygon(QPolygonF({QPointF(16, 2), QPointF(30, 29), QPointF(2, 29)}));
+    painter.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(16, 11, 16, 19);
+    painter.drawPoint(16, 25);
+    return QIcon(pixmap);
+}
+
+constexpr QColor errorColour(176, 0, 32);
+constexpr QColor warningColour(138, 88, 0);
+
 QSize designSize() { return {clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel}; }
 
 QString fileNameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    return pathText(slash == std::string::npos ? path : path.substr(slash + 1));
+    return nameText(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace
@@ -391,7 +413,7 @@ void MainWindow::openPath(const std::string& path) {
 }
 
 void MainWindow::showOpenDialog() {
-    auto* dialog = new QFileDialog(this, "Open a song", pathText(form_.folderList.path()), "Song files (*.SON *.son)");
+    auto* dialog = new QFileDialog(this, "Open a song", qtPath(form_.folderList.path()), "Song files (*.SON *.son)");
     dialog->setObjectName("openDialog");
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -414,7 +436,7 @@ void MainWindow::showPatternExportDialog() {
 // The desktop's save dialog, in the song's folder; the chosen file is written by exportTo.
 void MainWindow::showExportDialog(const std::string& name, std::function<void(const std::string&)> exportTo) {
     const std::string folder = std::filesystem::path(form_.tables.songPath).parent_path().string();
-    auto* dialog = new QFileDialog(this, "Export as MIDI", pathText(tk::joinPath(folder, name)), "MIDI files (*.mid)");
+    auto* dialog = new QFileDialog(this, "Export as MIDI", qtPath(tk::joinPath(folder, name)), "MIDI files (*.mid)");
     dialog->setObjectName("exportDialog");
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix("mid");
@@ -446,13 +468,13 @@ void MainWindow::syncList(const tk::ListBox& box, const ListWidget& list) {
 
 void MainWindow::watchFolder() {
     if (!folderWatcher_->directories().isEmpty()) folderWatcher_->removePaths(folderWatcher_->directories());
-    folderWatcher_->addPath(pathText(form_.folderList.path()));
+    folderWatcher_->addPath(qtPath(form_.folderList.path()));
 }
 
 void MainWindow::syncChooser() {
     if (changed(form_.driveList)) {
         driveList_->clear();
-        for (const auto& drive : form_.driveList.drives()) driveList_->addItem(pathText(drive));
+        for (const auto& drive : form_.driveList.drives()) driveList_->addItem(nameText(drive));
         const auto& drives = form_.driveList.drives();
         const auto at = std::find(drives.begin(), drives.end(), form_.driveList.drive());
         driveList_->setCurrentIndex(at == drives.end() ? -1 : static_cast<int>(at - drives.begin()));
@@ -460,10 +482,10 @@ void MainWindow::syncChooser() {
     if (changed(form_.folderList)) {
         folderList_->clear();
         for (const auto& row : form_.folderList.rows()) {
-            auto* item = new QListWidgetItem(pathText(row.name), folderList_);
+            auto* item = new QListWidgetItem(nameText(row.name), folderList_);
             item->setData(depthRole, row.depth);
             item->setIcon(style()->standardIcon(row.open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
-            item->setToolTip(plainToolTip(pathText(row.path)));
+            item->setToolTip(plainToolTip(nameText(row.path)));
         }
         watchFolder();
     }
@@ -475,7 +497,7 @@ void MainWindow::syncChooser() {
 void MainWindow::syncFileList() {
     const tk::FileList& files = form_.fileList;
     QStringList names;
-    for (const auto& name : files.names()) names << pathText(name);
+    for (const auto& name : files.names()) names << nameText(name);
     QStringList shown;
     for (int row = 0; row < fileList_->count(); ++row) shown << fileList_->item(row)->text();
     // A click only moves the selection; a new folder brings new names.
@@ -489,9 +511,16 @@ void MainWindow::syncFileList() {
         QFont font = fileList_->font();
         font.setBold(name == files.loadedName());
         item->setFont(font);
-        const bool refused = files.refused(name);
-        item->setIcon(refused ? style()->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
-        item->setToolTip(refused ? plainToolTip("refused: the status bar says why") : QString());
+        if (files.refused(name)) {
+            item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            item->setToolTip(plainToolTip("refused: the status bar says why"));
+        } else if (files.warned(name)) {
+            item->setIcon(warningSign());
+            item->setToolTip(plainToolTip("loaded with a warning: the status bar says what"));
+        } else {
+            item->setIcon(QIcon());
+            item->setToolTip(QString());
+        }
     }
     fileList_->setCurrentRow(files.listIndex());
 }
@@ -520,23 +549,28 @@ void MainWindow::syncCaptions() {
     }
     if (changed(form_.songPathLabel)) {
         const std::string& path = form_.songPathLabel.caption();
-        songPathLabel_->setText(pathText(path));
-        songPathLabel_->setToolTip(plainToolTip(pathText(path)));
+        songPathLabel_->setText(nameText(path));
+        songPathLabel_->setToolTip(plainToolTip(nameText(path)));
         setWindowTitle(path.empty() ? QString("sonview") : fileNameOf(path) + QString::fromUtf8(" \u2014 sonview"));
     }
 }
 
-// A refusal or a failure is marked as an error: a warning sign and the error colour.
+// A refusal or a failure is marked as an error: a warning sign and the error colour; a warning
+// of a song that loaded, in its own sign and colour.
 void MainWindow::syncStatus() {
     if (!changed(form_.statusLine)) return;
-    const bool error = form_.statusLine.kind() == tk::StatusLine::Kind::error;
-    statusText_->setText(displayText(form_.statusLine.text(), LineEnds::none));
+    const tk::StatusLine::Kind kind = form_.statusLine.kind();
+    statusText_->setText(messageText(form_.statusLine.text()));
     QPalette palette = statusBar_->palette();
-    if (error) palette.setColor(QPalette::WindowText, QColor(176, 0, 32));
+    if (kind == tk::StatusLine::Kind::error) palette.setColor(QPalette::WindowText, errorColour);
+    if (kind == tk::StatusLine::Kind::warning) palette.setColor(QPalette::WindowText, warningColour);
     statusText_->setPalette(palette);
     const int size = statusText_->fontMetrics().height();
-    statusIcon_->setPixmap(error ? style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size) : QPixmap());
-    statusIcon_->setVisible(error);
+    const QIcon sign = kind == tk::StatusLine::Kind::error     ? style()->standardIcon(QStyle::SP_MessageBoxWarning)
+                       : kind == tk::StatusLine::Kind::warning ? warningSign()
+                                                               : QIcon();
+    statusIcon_->setPixmap(sign.isNull() ? QPixmap() : sign.pixmap(size, size));
+    statusIcon_->setVisible(!sign.isNull());
 }
 
 void MainWindow::sync() {

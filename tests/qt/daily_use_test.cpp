@@ -238,7 +238,7 @@ private Q_SLOTS:
         window->openPath(folder->path() + "/sub");
         QCOMPARE(form->folderList.path(), folder->path() + "/sub");
         QVERIFY(form->songPathLabel.caption().empty());
-        window->openPath(qt::localPathOf(QUrl::fromLocalFile(QString::fromStdString(song)).toString()));
+        window->openPath(qt::localPathOf(QUrl::fromLocalFile(QString::fromStdString(song)).toString().toStdString()));
         QCOMPARE(form->songPathLabel.caption(), song);
         const test::FormState shown = test::formState(*form);
         window->openPath(folder->path() + "/nothing/here.SON");

@@ -221,7 +221,7 @@ private Q_SLOTS:
 
     void displayTextKeepsEveryByteInOneCell() {
         using qt::displayText;
-        using qt::LineEnds;
+        using son::LineEnds;
         QCOMPARE(displayText(std::string("a\0b", 3), LineEnds::none), QString("a") + QChar(0x25E6) + "b");
         QCOMPARE(displayText("x\x7fy", LineEnds::none), QString("x") + QChar(0x2302) + "y");
         QCOMPARE(displayText("\xE9\x85", LineEnds::none), QString(QChar(0xE9)) + QChar(0x25AF));

@@ -9,11 +9,16 @@
 #include <filesystem>
 #include <mutex>
 #include <ostream>
+#include <set>
 #include <thread>
+
+#include <sys/stat.h>
 
 #include "song/checked_song.h"
 #include "song/song_file.h"
+#include "song/name_text.h"
 #include "song/song_load.h"
+#include "sondump/sondump.h"
 #include "toolkit/chooser.h"
 
 namespace son {
@@ -23,19 +28,49 @@ namespace fs = std::filesystem;
 
 constexpr const char* songPattern = "*.SON";
 
-// The song files under a folder, sorted by path so that a scan's lines come in a steady order.
-void walkFolder(const fs::path& folder, std::vector<std::string>& files) {
-    const std::size_t first = files.size();
-    std::error_code ec;
-    // Links to folders are not followed: a loop of links cannot trap the walk.
-    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (it->is_directory(typeError)) continue;
-        const std::string name = it->path().filename().string();
-        if (tk::matchesPattern(name, songPattern)) files.push_back(it->path().string());
+// The files of one walk that were taken, by device and inode where the system knows the file, else
+// by path: each file is scanned once however often the arguments reach it.
+class TakenFiles {
+public:
+    bool take(const std::string& path) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) return paths_.insert(path).second;
+        return ids_.insert({st.st_dev, st.st_ino}).second;
     }
-    std::sort(files.begin() + static_cast<std::ptrdiff_t>(first), files.end());
+
+private:
+    std::set<std::pair<dev_t, ino_t>> ids_;
+    std::set<std::string> paths_;
+};
+
+// The song files and unreadable folders under a folder, sorted by path so that a scan's lines
+// come in a steady order. Each folder is listed whole and closed before the next: a deep tree
+// holds no folder open, and a folder that cannot be read is a line, not the end of the walk.
+std::vector<WalkItem> walkFolder(const fs::path& root) {
+    std::vector<WalkItem> found;
+    std::vector<fs::path> folders{root};
+    while (!folders.empty()) {
+        const fs::path folder = std::move(folders.back());
+        folders.pop_back();
+        std::error_code ec;
+        fs::directory_iterator it(folder, ec);
+        if (ec) {
+            found.push_back({folder.string(), "cannot be read: " + ec.message()});
+            continue;
+        }
+        for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
+            std::error_code typeError;
+            // Links to folders are not followed: a loop of links cannot trap the walk.
+            if (it->is_directory(typeError)) {
+                if (!it->is_symlink(typeError)) folders.push_back(it->path());
+                continue;
+            }
+            if (tk::matchesPattern(it->path().filename().string(), songPattern)) found.push_back({it->path().string(), {}});
+        }
+        if (ec) found.push_back({folder.string(), "cannot be read to its end: " + ec.message()});
+    }
+    std::sort(found.begin(), found.end(), [](const WalkItem& a, const WalkItem& b) { return a.path < b.path; });
+    return found;
 }
 
 // The results in walking order, filled by the workers in any order.
@@ -89,17 +124,17 @@ private:
 
 }  // namespace
 
-std::vector<std::string> songFilesUnder(const std::vector<std::string>& paths) {
-    std::vector<std::string> files;
+std::vector<WalkItem> songFilesUnder(const std::vector<std::string>& paths) {
+    std::vector<WalkItem> items;
+    TakenFiles taken;
     for (const std::string& path : paths) {
         std::error_code ec;
-        if (fs::is_directory(path, ec)) {
-            walkFolder(path, files);
-        } else {
-            files.push_back(path);
+        const std::vector<WalkItem> found = fs::is_directory(path, ec) ? walkFolder(path) : std::vector<WalkItem>{{path, {}}};
+        for (const WalkItem& item : found) {
+            if (item.error || taken.take(item.path)) items.push_back(item);
         }
     }
-    return files;
+    return items;
 }
 
 ScanResult scanSong(const std::string& path, SongTables& tables) {
@@ -116,6 +151,7 @@ ScanResult scanSong(const std::string& path, SongTables& tables) {
     }
     const CheckedSong& song = std::get<CheckedSong>(read);
     loadSong(tables, song);
+    result.warnings = song.warnings();
     result.entries = song.arrangeCount();
     result.tracks = static_cast<int>(song.tracks().size());
     for (const TrackSpan& track : song.tracks()) result.events += track.eventCount;
@@ -123,66 +159,133 @@ ScanResult scanSong(const std::string& path, SongTables& tables) {
     return result;
 }
 
-std::string scanLine(const ScanResult& r) {
-    if (r.refusal) return r.path + ": refused: " + r.refusal->reason;
-    return r.path + ": ok: " + std::to_string(r.entries) + " entries, " + std::to_string(r.tracks) + " tracks, " +
-           std::to_string(r.events) + " events, " + std::to_string(r.length) + " bytes";
+namespace {
+
+const char* statusOf(const ScanResult& r) {
+    if (r.error) return "error";
+    if (r.refusal) return "refused";
+    return r.warnings.empty() ? "ok" : "warn";
 }
 
-// Paths are bytes; a byte that is not UTF-8 shows as U+FFFD in JSON, which cannot hold it.
+std::string countsOf(const ScanResult& r) {
+    return std::to_string(r.entries) + " entries, " + std::to_string(r.tracks) + " tracks, " + std::to_string(r.events) +
+           " events, " + std::to_string(r.length) + " bytes";
+}
+
+std::string hexOf(const std::string& bytes) {
+    constexpr const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
+
+}  // namespace
+
+std::string scanLine(const ScanResult& r) {
+    std::string line = quotedName(r.path) + ": " + statusOf(r) + ": ";
+    if (r.error) return line + *r.error;
+    if (r.refusal) return line + r.refusal->reason;
+    line += countsOf(r);
+    for (const LoadWarning& warning : r.warnings) line += "; " + warning.reason;
+    return line;
+}
+
 std::string scanJson(const ScanResult& r) {
-    nlohmann::ordered_json line = {{"path", r.path}, {"status", r.refusal ? "refused" : "ok"}};
-    if (r.refusal) {
+    nlohmann::ordered_json line = {{"path", r.path}, {"status", statusOf(r)}};
+    if (!isUtf8(r.path)) line["path_hex"] = hexOf(r.path);
+    if (r.error) {
+        line["reason"] = *r.error;
+    } else if (r.refusal) {
         line["reason"] = r.refusal->reason;
     } else {
+        if (!r.warnings.empty()) line["reason"] = r.warnings.front().reason;
         line["entries"] = r.entries;
         line["tracks"] = r.tracks;
         line["events"] = r.events;
         line["length"] = r.length;
     }
+    // A path that is no UTF-8 shows with U+FFFD where JSON cannot hold its bytes; path_hex has them.
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+namespace {
+
+// How many lines had each status.
+struct Tally {
+    std::size_t ok = 0, warn = 0, refused = 0, error = 0;
+
+    void count(const ScanResult& r) {
+        if (r.error) {
+            ++error;
+        } else if (r.refusal) {
+            ++refused;
+        } else {
+            ++(r.warnings.empty() ? ok : warn);
+        }
+    }
+    [[nodiscard]] std::string summary() const {
+        std::string text = "scanned " + std::to_string(ok + warn + refused) + " song files: " + std::to_string(ok) + " ok, " +
+                           std::to_string(warn) + " warn, " + std::to_string(refused) + " refused";
+        if (error > 0) text += "; " + std::to_string(error) + (error == 1 ? " folder" : " folders") + " could not be read";
+        return text;
+    }
+};
+
+ScanResult scanItem(const WalkItem& item, SongTables& tables) {
+    ScanResult result;
+    result.path = item.path;
+    result.error = item.error;
+    if (item.error) return result;
+    try {
+        return scanSong(item.path, tables);
+    } catch (const std::exception& e) {
+        result.refusal = Refusal{item.path, e.what()};
+        return result;
+    }
+}
+
+}  // namespace
+
 int runScan(const std::vector<std::string>& paths, bool json, const Terminal& terminal, std::ostream& out,
             std::ostream& err) {
-    const std::vector<std::string> files = songFilesUnder(paths);
-    ResultQueue queue(files.size());
+    const std::vector<WalkItem> items = songFilesUnder(paths);
+    ResultQueue queue(items.size());
     std::atomic<std::size_t> next{0};
     const unsigned workers = std::max(1U, std::thread::hardware_concurrency());
     std::vector<std::jthread> pool;
-    for (unsigned w = 0; w < std::min<std::size_t>(workers, files.size()); ++w) {
+    for (unsigned w = 0; w < std::min<std::size_t>(workers, items.size()); ++w) {
         pool.emplace_back([&] {
             const auto tables = makeSongTables();
-            for (std::size_t i = next++; i < files.size(); i = next++) {
-                ScanResult result;
-                try {
-                    result = scanSong(files[i], *tables);
-                } catch (const std::exception& e) {
-                    result.path = files[i];
-                    result.refusal = Refusal{files[i], e.what()};
-                }
-                queue.put(i, std::move(result));
-            }
+            for (std::size_t i = next++; i < items.size(); i = next++) queue.put(i, scanItem(items[i], *tables));
         });
     }
 
-    Progress progress(err, terminal.stderrIsTerminal, files.size());
-    std::size_t refusedCount = 0;
-    for (std::size_t i = 0; i < files.size();) {
+    Progress progress(err, terminal.stderrIsTerminal, items.size());
+    Tally tally;
+    for (std::size_t i = 0; i < items.size();) {
         auto result = queue.take(i, std::chrono::milliseconds(100));
         progress.update(i);
         if (!result) continue;
         progress.clear();
         out << (json ? scanJson(*result) : scanLine(*result)) << '\n';
         if (terminal.stdoutIsTerminal) out.flush();
-        refusedCount += result->refusal ? 1 : 0;
+        // Lines that cannot be written end the scan: the caller says so, and no summary follows.
+        if (!out) {
+            next = items.size();
+            return failed;
+        }
+        tally.count(*result);
         ++i;
     }
     progress.clear();
+    if (!out.flush()) return failed;
     std::ostream& summary = terminal.stdoutIsTerminal ? out : err;
-    summary << "scanned " << files.size() << " song files: " << files.size() - refusedCount << " ok, " << refusedCount
-            << " refused\n";
-    return refusedCount == 0 ? 0 : 1;
+    summary << tally.summary() << '\n';
+    return tally.ok == items.size() ? done : refused;
 }
 
 }  // namespace son

@@ -3,10 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <limits>
-#include <map>
 #include <optional>
 #include <ostream>
 
@@ -15,11 +15,14 @@
 #include "midi/save_file.h"
 #include "song/checked_song.h"
 #include "song/field_map.h"
+#include "song/name_text.h"
 #include "song/song_layout.h"
 #include "song/song_records.h"
+#include "sondump/arguments.h"
 #include "sondump/map_colours.h"
 #include "sondump/scan.h"
 #include "views/byte_map.h"
+#include "views/shown_text.h"
 
 #ifndef SONVIEW_VERSION
 #define SONVIEW_VERSION "0.0.0"
@@ -28,37 +31,185 @@
 namespace son {
 namespace {
 
-struct Request {
+// The command line's words as CLI11 takes them; every number and word is checked afterwards, in
+// sondump's own sentences.
+struct Words {
     std::string file;
-    int entry = 0;
-    int track = 0;
+    std::string entry;
+    std::string track;
+    bool hideNoteOff = false;
+    std::optional<std::string> start;
+    std::optional<std::string> page;
+    bool json = false;
+    std::string colour = "auto";
+    std::string text = "auto";
+    std::vector<std::string> paths;
+    std::optional<std::string> midiTrack;
+    std::optional<std::string> midiEntry;
+    std::string output;
+    std::optional<std::string> tempo;
+    std::string position;
+};
+
+enum class TextMode { raw, utf8 };
+
+// What the words mean, checked.
+struct Request {
+    std::string command;
+    std::string file;
+    std::int64_t entry = 0;
+    std::int64_t track = 0;
     bool hideNoteOff = false;
     std::int64_t start = 0;
     std::int64_t page = 0;
     bool json = false;
     ColourWhen colour = ColourWhen::automatic;
+    TextMode text = TextMode::raw;
     std::vector<std::string> paths;
-    std::optional<int> midiTrack;
     std::optional<int> midiEntry;
     std::string output;
-    std::optional<double> tempo;
+    std::optional<midi::Tempo> tempo;
     std::int64_t position = 0;
 };
 
+constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
+
+// The subcommands that write the song's own text.
+bool writesSongText(const std::string& command) {
+    return command == "report" || command == "channels" || command == "arrangement" || command == "pattern" ||
+           command == "events";
+}
+
+void buildCommandLine(CLI::App& app, Words& w) {
+    app.set_version_flag("--version", std::string("sondump ") + SONVIEW_VERSION);
+    app.require_subcommand(1);
+    const auto withFile = [&](const char* name, const char* about) {
+        CLI::App* sub = app.add_subcommand(name, about);
+        sub->add_option("FILE", w.file, "the song file")->required();
+        return sub;
+    };
+    const auto withText = [&](CLI::App* sub) {
+        sub->add_option("--text", w.text,
+                        "how the song's text is written: utf8 (each byte as the window shows it), raw (the bytes), "
+                        "or auto (utf8 on a terminal, else raw)")
+            ->option_text("MODE");
+        return sub;
+    };
+    withText(withFile("report", "the load report, byte for byte (CR LF line ends)"));
+    withText(withFile("channels", "the channel-instrument caption, byte for byte (CR line ends)"));
+    withText(withFile("arrangement", "the rows of the arrangement list, one per line"));
+    withText(withFile("pattern", "the pattern view of an arrangement row"))
+        ->add_option("ENTRY", w.entry, "the row of the arrangement list, from 0")
+        ->required();
+    CLI::App* events = withText(withFile("events", "the event list of a track"));
+    events->add_option("TRACK", w.track, "the track index, 0 to 200")->required();
+    events->add_flag("--hide-noteoff", w.hideNoteOff, "leave out the NoteOff rows");
+    CLI::App* bytes = withFile("bytes", "the byte map of a kilobyte");
+    bytes->add_option("--start", w.start, "the 1-based position of the first byte");
+    bytes->add_option("--page", w.page, "the page, from 1, as the paging shows it");
+    bytes->add_flag("--json", w.json, "one JSON object instead of text");
+    bytes->add_option("--color", w.colour, "colour the map rows: auto, always or never")->option_text("WHEN");
+    CLI::App* midi = withFile("midi", "a track, or the pattern of an arrangement row, as a Standard MIDI File");
+    midi->add_option("TRACK", w.midiTrack, "the track index, 0 to 200");
+    midi->add_option("--entry", w.midiEntry, "the row of the arrangement list whose pattern to export");
+    midi->add_option("-o,--output", w.output, "the MIDI file to write, or - for stdout")->required();
+    midi->add_option("--tempo", w.tempo, "a tempo in beats a minute, written at the start (3.5763 to 60000000)")
+        ->option_text("BPM");
+    withFile("where", "the field that holds a position of the file")
+        ->add_option("POS", w.position, "the 1-based position")
+        ->required();
+    withFile("fields", "the field of every position, as ranges")->add_flag("--json", w.json, "one JSON array");
+    CLI::App* scan = app.add_subcommand("scan", "which song files under the paths open, and why the others do not");
+    scan->add_option("PATH", w.paths, "song files and folders")->required();
+    scan->add_flag("--json", w.json, "one JSON object a line");
+}
+
+// Sets a checked number, or keeps the first error.
+template <class T>
+void take(OrArgumentError<T> parsed, auto& into, std::optional<ArgumentError>& error) {
+    if (auto* wrong = std::get_if<ArgumentError>(&parsed)) {
+        if (!error) error = *wrong;
+        return;
+    }
+    into = std::get<T>(parsed);
+}
+
+OrArgumentError<Request> checkWords(const std::string& command, const Words& w, const Terminal& terminal) {
+    Request rq;
+    rq.command = command;
+    rq.file = w.file;
+    rq.hideNoteOff = w.hideNoteOff;
+    rq.json = w.json;
+    rq.paths = w.paths;
+    rq.output = w.output;
+    std::optional<ArgumentError> error;
+    if (command != "scan" && w.file.empty()) return ArgumentError{"FILE is empty: name a song file"};
+    for (const std::string& path : w.paths) {
+        if (path.empty()) return ArgumentError{"a PATH is empty: name a song file or a folder"};
+    }
+    if (writesSongText(command)) {
+        std::string mode;
+        take(oneOf("--text", w.text, {"auto", "utf8", "raw"}), mode, error);
+        rq.text = mode == "utf8" || (mode == "auto" && terminal.stdoutIsTerminal) ? TextMode::utf8 : TextMode::raw;
+    }
+    if (command == "pattern") take(wholeNumber("ENTRY", w.entry, 0, layout::maxArrangeEntries), rq.entry, error);
+    if (command == "events") take(wholeNumber("TRACK", w.track, 0, layout::maxTrackIndex), rq.track, error);
+    if (command == "where") take(wholeNumber("POS", w.position, 1, int64Max), rq.position, error);
+    if (command == "bytes") {
+        if (w.start.has_value() == w.page.has_value()) return ArgumentError{"bytes takes one of --start and --page"};
+        if (w.start) take(wholeNumber("--start", *w.start, 1, int32Max), rq.start, error);
+        if (w.page) take(wholeNumber("--page", *w.page, 1, int32Max), rq.page, error);
+        std::string when;
+        take(oneOf("--color", w.colour, {"auto", "always", "never"}), when, error);
+        rq.colour = when == "always" ? ColourWhen::always : when == "never" ? ColourWhen::never : ColourWhen::automatic;
+    }
+    if (command == "midi") {
+        if (w.midiTrack.has_value() == w.midiEntry.has_value()) return ArgumentError{"midi takes one of TRACK and --entry"};
+        if (w.midiTrack) take(wholeNumber("TRACK", *w.midiTrack, 0, layout::maxTrackIndex), rq.track, error);
+        if (w.midiEntry) {
+            std::int64_t entry = 0;
+            take(wholeNumber("--entry", *w.midiEntry, 0, layout::maxArrangeEntries), entry, error);
+            rq.midiEntry = static_cast<int>(entry);
+        }
+        if (w.output.empty()) return ArgumentError{"-o is empty: name the MIDI file to write, or - for stdout"};
+        if (w.tempo) {
+            double bpm = 0;
+            take(realNumber("--tempo", *w.tempo, midi::Tempo::slowestBpm, midi::Tempo::fastestBpm, "beats a minute"), bpm,
+                 error);
+            rq.tempo = midi::Tempo::ofBpm(bpm);
+        }
+    }
+    if (error) return *error;
+    return rq;
+}
+
+// The song's text as the request asks: its bytes, or each byte as the window shows it.
+std::string songText(const Request& rq, const std::string& bytes, LineEnds lineEnds) {
+    return rq.text == TextMode::raw ? bytes : shownUtf8(bytes, lineEnds);
+}
+
+void writeRows(std::ostream& out, const Request& rq, const std::vector<std::string>& rows) {
+    for (const auto& row : rows) out << songText(rq, row, LineEnds::none) << '\n';
+}
+
+int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t value, std::int64_t first, std::int64_t last) {
+    err << "sondump: " << name << ' ' << value << " lies outside the file: " << first << " to " << last << '\n';
+    return usage;
+}
+
 // sondump where and fields: the field map of a checked song.
-int writeFields(const std::string& command, const Request& rq, std::ostream& out, std::ostream& err) {
+int writeFields(const Request& rq, std::ostream& out, std::ostream& err) {
     auto read = readSong(rq.file);
     if (auto* refusal = std::get_if<Refusal>(&read)) {
-        err << "sondump: " << rq.file << ": " << refusal->reason << '\n';
+        err << "sondump: " << refusal->message() << '\n';
         return refused;
     }
     const CheckedSong& song = std::get<CheckedSong>(read);
+    for (const LoadWarning& warning : song.warnings()) err << "sondump: " << warning.message() << '\n';
     const FieldMap map(song);
-    if (command == "where") {
-        if (rq.position > song.length()) {
-            err << "sondump: POS " << rq.position << " lies outside the file (1.." << song.length() << ")\n";
-            return usage;
-        }
+    if (rq.command == "where") {
+        if (rq.position > song.length()) return outsideTheFile(err, "POS", rq.position, 1, song.length());
         out << map.nameOf(rq.position) << '\n';
         return done;
     }
@@ -73,23 +224,30 @@ int writeFields(const std::string& command, const Request& rq, std::ostream& out
     return done;
 }
 
+int notARow(std::ostream& err, const std::string& name, std::int64_t entry, const SongForm& form) {
+    err << "sondump: " << name << ' ' << entry << " is not a row of the arrangement list (0.."
+        << form.arrangementList.listCount() - 1 << ")\n";
+    return usage;
+}
+
 // sondump midi: a track or a pattern as a MIDI file at the output path, or on stdout ("-")
-// where that is no terminal. What the export folded goes to err.
+// where that is no terminal. What the export wrote goes to err once it is written.
 int writeMidi(SongForm& form, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
-    if (rq.midiEntry && *rq.midiEntry >= form.arrangementList.listCount()) {
-        err << "sondump: ENTRY " << *rq.midiEntry << " is not a row of the arrangement list (0.."
-            << form.arrangementList.listCount() - 1 << ")\n";
-        return usage;
+    if (rq.midiEntry && *rq.midiEntry >= form.arrangementList.listCount()) return notARow(err, "--entry", *rq.midiEntry, form);
+    if (!rq.midiEntry && !holdsTrack(form.tables, static_cast<int>(rq.track))) {
+        err << "sondump: track index " << rq.track << " holds no track of this song\n";
+        return refused;
     }
     const midi::MidiFile file = rq.midiEntry ? midi::exportPattern(form.tables, form.noteNames, *rq.midiEntry, rq.tempo)
-                                             : midi::exportTrack(form.tables, form.noteNames, *rq.midiTrack, rq.tempo);
+                                             : midi::exportTrack(form.tables, form.noteNames, static_cast<int>(rq.track), rq.tempo);
     if (rq.output == "-") {
         if (terminal.stdoutIsTerminal) {
             err << "sondump: a MIDI file is not written to a terminal; name a file with -o, or redirect stdout\n";
             return usage;
         }
         out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
-    } else if (auto refusal = saveFile(rq.output, file.bytes)) {
+        if (!out.flush()) return failed;  // said by the caller, which names standard output
+    } else if (auto refusal = saveFile(rq.output, file.bytes, rq.file)) {
         err << "sondump: " << refusal->message() << '\n';
         return failed;
     }
@@ -97,55 +255,51 @@ int writeMidi(SongForm& form, const Request& rq, const Terminal& terminal, std::
     return done;
 }
 
-void writeLines(std::ostream& out, const std::vector<std::string>& lines) {
-    for (const auto& line : lines) out << line << '\n';
-}
-
-int runCommand(const std::string& command, const Request& rq, const Terminal& terminal, std::ostream& out,
-               std::ostream& err) {
+int runCommand(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     auto tables = makeSongTables();
     SongForm form(*tables);
     std::optional<Refusal> refusal;
     form.onRefusal = [&](const Refusal& r) {
         if (!refusal) refusal = r;
     };
+    form.onWarning = [&](const LoadWarning& warning) { err << "sondump: " << warning.message() << '\n'; };
     form.folderList.stopListing();
     form.start();
     form.openSong(rq.file);
     const auto fail = [&](const Refusal& r) {
-        err << "sondump: " << rq.file << ": " << r.reason << '\n';
+        err << "sondump: " << r.message() << '\n';
         return refused;
     };
     if (refusal) return fail(*refusal);
 
+    const std::string& command = rq.command;
     if (command == "report") {
-        out << form.reportBox.text();
+        out << songText(rq, form.reportBox.text(), LineEnds::crlf);
     } else if (command == "channels") {
-        out << form.channelCaptionLabel.caption();
+        out << songText(rq, form.channelCaptionLabel.caption(), LineEnds::cr);
     } else if (command == "arrangement") {
-        writeLines(out, form.arrangementList.rows());
+        writeRows(out, rq, form.arrangementList.rows());
     } else if (command == "pattern") {
-        if (rq.entry >= form.arrangementList.listCount()) {
-            err << "sondump: ENTRY " << rq.entry << " is not a row of the arrangement list (0.."
-                << form.arrangementList.listCount() - 1 << ")\n";
-            return usage;
-        }
-        form.arrangementList.setListIndex(rq.entry);
-        writeLines(out, {form.patternNumberBox.text(), form.patternNameBox.text()});
-        writeLines(out, form.patternInfoList.rows());
-        writeLines(out, form.slotList.rows());
+        if (rq.entry >= form.arrangementList.listCount()) return notARow(err, "ENTRY", rq.entry, form);
+        form.arrangementList.setListIndex(static_cast<int>(rq.entry));
+        writeRows(out, rq, {form.patternNumberBox.text(), form.patternNameBox.text()});
+        writeRows(out, rq, form.patternInfoList.rows());
+        writeRows(out, rq, form.slotList.rows());
     } else if (command == "events") {
         // An index the song does not fill lists nothing; saying so is no failure.
-        if (!holdsTrack(form.tables, rq.track)) {
+        if (!holdsTrack(form.tables, static_cast<int>(rq.track))) {
             err << "sondump: track index " << rq.track << " holds no track of this song\n";
             return done;
         }
         if (rq.hideNoteOff) form.noteOffCheck.click();
-        form.showEvents(rq.track);
-        writeLines(out, form.eventList.rows());
+        form.showEvents(static_cast<int>(rq.track));
+        writeRows(out, rq, form.eventList.rows());
     } else if (command == "midi") {
         return writeMidi(form, rq, terminal, out, err);
     } else if (command == "bytes") {
+        const std::int64_t length = form.shownLength();
+        if (rq.page > pageCount(length)) return outsideTheFile(err, "--page", rq.page, 1, pageCount(length));
+        if (rq.start > length) return outsideTheFile(err, "--start", rq.start, 1, length);
         if (rq.page > 0) {
             form.tables.pageNo = static_cast<std::int32_t>(rq.page - 1);
             form.onNextPageClicked();
@@ -156,89 +310,77 @@ int runCommand(const std::string& command, const Request& rq, const Terminal& te
         if (rq.json) {
             out << byteMapJson(form) << '\n';
         } else {
-            writeLines(out, {form.startCaptionLabel.caption(), form.pageCaptionLabel.caption(), form.textCaptionLabel.caption()});
-            writeLines(out, useColour(rq.colour, terminal) ? colouredMapRows(form.byteMapModel, colourDepth(terminal))
-                                                           : mapTextRows(form.byteMapModel));
+            for (const std::string& caption : {form.startCaptionLabel.caption(), form.pageCaptionLabel.caption(),
+                                               form.textCaptionLabel.caption()}) {
+                out << caption << '\n';
+            }
+            for (const std::string& row : useColour(rq.colour, terminal) ? colouredMapRows(form.byteMapModel, colourDepth(terminal))
+                                                                          : mapTextRows(form.byteMapModel)) {
+                out << row << '\n';
+            }
         }
     }
     return done;
 }
 
+int runRequest(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
+    if (rq.command == "scan") return runScan(rq.paths, rq.json, terminal, out, err);
+    if (rq.command == "where" || rq.command == "fields") return writeFields(rq, out, err);
+    return runCommand(rq, terminal, out, err);
+}
+
 }  // namespace
+
+std::vector<CommandWords> sondumpCommands() {
+    CLI::App app;
+    Words words;
+    buildCommandLine(app, words);
+    std::vector<CommandWords> commands;
+    for (const CLI::App* sub : app.get_subcommands({})) {
+        CommandWords command{sub->get_name(), {}};
+        for (const CLI::Option* option : sub->get_options()) {
+            for (const std::string& name : option->get_lnames()) command.options.push_back("--" + name);
+            for (const std::string& name : option->get_snames()) command.options.push_back("-" + name);
+        }
+        commands.push_back(std::move(command));
+    }
+    return commands;
+}
 
 int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Terminal& terminal) {
     CLI::App app{"sondump: the views of a song file (*.SON) as text", "sondump"};
-    app.set_version_flag("--version", std::string("sondump ") + SONVIEW_VERSION);
-    app.require_subcommand(1);
-    Request rq;
-
-    const auto withFile = [&](const char* name, const char* about) {
-        CLI::App* sub = app.add_subcommand(name, about);
-        sub->add_option("FILE", rq.file, "the song file")->required();
-        return sub;
-    };
-    withFile("report", "the load report, byte for byte (CR LF line ends)");
-    withFile("channels", "the channel-instrument caption, byte for byte (CR line ends)");
-    withFile("arrangement", "the rows of the arrangement list, one per line");
-    withFile("pattern", "the pattern view of an arrangement row")
-        ->add_option("ENTRY", rq.entry, "the row of the arrangement list, from 0")
-        ->required()
-        ->check(CLI::NonNegativeNumber);
-    CLI::App* events = withFile("events", "the event list of a track");
-    events->add_option("TRACK", rq.track, "the track index, 0 to 200")->required()->check(CLI::Range(0, layout::maxTrackIndex));
-    events->add_flag("--hide-noteoff", rq.hideNoteOff, "leave out the NoteOff rows");
-    CLI::App* bytes = withFile("bytes", "the byte map of a kilobyte");
-    CLI::Option_group* where = bytes->add_option_group("position", "where the kilobyte starts");
-    // Positions and pages are signed 32-bit numbers in the form.
-    const auto positive32 = CLI::Range(std::int64_t{1}, std::int64_t{std::numeric_limits<std::int32_t>::max()});
-    where->add_option("--start", rq.start, "the 1-based position of the first byte")->check(positive32);
-    where->add_option("--page", rq.page, "the page, from 1, as the paging shows it")->check(positive32);
-    where->require_option(1);
-    bytes->add_flag("--json", rq.json, "one JSON object instead of text");
-    const std::map<std::string, ColourWhen> colourWords = {
-        {"auto", ColourWhen::automatic}, {"always", ColourWhen::always}, {"never", ColourWhen::never}};
-    bytes->add_option("--color", rq.colour, "colour the map rows: auto, always or never")
-        ->transform(CLI::CheckedTransformer(colourWords, CLI::ignore_case))
-        ->option_text("WHEN");
-    CLI::App* midi = withFile("midi", "a track, or the pattern of an arrangement row, as a Standard MIDI File");
-    CLI::Option_group* what = midi->add_option_group("what", "what to export");
-    what->add_option("TRACK", rq.midiTrack, "the track index, 0 to 200")->check(CLI::Range(0, layout::maxTrackIndex));
-    what->add_option("--entry", rq.midiEntry, "the row of the arrangement list whose pattern to export")
-        ->check(CLI::NonNegativeNumber);
-    what->require_option(1);
-    midi->add_option("-o,--output", rq.output, "the MIDI file to write, or - for stdout")->required();
-    midi->add_option("--tempo", rq.tempo, "a tempo in beats a minute, written at the start")
-        ->check(CLI::Range(1.0, 1000.0));
-    withFile("where", "the field that holds a position of the file")
-        ->add_option("POS", rq.position, "the 1-based position")
-        ->required()
-        ->check(CLI::PositiveNumber);
-    withFile("fields", "the field of every position, as ranges")->add_flag("--json", rq.json, "one JSON array");
-    CLI::App* scan = app.add_subcommand("scan", "which song files under the paths open, and why the others do not");
-    scan->add_option("PATH", rq.paths, "song files and folders")->required();
-    scan->add_flag("--json", rq.json, "one JSON object a line");
-
+    Words words;
+    buildCommandLine(app, words);
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e, out, err) == 0 ? done : usage;
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e, out, err) == 0 ? done : usage;
     } catch (const CLI::ParseError& e) {
-        const int status = app.exit(e, out, err);
-        return status == 0 ? done : usage;
+        err << "sondump: " << e.what() << " (sondump --help says more)\n";
+        return usage;
     }
-    // Nothing thrown leaves sondump, and output that could not be written is no success: either
-    // is reported with the file's name, like a refusal.
+    auto checked = checkWords(app.get_subcommands().front()->get_name(), words, terminal);
+    if (auto* wrong = std::get_if<ArgumentError>(&checked)) {
+        err << "sondump: " << wrong->message << '\n';
+        return usage;
+    }
+    const Request& rq = std::get<Request>(checked);
+    // Nothing thrown leaves sondump, and output that could not be written is no success.
     try {
-        const std::string command = app.get_subcommands().front()->get_name();
-        const int status = command == "scan"                          ? runScan(rq.paths, rq.json, terminal, out, err)
-                           : command == "where" || command == "fields" ? writeFields(command, rq, out, err)
-                                                                       : runCommand(command, rq, terminal, out, err);
+        const int status = runRequest(rq, terminal, out, err);
+        errno = 0;
         if (!out.flush()) {
-            err << "sondump: " << rq.file << ": cannot write the output\n";
+            const int error = errno;
+            err << "sondump: standard output cannot be written" << (error != 0 ? std::string(": ") + std::strerror(error) : "")
+                << '\n';
             return failed;
         }
         return status;
     } catch (const std::exception& e) {
-        err << "sondump: " << rq.file << ": " << e.what() << '\n';
+        err << "sondump: " << quotedName(rq.file) << ": " << e.what() << '\n';
         return failed;
     }
 }

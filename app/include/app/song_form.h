@@ -120,6 +120,8 @@ public:
 
     // Where a refused file or an unreadable page goes: the window shows it, sondump prints it.
     std::function<void(const Refusal&)> onRefusal;
+    // Where the warnings of a song that loads go, after the status line.
+    std::function<void(const LoadWarning&)> onWarning;
 
     // Shows what went wrong where the user looks for it, and tells onRefusal.
     void refuse(const Refusal& refusal);

@@ -28,6 +28,23 @@ namespace son::midi {
 
 inline constexpr int ticksPerQuarter = 192;
 
+// A tempo as a Set Tempo event holds it: microseconds a quarter note in 24 bits, 1 to 16,777,215.
+// In beats a minute that is from about 3.5763 (60,000,000 / 16,777,215) to 60,000,000.
+class Tempo {
+public:
+    static constexpr std::uint32_t longestQuarter = 0xFFFFFF;
+    static constexpr double slowestBpm = 60'000'000.0 / longestQuarter;
+    static constexpr double fastestBpm = 60'000'000.0;
+
+    // The tempo of bpm beats a minute, or nothing for NaN and beyond the bounds.
+    [[nodiscard]] static std::optional<Tempo> ofBpm(double bpm);
+    [[nodiscard]] std::uint32_t quarterMicroseconds() const { return microseconds_; }
+
+private:
+    explicit Tempo(std::uint32_t microseconds) : microseconds_(microseconds) {}
+    std::uint32_t microseconds_;
+};
+
 // What an export wrote and what it folded on the way.
 struct ExportReport {
     int trackChunks = 0;
@@ -48,11 +65,11 @@ struct MidiFile {
 
 // Track index 0..200 of the loaded song, as its event list lists it.
 [[nodiscard]] MidiFile exportTrack(const SongTables& tables, const NoteNames& names, int track,
-                                   std::optional<double> tempoBpm = std::nullopt);
+                                   std::optional<Tempo> tempo = std::nullopt);
 
 // The pattern of arrangement entry 0..99: one chunk for each slot 1..16 whose track has events.
 [[nodiscard]] MidiFile exportPattern(const SongTables& tables, const NoteNames& names, int entry,
-                                     std::optional<double> tempoBpm = std::nullopt);
+                                     std::optional<Tempo> tempo = std::nullopt);
 
 // The report in a line, for stderr and the status bar.
 [[nodiscard]] std::string reportText(const ExportReport& report);

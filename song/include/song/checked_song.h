@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "song/file_bytes.h"
+#include "song/name_text.h"
 #include "song/refusal.h"
 
 namespace son {
@@ -21,6 +22,16 @@ struct TrackSpan {
     std::int64_t position = 0;
     int eventCount = 0;
     friend bool operator==(const TrackSpan&, const TrackSpan&) = default;
+};
+
+// A fault that does not stop the load: the song loads as it is, and the user hears of it.
+struct LoadWarning {
+    std::string path;
+    std::string reason;
+
+    // The path quoted, so that no name can break the line or act on a terminal.
+    [[nodiscard]] std::string message() const { return quotedName(path) + " " + reason; }
+    friend bool operator==(const LoadWarning&, const LoadWarning&) = default;
 };
 
 class CheckedSong {
@@ -34,6 +45,9 @@ public:
     // The loaded tracks in file order: track 17 first.
     [[nodiscard]] const std::vector<TrackSpan>& tracks() const { return tracks_; }
 
+    // What the load should say although the song loads; none for a whole song.
+    [[nodiscard]] const std::vector<LoadWarning>& warnings() const { return warnings_; }
+
     // The byte at a 1-based position, and the count bytes from there on; the check has
     // made sure that every position the load asks for lies inside the file.
     [[nodiscard]] std::uint8_t at(std::int64_t pos) const { return (*bytes_)[static_cast<std::size_t>(pos - 1)]; }
@@ -43,13 +57,19 @@ public:
 
 private:
     friend class SongCheck;
-    CheckedSong(std::string path, FileBytes bytes, int arrangeCount, std::vector<TrackSpan> tracks)
-        : path_(std::move(path)), bytes_(std::make_shared<const FileBytes>(std::move(bytes))), arrangeCount_(arrangeCount), tracks_(std::move(tracks)) {}
+    CheckedSong(std::string path, FileBytes bytes, int arrangeCount, std::vector<TrackSpan> tracks,
+                std::vector<LoadWarning> warnings)
+        : path_(std::move(path)),
+          bytes_(std::make_shared<const FileBytes>(std::move(bytes))),
+          arrangeCount_(arrangeCount),
+          tracks_(std::move(tracks)),
+          warnings_(std::move(warnings)) {}
 
     std::string path_;
     std::shared_ptr<const FileBytes> bytes_;
     int arrangeCount_;
     std::vector<TrackSpan> tracks_;
+    std::vector<LoadWarning> warnings_;
 };
 
 // Checks the bytes of the file at path against every limit the load relies on.

@@ -4,13 +4,16 @@
 #include <string>
 #include <variant>
 
+#include "song/name_text.h"
+
 namespace son {
 
 struct Refusal {
     std::string path;
     std::string reason;
 
-    [[nodiscard]] std::string message() const { return path + ": " + reason; }
+    // The path quoted, so that no name can break the line or act on a terminal.
+    [[nodiscard]] std::string message() const { return quotedName(path) + ": " + reason; }
     friend bool operator==(const Refusal&, const Refusal&) = default;
 };
 

@@ -92,11 +92,14 @@ public:
     // Selects a name given by the caller, listed or not, and runs the click handler.
     void setFileName(const std::string& name);
 
-    // Which name of the folder is the song shown, and which were refused: a list walked with the
-    // keys keeps its place on a refused name, and these marks keep the two apart.
+    // Which name of the folder is the song shown, which were refused, and which loaded with a
+    // warning: a list walked with the keys keeps its place on a refused name, and these marks
+    // keep them apart.
     [[nodiscard]] const std::string& loadedName() const { return loadedName_; }
     [[nodiscard]] bool refused(const std::string& name) const;
-    void markLoaded(const std::string& name);
+    [[nodiscard]] bool warned(const std::string& name) const;
+    // A loaded name is no longer refused; warned says whether its load came with a warning.
+    void markLoaded(const std::string& name, bool warned = false);
     void markRefused(const std::string& name);
 
     Handler onClick;
@@ -112,6 +115,7 @@ private:
     std::string fileName_;
     std::string loadedName_;
     std::vector<std::string> refused_;
+    std::vector<std::string> warned_;
 };
 
 // Where the chooser starts: the current folder, else the home folder, else the root.

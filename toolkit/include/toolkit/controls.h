@@ -77,7 +77,9 @@ private:
 // refused or an action that failed (an error). It stays until something replaces or clears it.
 class StatusLine : public Control {
 public:
-    enum class Kind { note, error };
+    // A note says what a click could not show; a warning, what a song that loads may lack; an
+    // error, what could not be done at all.
+    enum class Kind { note, warning, error };
     [[nodiscard]] const std::string& text() const { return text_; }
     [[nodiscard]] Kind kind() const { return kind_; }
     void show(std::string text, Kind kind);

@@ -8,36 +8,52 @@
 #include <string>
 #include <vector>
 
+#include "song/checked_song.h"
 #include "song/refusal.h"
 #include "song/song_tables.h"
 #include "sondump/terminal.h"
 
 namespace son {
 
-// What one song file gave.
+// What one line of a scan says: a song file that loaded (ok, or warn with the warnings), one that
+// was refused, or a place the walk could not read (error).
 struct ScanResult {
     std::string path;
-    std::optional<Refusal> refusal;  // set when refused
+    std::optional<Refusal> refusal;   // set when refused
+    std::optional<std::string> error; // set when the walk could not read the path
+    std::vector<LoadWarning> warnings;
     int entries = 0;
     int tracks = 0;
     std::int64_t events = 0;  // of the loaded tracks, end markers included
     std::int64_t length = 0;
 };
 
-// The files a scan of the paths looks at, in the order of the paths: a path given as a file is
-// taken whatever its name; a folder is walked for names matching *.SON in any case, without
-// following links to folders (so a link loop cannot trap the walk), and its files are sorted by
-// path. A path that does not exist is kept, to be refused.
-[[nodiscard]] std::vector<std::string> songFilesUnder(const std::vector<std::string>& paths);
+// What the walk found at a path: a song file to scan, or why a folder could not be read.
+struct WalkItem {
+    std::string path;
+    std::optional<std::string> error;
+    friend bool operator==(const WalkItem&, const WalkItem&) = default;
+};
+
+// What a scan of the paths looks at, in the order of the paths: a path given as a file is taken
+// whatever its name; a folder is walked for names matching *.SON in any case, without following
+// links to folders (so a link loop cannot trap the walk), its files sorted by path. A folder
+// that cannot be read is an item with its reason, and the walk goes on. A path that does not
+// exist is kept, to be refused. A file reached twice (by two arguments, or two names of one
+// file) is taken once, where it was reached first.
+[[nodiscard]] std::vector<WalkItem> songFilesUnder(const std::vector<std::string>& paths);
 
 // Checks and loads one file; special files are refused without being opened.
 [[nodiscard]] ScanResult scanSong(const std::string& path, SongTables& tables);
 
-// Runs the scan and writes its lines; returns the exit status (0 all loaded, 1 any refused).
+// Runs the scan and writes its lines; returns the exit status: 0 when every line is ok, 1 when a
+// line is not (warn, refused or error), 3 when the lines could not be written.
 int runScan(const std::vector<std::string>& paths, bool json, const Terminal& terminal, std::ostream& out,
             std::ostream& err);
 
-// One result as a line of text or of JSON, without the line end.
+// One result as a line of text or of JSON, without the line end. The text line quotes the path
+// as a shell would read it back; the JSON line gives it as text, and where it is no UTF-8 also
+// its bytes in hex ("path_hex"), from which it can be had back.
 [[nodiscard]] std::string scanLine(const ScanResult& result);
 [[nodiscard]] std::string scanJson(const ScanResult& result);
 

@@ -21,6 +21,14 @@ enum Exit { done = 0, refused = 1, usage = 2, failed = 3 };
 int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const Terminal& terminal = {});
 
+// Each subcommand with its options, as the command line takes them: what the shell completions
+// must offer.
+struct CommandWords {
+    std::string command;
+    std::vector<std::string> options;  // "--text", "-o"...
+};
+[[nodiscard]] std::vector<CommandWords> sondumpCommands();
+
 // The byte map and its captions as one JSON object.
 [[nodiscard]] std::string byteMapJson(const SongForm& form);
 

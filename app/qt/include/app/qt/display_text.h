@@ -1,6 +1,7 @@
-// How 8-bit text shows in the window. Each byte is the character with that code (Latin-1);
-// control codes, which would show as nothing and shift the columns, show as one-cell
-// placeholder glyphs instead, so no character is lost and the columns stay aligned.
+// How text shows in the window. The song's 8-bit text shows as the views show it to any reader
+// (each byte the character with that code, glyphs for bytes without a visible character);
+// messages are UTF-8 with every file name in them quoted; file names are the system's bytes,
+// shown escaped where they are no plain UTF-8.
 #pragma once
 
 #include <QString>
@@ -9,15 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "views/shown_text.h"
+
 namespace son::qt {
 
-enum class LineEnds {
-    none,  // a list row: every code shows as a glyph
-    crlf,  // the report: CR LF ends a line
-    cr,    // a label: CR starts a new line
-};
+using son::LineEnds;
 
+// Song text, with line ends as the window's lines.
 [[nodiscard]] QString displayText(const std::string& bytes, LineEnds lineEnds);
+
+// A message of the viewer's own (the status line): UTF-8 text.
+[[nodiscard]] QString messageText(const std::string& utf8);
+
+// A file or folder name as a list shows it: two names never look the same.
+[[nodiscard]] QString nameText(const std::string& name);
 
 // A tooltip that shows text exactly, markup and all: Qt would take text that looks like markup
 // as rich text. Lines stay lines; a line too long for the screen wraps. Text of a fixed-pitch
@@ -26,8 +32,5 @@ enum class LineEnds {
 
 // Rows, each as displayText shows a list row.
 [[nodiscard]] QStringList displayRows(const std::vector<std::string>& rows);
-
-// The glyph that stands for a byte that has no visible character of its own, or a null QChar.
-[[nodiscard]] QChar placeholderGlyph(unsigned char b);
 
 }  // namespace son::qt

@@ -1,0 +1,32 @@
+// The words of sondump's command line turned into values, each wrong word answered in a plain
+// sentence that names the argument and, for a number, its range.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace son {
+
+// What is wrong with an argument, as a sentence for the user.
+struct ArgumentError {
+    std::string message;
+};
+
+template <class T>
+using OrArgumentError = std::variant<T, ArgumentError>;
+
+// A whole number from first to last; name is how the help names the argument ("ENTRY").
+[[nodiscard]] OrArgumentError<std::int64_t> wholeNumber(const std::string& name, const std::string& text,
+                                                          std::int64_t first, std::int64_t last);
+
+// A number with a fraction from first to last, written with unit in the range's words.
+[[nodiscard]] OrArgumentError<double> realNumber(const std::string& name, const std::string& text, double first,
+                                                 double last, const std::string& unit);
+
+// One of the words an option takes.
+[[nodiscard]] OrArgumentError<std::string> oneOf(const std::string& name, const std::string& text,
+                                                 std::initializer_list<const char*> words);
+
+}  // namespace son
