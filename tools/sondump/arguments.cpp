@@ -3,21 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
 #include "song/name_text.h"
 
 namespace son {
 namespace {
 
-std::string rangeWords(std::int64_t first, std::int64_t last) { return std::to_string(first) + " to " + std::to_string(last); }
-
-std::string numberText(double v) {
-    std::ostringstream out;
-    out.precision(10);
-    out << v;
-    return out.str();
-}
+std::string wholeRange(std::int64_t first, std::int64_t last) { return std::to_string(first) + " to " + std::to_string(last); }
 
 }  // namespace
 
@@ -28,32 +20,34 @@ OrArgumentError<std::int64_t> wholeNumber(const std::string& name, const std::st
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     const bool digitsOnly = !text.empty() && stop == end;
     if (error == std::errc::result_out_of_range && digitsOnly) {
-        return ArgumentError{name + " " + text + " is out of range: " + rangeWords(first, last)};
+        return ArgumentError{name + " " + text + " is out of range: " + wholeRange(first, last)};
     }
     if (error != std::errc() || !digitsOnly) return ArgumentError{name + " " + quotedName(text) + " is not a whole number"};
-    if (value < first || value > last) return ArgumentError{name + " " + text + " is out of range: " + rangeWords(first, last)};
+    if (value < first || value > last) return ArgumentError{name + " " + text + " is out of range: " + wholeRange(first, last)};
     return value;
 }
 
 OrArgumentError<double> realNumber(const std::string& name, const std::string& text, double first, double last,
-                                   const std::string& unit) {
+                                   const std::string& rangeWords) {
     char* stop = nullptr;
     const double value = text.empty() ? NAN : std::strtod(text.c_str(), &stop);
     if (text.empty() || stop != text.c_str() + text.size() || std::isnan(value)) {
         return ArgumentError{name + " " + quotedName(text) + " is not a number"};
     }
     if (!(value >= first && value <= last)) {
-        return ArgumentError{name + " " + text + " is out of range: " + numberText(first) + " to " + numberText(last) + " " + unit};
+        return ArgumentError{name + " " + text + " is out of range: " + rangeWords};
     }
     return value;
 }
 
 OrArgumentError<std::string> oneOf(const std::string& name, const std::string& text, std::initializer_list<const char*> words) {
     std::string list;
+    std::size_t k = 0;
     for (const char* word : words) {
         if (text == word) return text;
-        list += list.empty() ? "" : ", ";
+        list += k == 0 ? "" : k + 1 == words.size() ? " or " : ", ";
         list += word;
+        ++k;
     }
     return ArgumentError{name + " takes " + list + ", not " + quotedName(text)};
 }

@@ -73,6 +73,8 @@ struct Request {
 };
 
 constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
+// The bounds of a Set Tempo event, the lower one rounded up so that the number shown is taken.
+constexpr const char* tempoRange = "3.5763 to 60000000 beats a minute";
 constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
 
 // The subcommands that write the song's own text.
@@ -175,7 +177,7 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
         if (w.output.empty()) return ArgumentError{"-o is empty: name the MIDI file to write, or - for stdout"};
         if (w.tempo) {
             double bpm = 0;
-            take(realNumber("--tempo", *w.tempo, midi::Tempo::slowestBpm, midi::Tempo::fastestBpm, "beats a minute"), bpm,
+            take(realNumber("--tempo", *w.tempo, midi::Tempo::slowestBpm, midi::Tempo::fastestBpm, tempoRange), bpm,
                  error);
             rq.tempo = midi::Tempo::ofBpm(bpm);
         }

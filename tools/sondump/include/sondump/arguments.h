@@ -21,9 +21,9 @@ using OrArgumentError = std::variant<T, ArgumentError>;
 [[nodiscard]] OrArgumentError<std::int64_t> wholeNumber(const std::string& name, const std::string& text,
                                                           std::int64_t first, std::int64_t last);
 
-// A number with a fraction from first to last, written with unit in the range's words.
+// A number with a fraction from first to last; rangeWords says the range to the user.
 [[nodiscard]] OrArgumentError<double> realNumber(const std::string& name, const std::string& text, double first,
-                                                 double last, const std::string& unit);
+                                                 double last, const std::string& rangeWords);
 
 // One of the words an option takes.
 [[nodiscard]] OrArgumentError<std::string> oneOf(const std::string& name, const std::string& text,
