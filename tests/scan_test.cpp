@@ -5,11 +5,18 @@
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 
 #include "sondump/scan.h"
 #include "sondump/sondump.h"
 #include "test_support/open_watch.h"
+#include "test_support/ordinary_user.h"
 #include "test_support/sondump_run.h"
 #include "test_support/song_fixture.h"
 
@@ -117,6 +124,109 @@ TEST_F(ScanTest, ManySongsComeOutInOrder) {
     const auto lines = linesOf(scan({many}).out);
     ASSERT_EQ(lines.size(), want.size());
     for (std::size_t k = 0; k < want.size(); ++k) EXPECT_TRUE(lines[k].starts_with(want[k])) << lines[k];
+}
+
+// Names that would end a line, fake another or drive a terminal: each line is one real file.
+TEST_F(ScanTest, EachLineIsOneRealFileWhateverItsName) {
+    const std::string hostile = root() + "/hostile";
+    fs::create_directory(hostile);
+    const std::string names[] = {"x.SON: ok: 99 entries, 0 tracks, 0 events, 1 bytes\nfake.SON", "\x1b]0;PWNED\x07.SON",
+                                 "Caf\xE9.SON"};
+    for (const std::string& name : names) (void)folder.write("hostile/" + name, good);
+    const DumpResult run = scan({hostile});
+    const auto lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 3U) << run.out;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        EXPECT_TRUE(line.starts_with(hostile + "/") || line.starts_with("'" + hostile + "/")) << line;
+    }
+    EXPECT_NE(run.out.find("$'\\n''fake.SON': ok: 1 entries"), std::string::npos) << run.out;
+
+    const auto json = linesOf(scan({"--json", hostile}).out);
+    ASSERT_EQ(json.size(), 3U);
+    std::set<std::string> recovered;
+    for (const std::string& line : json) {
+        const auto j = nlohmann::json::parse(line);
+        std::string path = j["path"];
+        if (j.contains("path_hex")) {
+            const std::string hex = j["path_hex"];
+            path.clear();
+            for (std::size_t i = 0; i < hex.size(); i += 2) path += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        }
+        recovered.insert(path);
+    }
+    std::set<std::string> want;
+    for (const std::string& name : names) want.insert(hostile + "/" + name);
+    EXPECT_EQ(recovered, want);
+}
+
+TEST_F(ScanTest, EachFileIsScannedOnceHoweverOftenTheArgumentsReachIt) {
+    fs::create_hard_link(root() + "/A.SON", root() + "/sub/again.SON");
+    const DumpResult run = scan({root() + "/sub", root() + "/sub", root() + "/sub/b.son", root() + "/A.SON"});
+    EXPECT_EQ(linesOf(run.out).size(), 2U) << run.out;
+    EXPECT_TRUE(run.out.starts_with(root() + "/sub/again.SON: ok")) << run.out;
+}
+
+// A folder with a name too long for the system to open: the walk says so and goes on.
+TEST_F(ScanTest, AWalkErrorIsALineAndTheWalkGoesOn) {
+    const std::string deep = root() + "/deep";
+    fs::create_directory(deep);
+    const std::string level(200, 'd');
+    int fd = ::open(deep.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int k = 0; k < 22; ++k) {
+        ASSERT_EQ(::mkdirat(fd, level.c_str(), 0755), 0);
+        const int next = ::openat(fd, level.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    ::close(fd);
+    (void)folder.write("deep/z.SON", good);
+    const DumpResult run = scan({deep});
+    const auto lines = linesOf(run.out);
+    ASSERT_EQ(lines.size(), 2U) << run.out;
+    EXPECT_NE(lines[0].find(": error: cannot be read: File name too long"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], deep + "/z.SON: ok: 1 entries, 1 tracks, 2 events, " + std::to_string(good.size()) + " bytes");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "scanned 1 song files: 1 ok, 0 warn, 0 refused; 1 folder could not be read\n");
+    // The tree is deeper than a path can name: it goes level by level.
+    const auto removeLevels = [&](auto& self, int parent, int levels) -> void {
+        if (levels == 0) return;
+        const int child = ::openat(parent, level.c_str(), O_RDONLY | O_DIRECTORY);
+        self(self, child, levels - 1);
+        ::close(child);
+        ::unlinkat(parent, level.c_str(), AT_REMOVEDIR);
+    };
+    const int top = ::open(deep.c_str(), O_RDONLY | O_DIRECTORY);
+    removeLevels(removeLevels, top, 22);
+    ::close(top);
+}
+
+TEST_F(ScanTest, AFolderAUserCannotReadIsALineOfItsOwn) {
+    fs::permissions(root(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::create_directory(root() + "/locked");
+    (void)folder.write("locked/L.SON", good);
+    fs::permissions(root() + "/locked", fs::perms::none);
+    fs::create_directory(root() + "/out");
+    fs::permissions(root() + "/out", fs::perms::all);
+    const std::string outFile = root() + "/out/lines";
+    const int status = test::asOrdinaryUser([&] {
+        const DumpResult run = scan({root() + "/A.SON", root() + "/locked"});
+        std::ofstream(outFile) << run.status << '\n' << run.out;
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+    std::ifstream in(outFile);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(linesOf(written), (std::vector<std::string>{
+                                    "1", root() + "/A.SON: ok: 1 entries, 1 tracks, 2 events, " + std::to_string(good.size()) + " bytes",
+                                    root() + "/locked: error: cannot be read: Permission denied"}));
+}
+
+TEST_F(ScanTest, OutputThatCannotBeWrittenStopsTheScanWithoutASummary) {
+    std::ostringstream err;
+    std::ostream out(nullptr);  // every write fails
+    EXPECT_EQ(runSondump({"scan", root()}, out, err), 3);
+    EXPECT_EQ(err.str(), "sondump: standard output cannot be written\n");
 }
 
 }  // namespace
