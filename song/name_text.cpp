@@ -93,29 +93,32 @@ std::string quotedName(std::string_view name) {
         i += c.length;
     }
     if (plain) return std::string(name);
+    // Runs of plain characters go in '...', runs of control bytes in $'...'.
+    enum class Run { none, quoted, dollar };
     std::string out;
-    bool inQuotes = false;
-    const auto quote = [&](bool open) {
-        if (inQuotes != open) out += '\'';
-        inQuotes = open;
+    Run run = Run::none;
+    const auto enter = [&](Run next) {
+        if (run == next) return;
+        if (run != Run::none) out += '\'';
+        if (next == Run::quoted) out += '\'';
+        if (next == Run::dollar) out += "$'";
+        run = next;
     };
     for (std::size_t i = 0; i < name.size();) {
         const NameChar c = nextChar(name, i);
         if (!c.valid || isControl(c.code)) {
-            quote(false);
-            out += "$'";
+            enter(Run::dollar);
             for (std::size_t k = 0; k < c.length; ++k) out += dollarEscape(static_cast<std::uint8_t>(name[i + k]));
-            out += '\'';
         } else if (c.code == '\'') {
-            quote(false);
+            enter(Run::none);
             out += "\\'";
         } else {
-            quote(true);
+            enter(Run::quoted);
             out.append(name.substr(i, c.length));
         }
         i += c.length;
     }
-    quote(false);
+    enter(Run::none);
     return out.empty() ? "''" : out;
 }
 

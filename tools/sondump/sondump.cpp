@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -353,6 +354,16 @@ int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ost
     CLI::App app{"sondump: the views of a song file (*.SON) as text", "sondump"};
     Words words;
     buildCommandLine(app, words);
+    const auto subcommands = app.get_subcommands({});
+    const auto isCommand = [&](const std::string& word) {
+        return std::any_of(subcommands.begin(), subcommands.end(), [&](const CLI::App* sub) { return sub->get_name() == word; });
+    };
+    if (!args.empty() && !args.front().starts_with("-") && !isCommand(args.front())) {
+        std::string names;
+        for (const CLI::App* sub : subcommands) names += (names.empty() ? "" : ", ") + sub->get_name();
+        err << "sondump: " << quotedName(args.front()) << " is no command; the commands are " << names << '\n';
+        return usage;
+    }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
@@ -361,7 +372,8 @@ int runSondump(const std::vector<std::string>& args, std::ostream& out, std::ost
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e, out, err) == 0 ? done : usage;
     } catch (const CLI::ParseError& e) {
-        err << "sondump: " << e.what() << " (sondump --help says more)\n";
+        // The words may hold any bytes a script gave: none reaches the terminal as a control.
+        err << "sondump: " << escapedName(e.what()) << " (sondump --help says more)\n";
         return usage;
     }
     auto checked = checkWords(app.get_subcommands().front()->get_name(), words, terminal);
