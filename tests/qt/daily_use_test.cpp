@@ -76,6 +76,43 @@ private Q_SLOTS:
     void init() { startWindow(); }
     void cleanup() { stopWindow(); }
 
+    // Names that are no UTF-8 show escaped, each as its own, and open by their bytes.
+    void namesThatAreNoUtf8ShowEscapedAndOpen() {
+        const writer::Bytes song = writer::write(test::windowSong());
+        const std::string latin1 = "Caf\xE9.SON";
+        (void)folder->write(latin1, song);
+        (void)folder->write("Caf\\xE9.SON", song);
+        (void)folder->write("Caf\xC3\xA9.SON", song);
+        form->folderList.setPath(folder->path());
+        window->sync();
+        auto* files = widget<QListWidget>("fileList");
+        QStringList shown;
+        for (int row = 0; row < files->count(); ++row) shown << files->item(row)->text();
+        shown.sort();
+        QCOMPARE(shown, QStringList({"Caf\\\\xE9.SON", "Caf\\xE9.SON", QString::fromUtf8("Caf\u00E9.SON")}));
+        window->openPath(folder->path() + "/" + latin1);
+        QCOMPARE(form->tables.songPath, folder->path() + "/" + latin1);
+        QCOMPARE(window->windowTitle(), QString::fromUtf8("Caf\\xE9.SON \u2014 sonview"));
+        QCOMPARE(statusText(), QString());
+    }
+
+    // A song cut short loads, and says so in its own sign and colour, apart from a refusal's.
+    void aSongCutShortLoadsWithAWarning() {
+        (void)folder->write("CUT.SON", writer::write(test::smallSong()));
+        (void)folder->write("BAD.SON", {1, 2, 3});
+        clickFile("BAD.SON");
+        const QIcon refusedSign = widget<QListWidget>("fileList")->findItems("BAD.SON", Qt::MatchExactly).front()->icon();
+        clickFile("CUT.SON");
+        QVERIFY2(statusText().endsWith("it may be cut short"), qPrintable(statusText()));
+        QVERIFY(widget<QLabel>("statusIcon")->isVisible());
+        QCOMPARE(widget<QLabel>("statusText")->palette().color(QPalette::WindowText), QColor(138, 88, 0));
+        const QListWidgetItem* cut = widget<QListWidget>("fileList")->findItems("CUT.SON", Qt::MatchExactly).front();
+        QVERIFY(!cut->icon().isNull());
+        QVERIFY(cut->icon().cacheKey() != refusedSign.cacheKey());
+        QVERIFY(cut->toolTip().contains("loaded with a warning"));
+        QCOMPARE(rowsOf("arrangementList").size(), 2);
+    }
+
     // Click slot 1 of one song, then another song: no events of the first stay on screen.
     void aLoadEmptiesTheEventList() {
         loadTwoSongs();
