@@ -3,7 +3,7 @@ _sondump() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="report channels arrangement pattern events bytes scan"
+    local commands="report channels arrangement pattern events bytes midi where fields scan"
     local command="" word
     for word in "${words[@]:1:cword-1}"; do
         case " $commands " in *" $word "*) command=$word; break ;; esac
@@ -15,13 +15,21 @@ _sondump() {
     fi
     case $prev in
         --color) COMPREPLY=($(compgen -W "auto always never" -- "$cur")); return ;;
-        --start|--page) return ;;
+        --text) COMPREPLY=($(compgen -W "auto utf8 raw" -- "$cur")); return ;;
+        -o|--output) _filedir '@(mid|MID)'; return ;;
+        --start|--page|--entry|--tempo) return ;;
     esac
     if [[ $cur == -* ]]; then
-        local options="--help"
+        local options="-h --help"
         case $command in
-            events) options+=" --hide-noteoff" ;;
+            report) options+=" --text" ;;
+            channels) options+=" --text" ;;
+            arrangement) options+=" --text" ;;
+            pattern) options+=" --text" ;;
+            events) options+=" --text --hide-noteoff" ;;
             bytes) options+=" --start --page --json --color" ;;
+            midi) options+=" --entry -o --output --tempo" ;;
+            fields) options+=" --json" ;;
             scan) options+=" --json" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
