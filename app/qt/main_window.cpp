@@ -57,18 +57,18 @@ QLabel* makeLabel(const char* name, bool border, QWidget* parent) {
     return label;
 }
 
-// The sign of a song that loaded with a warning: a triangle in amber, a shade apart from the
-// refusal's sign, so that a list shows which names loaded whole.
+// The sign of a song that loaded with a warning: an orange triangle with a white mark, a shade
+// apart from the refusal's yellow one, so that a list shows which names loaded whole.
 QIcon warningSign() {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor amber(236, 164, 0);
-    painter.setPen(QPen(amber.darker(140), 2));
-    painter.setBrush(amber);
+    const QColor orange(214, 112, 0);
+    painter.setPen(QPen(orange.darker(130), 2));
+    painter.setBrush(orange);
     painter.drawPolygon(QPolygonF({QPointF(16, 2), QPointF(30, 29), QPointF(2, 29)}));
-    painter.setPen(QPen(Qt::black, 4, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(16, 11, 16, 19);
     painter.drawPoint(16, 25);
     return QIcon(pixmap);
