@@ -42,29 +42,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& s = folder.song;
     son::writer::writeFile(s, son::writer::Bytes(data, data + size));
     const std::string last = std::to_string(size == 0 ? 1 : size);
-    const std::vector<std::vector<std::string>> commands = {
-        {"report", s},
-        {"channels", s},
-        {"arrangement", s},
-        {"pattern", s, "0"},
-        {"pattern", s, "1"},
-        {"events", s, "0"},
-        {"events", s, "17"},
-        {"events", s, "18", "--hide-noteoff"},
-        {"bytes", s, "--page", "1", "--json"},
-        {"bytes", s, "--start", last, "--color", "always"},
-        {"midi", s, "17", "-o", folder.midi, "--tempo", "97.5"},
-        {"midi", s, "--entry", "1", "-o", folder.midi},
-        {"where", s, "1"},
-        {"where", s, last},
-        {"fields", s},
-        {"fields", s, "--json"},
-        {"scan", folder.path},
-        {"scan", "--json", folder.path},
+    // Where stdout is a terminal the text commands, the colours and scan's lines change; the
+    // other commands write the same either way and run once (the field map's JSON is the
+    // slowest of all).
+    struct Command {
+        std::vector<std::string> args;
+        bool onATerminalToo;
     };
-    for (const auto& command : commands) {
-        run(command, false);
-        if (command[0] != "midi") run(command, true);
+    const std::vector<Command> commands = {
+        {{"report", s}, true},
+        {{"channels", s}, true},
+        {{"arrangement", s}, true},
+        {{"pattern", s, "0"}, true},
+        {{"pattern", s, "1"}, true},
+        {{"events", s, "0"}, true},
+        {{"events", s, "17"}, true},
+        {{"events", s, "18", "--hide-noteoff"}, true},
+        {{"bytes", s, "--page", "1", "--json"}, false},
+        {{"bytes", s, "--start", last}, true},
+        {{"midi", s, "17", "-o", folder.midi, "--tempo", "97.5"}, false},
+        {{"midi", s, "--entry", "1", "-o", folder.midi}, false},
+        {{"where", s, "1"}, false},
+        {{"where", s, last}, false},
+        {{"fields", s}, false},
+        {{"fields", s, "--json"}, false},
+        {{"scan", folder.path}, true},
+        {{"scan", "--json", folder.path}, false},
+    };
+    for (const Command& command : commands) {
+        run(command.args, false);
+        if (command.onATerminalToo) run(command.args, true);
     }
     return 0;
 }

@@ -2,6 +2,10 @@
 // window shows it (valid UTF-8, no control code but line ends); through a pipe, the bytes.
 #include <gtest/gtest.h>
 
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "song/song_layout.h"
@@ -149,6 +153,33 @@ TEST_F(HostileTextTest, TheChannelCaptionEndsItsLinesForATerminal) {
     const std::string shown = sondump({"channels", path, "--text", "utf8"}).out;
     EXPECT_EQ(std::count(raw.begin(), raw.end(), '\r'), std::count(shown.begin(), shown.end(), '\n'));
     EXPECT_EQ(shown.find('\r'), std::string::npos);
+}
+
+// The real program on a real pseudo-terminal: it finds the terminal itself.
+TEST_F(HostileTextTest, OnARealTerminalTheProgramSendsNoControlCode) {
+    for (const auto& command : textCommands) {
+        const auto args = withFile(command, path);
+        int terminal = -1;
+        const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::vector<char*> argv{const_cast<char*>("sondump")};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(SONVIEW_SONDUMP, argv.data());
+            ::_exit(127);
+        }
+        std::string shown;
+        char buffer[4096];
+        // The terminal reports an error once the program has gone.
+        for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+        ::close(terminal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args[0];
+        EXPECT_FALSE(shown.empty()) << args[0];
+        EXPECT_EQ(firstUnsafe(shown), -2) << args[0] << ": " << shown;
+    }
 }
 
 TEST_F(HostileTextTest, AWrongTextModeIsAUsageError) {
