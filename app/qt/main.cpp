@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <optional>
 #include <variant>
 
 #include "app/qt/local_path.h"
@@ -11,8 +12,25 @@
 #include "app/song_form.h"
 #include "app/viewer_args.h"
 
+namespace {
+
+// Answers --help and --version; nothing when the command line asks for the window.
+std::optional<int> answerWithoutAWindow(const son::ViewerArgs& args) {
+    if (args.help) return std::fputs(son::viewerUsage().c_str(), stdout) < 0 ? 1 : 0;
+    if (args.version) return std::printf("sonview %s\n", SONVIEW_VERSION) < 0 ? 1 : 0;
+    return std::nullopt;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    // The toolkit takes its own options (-platform, -style...) out of argv; the rest is ours.
+    // Help and version need no display; a command line that holds the toolkit's own options
+    // (-platform, -style...) is read again once the toolkit has taken them out.
+    const auto early = son::parseViewerArgs(std::vector<std::string>(argv + 1, argv + argc));
+    if (const auto* args = std::get_if<son::ViewerArgs>(&early)) {
+        if (const auto status = answerWithoutAWindow(*args)) return *status;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("sonview");
     QApplication::setApplicationVersion(SONVIEW_VERSION);
@@ -26,8 +44,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const son::ViewerArgs& args = std::get<son::ViewerArgs>(parsed);
-    if (args.help) return std::fputs(son::viewerUsage().c_str(), stdout) < 0 ? 1 : 0;
-    if (args.version) return std::printf("sonview %s\n", SONVIEW_VERSION) < 0 ? 1 : 0;
+    if (const auto status = answerWithoutAWindow(args)) return *status;
 
     auto tables = son::makeSongTables();
     son::SongForm form(*tables);
