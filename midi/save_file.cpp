@@ -159,16 +159,13 @@ private:
 
 std::optional<Refusal> writeNewFile(const std::string& path, const std::string& shownPath,
                                     const std::vector<std::uint8_t>& bytes, const struct stat* replaced) {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = replaced != nullptr ? (replaced->st_mode & 07777) : (0666 & ~mask);
-    auto created = NewFile::create(path, mode);
+    // A new file gets the usual permissions (the umask applies as the file is made); a file that
+    // takes another's place keeps that one's mode whole.
+    auto created = NewFile::create(path, 0666);
     if (auto* refusal = std::get_if<Refusal>(&created)) return Refusal{shownPath, refusal->reason};
     NewFile& file = std::get<NewFile>(created);
-    // The unnamed file was made with the mode less the umask; the old file's mode is kept whole.
-    if (::fchmod(file.fd(), mode) != 0 || !writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0) {
-        return cannotWrite(shownPath, errno);
-    }
+    const bool modeKept = replaced == nullptr || ::fchmod(file.fd(), replaced->st_mode & 07777) == 0;
+    if (!modeKept || !writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0) return cannotWrite(shownPath, errno);
     if (!(replaced != nullptr ? file.replace(path) : file.linkAs(path))) return cannotWrite(shownPath, errno);
     const Descriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) ::fsync(folder.get());
