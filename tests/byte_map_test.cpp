@@ -1,6 +1,7 @@
 // The byte map: classes, cells, captions, and the kilobyte paging.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "test_support/song_fixture.h"

@@ -2,6 +2,7 @@
 // from the command's own list, so that neither can drift from the other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>

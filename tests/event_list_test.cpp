@@ -1,6 +1,9 @@
 // The event list of a track, the NoteOff switch and the choice of a track from the slot list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "test_support/song_fixture.h"
 #include "views/event_list.h"
 

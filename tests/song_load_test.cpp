@@ -1,6 +1,7 @@
 // What a load puts into the tables, what it leaves, and the form after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "song/checked_song.h"

@@ -1,5 +1,6 @@
 #include "song_writer/song_writer.h"
 
+#include <algorithm>
 #include <fstream>
 #include <span>
 #include <stdexcept>

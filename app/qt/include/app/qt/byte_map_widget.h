@@ -38,6 +38,9 @@ private:
 };
 
 class ByteMapWidget : public QWidget {
+    // Declared so that findChild can tell the map apart from other widgets (Qt 6.8 insists).
+    Q_OBJECT
+
 public:
     ByteMapWidget(const tk::DrawingSurface& surface, const ByteMapModel& model, const tk::PositionMark& mark,
                   QWidget* parent);
