@@ -7,6 +7,7 @@
 #include <optional>
 #include <variant>
 
+#include "app/about.h"
 #include "app/qt/local_path.h"
 #include "app/qt/main_window.h"
 #include "app/song_form.h"
@@ -17,7 +18,7 @@ namespace {
 // Answers --help and --version; nothing when the command line asks for the window.
 std::optional<int> answerWithoutAWindow(const son::ViewerArgs& args) {
     if (args.help) return std::fputs(son::viewerUsage().c_str(), stdout) < 0 ? 1 : 0;
-    if (args.version) return std::printf("sonview %s\n", SONVIEW_VERSION) < 0 ? 1 : 0;
+    if (args.version) return std::fputs(son::versionText("sonview").c_str(), stdout) < 0 ? 1 : 0;
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/about.h"
 #include "app/song_form.h"
 #include "midi/midi_export.h"
 #include "midi/save_file.h"
@@ -24,10 +25,6 @@
 #include "sondump/scan.h"
 #include "views/byte_map.h"
 #include "views/shown_text.h"
-
-#ifndef SONVIEW_VERSION
-#define SONVIEW_VERSION "0.0.0"
-#endif
 
 namespace son {
 namespace {
@@ -85,7 +82,10 @@ bool writesSongText(const std::string& command) {
 }
 
 void buildCommandLine(CLI::App& app, Words& w) {
-    app.set_version_flag("--version", std::string("sondump ") + SONVIEW_VERSION);
+    // CLI11 ends the text with a line end of its own.
+    std::string version = versionText("sondump");
+    version.pop_back();
+    app.set_version_flag("--version", version);
     app.require_subcommand(1);
     const auto withFile = [&](const char* name, const char* about) {
         CLI::App* sub = app.add_subcommand(name, about);
