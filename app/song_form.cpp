@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "midi/midi_export.h"
-#include "midi/save_file.h"
+#include "output/save_file.h"
 #include "song/checked_song.h"
 #include "song/name_text.h"
 #include "song/song_file.h"

@@ -1,16 +1,17 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that each core folder includes only its own headers and those of the folders below it:
-# song and toolkit stand alone, views build on them, the MIDI export on the views, the form on
-# all of them. Run with
+# song and toolkit stand alone, views build on them, the MIDI export on the views, the file
+# writer on the song's refusals, the form on all of them. Run with
 #   cmake -DSOURCE_DIR=<project> -P cmake/check_includes.cmake
 set(allowed_song song)
 set(allowed_toolkit toolkit)
 set(allowed_views views song toolkit)
 set(allowed_midi midi views song toolkit)
-set(allowed_app app midi views song toolkit)
+set(allowed_output output song)
+set(allowed_app app midi output views song toolkit)
 
 set(faults "")
-foreach(folder song toolkit views midi app)
+foreach(folder song toolkit views midi output app)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   # The window's folder lies inside app/ but above it.
   list(FILTER sources EXCLUDE REGEX "^${SOURCE_DIR}/app/qt/")

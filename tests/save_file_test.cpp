@@ -13,7 +13,7 @@
 #include <set>
 #include <thread>
 
-#include "midi/save_file.h"
+#include "output/save_file.h"
 #include "test_support/ordinary_user.h"
 #include "test_support/song_fixture.h"
 

@@ -14,7 +14,7 @@
 #include "app/about.h"
 #include "app/song_form.h"
 #include "midi/midi_export.h"
-#include "midi/save_file.h"
+#include "output/save_file.h"
 #include "song/checked_song.h"
 #include "song/field_map.h"
 #include "song/name_text.h"

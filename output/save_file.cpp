@@ -1,4 +1,4 @@
-#include "midi/save_file.h"
+#include "output/save_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
