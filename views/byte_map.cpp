@@ -8,17 +8,20 @@
 namespace son {
 namespace {
 
-constexpr tk::Rgb green{0, 255, 0};
-constexpr tk::Rgb black{0, 0, 0};
-constexpr tk::Rgb blue{0, 0, 255};
-constexpr tk::Rgb red{255, 0, 0};
+static_assert([] {
+    int next = 0;
+    for (std::size_t k = 0; k < byteClasses.size(); ++k) {
+        if (static_cast<std::size_t>(byteClasses[k].cls) != k || byteClasses[k].first != next) return false;
+        next = byteClasses[k].last + 1;
+    }
+    return next == 256;
+}(), "the classes cover the bytes 0..255 in order, each once");
 
 constexpr ByteLook lookOf(int b) {
-    if (b <= 9) return {ByteClass::control, static_cast<char>(b + 48), green};
-    if (b <= 31) return {ByteClass::controlHi, static_cast<char>(b + 55), green};
-    if (b <= 122) return {ByteClass::text, static_cast<char>(b), black};
-    if (b <= 195) return {ByteClass::upper, static_cast<char>(b - 72), blue};
-    return {ByteClass::top, static_cast<char>(b - 133), red};
+    for (const ByteClassInfo& info : byteClasses) {
+        if (b <= info.last) return {info.cls, static_cast<char>(b - info.shift), info.colour};
+    }
+    return {};
 }
 
 constexpr std::array<ByteLook, 256> makeLooks() {
@@ -33,15 +36,14 @@ constexpr std::array<ByteLook, 256> looks = makeLooks();
 
 const ByteLook& byteLook(std::uint8_t b) { return looks[b]; }
 
-const char* classWords(ByteClass cls) {
-    switch (cls) {
-        case ByteClass::control: return "control code 0-9, a green digit";
-        case ByteClass::controlHi: return "control code 10-31, a green letter";
-        case ByteClass::text: return "text, black";
-        case ByteClass::upper: return "byte 123-195, blue";
-        case ByteClass::top: return "byte 196-255, red";
+std::string classesInWords() {
+    std::string text;
+    for (const ByteClassInfo& info : byteClasses) {
+        text += text.empty() ? "" : info.cls == byteClasses.back().cls ? " and " : ", ";
+        text += "bytes " + std::to_string(info.first) + " to " + std::to_string(info.last) + " as " + info.shownAs +
+                " in " + info.colourName;
     }
-    return "";
+    return text;
 }
 
 ByteMapModel::ByteMapModel(std::int64_t start, std::vector<std::uint8_t> bytes, int rowWidth)

@@ -32,10 +32,9 @@ ByteMapWidget::ByteMapWidget(const tk::DrawingSurface& surface, const ByteMapMod
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setAccessibleName("byte map");
-    setAccessibleDescription(
-        "1024 bytes of the song file, 64 to a row, one character a byte in the colour of its class: control "
-        "codes 0 to 9 as green digits, 10 to 31 as green letters A to V, text 32 to 122 as itself in black, "
-        "bytes 123 to 195 in blue and 196 to 255 in red. The pointer on a byte names its position and field.");
+    setAccessibleDescription(QString::fromStdString(
+        "1024 bytes of the song file, 64 to a row, one character a byte in the colour of its class: " +
+        classesInWords() + ". The pointer on a byte names its position and field."));
 }
 
 ByteMapGeometry ByteMapWidget::geometry() const { return {QFontMetricsF(font()), static_cast<double>(logicalDpiY())}; }

@@ -38,15 +38,6 @@ int nearestCode(tk::Rgb rgb) {
     return best;
 }
 
-// The colour a class shows in: the look of any byte of the class.
-tk::Rgb colourOf(ByteClass cls) {
-    for (int b = 0; b < 256; ++b) {
-        const ByteLook& look = byteLook(static_cast<std::uint8_t>(b));
-        if (look.cls == cls) return look.colour;
-    }
-    return {};
-}
-
 }  // namespace
 
 bool useColour(ColourWhen when, const Terminal& terminal) {
@@ -66,7 +57,7 @@ ColourDepth colourDepth(const Terminal& terminal) {
 
 std::string colourEscape(ByteClass cls, ColourDepth depth) {
     if (cls == ByteClass::text) return {};
-    const tk::Rgb rgb = colourOf(cls);
+    const tk::Rgb rgb = classInfo(cls).colour;
     if (depth == ColourDepth::sixteen) return "\x1b[" + std::to_string(nearestCode(rgb)) + "m";
     return "\x1b[38;2;" + std::to_string(rgb.red) + ";" + std::to_string(rgb.green) + ";" + std::to_string(rgb.blue) +
            "m";

@@ -14,13 +14,32 @@
 
 namespace son {
 
-enum class ByteClass {
-    control,    // 0..9 as "0".."9", green
-    controlHi,  // 10..31 as "A".."V", green
-    text,       // 32..122 as themselves, black; gathered into the text caption
-    upper,      // 123..195 shifted down by 72, blue
-    top,        // 196..255 shifted down by 133, red
+enum class ByteClass { control, controlHi, text, upper, top };
+
+// One class of byte, whole: the values it holds, the character each shows as, its colour, and
+// the words that say so. Every reader of the classes takes them from this one table: the map,
+// the terminal's colours, the readouts, the accessible description; the help page and the
+// manual page are tested against it.
+struct ByteClassInfo {
+    ByteClass cls;
+    int first;                 // the byte values first..last
+    int last;
+    int shift;                 // each byte shows as the character with the code of the byte less shift
+    const char* shownAs;       // the characters, in words
+    tk::Rgb colour;
+    const char* colourName;
+    const char* words;         // the class for readers who do not see the colour
 };
+
+inline constexpr std::array<ByteClassInfo, 5> byteClasses = {{
+    {ByteClass::control, 0, 9, -48, "0 to 9", {0, 255, 0}, "green", "control code 0-9, a green digit"},
+    {ByteClass::controlHi, 10, 31, -55, "A to V", {0, 255, 0}, "green", "control code 10-31, a green letter"},
+    {ByteClass::text, 32, 122, 0, "the character itself", {0, 0, 0}, "black", "text, black"},
+    {ByteClass::upper, 123, 195, 72, "the byte less 72", {0, 0, 255}, "blue", "byte 123-195, blue"},
+    {ByteClass::top, 196, 255, 133, "the byte less 133", {255, 0, 0}, "red", "byte 196-255, red"},
+}};
+
+[[nodiscard]] constexpr const ByteClassInfo& classInfo(ByteClass cls) { return byteClasses[static_cast<std::size_t>(cls)]; }
 
 struct ByteLook {
     ByteClass cls;
@@ -32,7 +51,10 @@ struct ByteLook {
 [[nodiscard]] const ByteLook& byteLook(std::uint8_t b);
 
 // A class in words, its colour included, for readers who do not see the colour.
-[[nodiscard]] const char* classWords(ByteClass cls);
+[[nodiscard]] constexpr const char* classWords(ByteClass cls) { return classInfo(cls).words; }
+
+// The classes in a sentence, for the map's accessible description.
+[[nodiscard]] std::string classesInWords();
 
 // A stretch of the file, both ends included (1-based).
 struct FileRange {
