@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop and a terminal find there:
 # the programs run, the desktop entry, AppStream data and MIME package validate, the song type
-# is known by its glob, the manual pages render without warnings, the completions parse.
+# is known by its glob, the manual pages render without warnings (tables through tbl, as man
+# renders them), the completions parse.
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -27,14 +28,17 @@ examples=$(dirname "$0")/../examples
 QT_QPA_PLATFORM=offscreen "$prefix/bin/sonview" --version | grep -q "^sonview " || fail "sonview --version"
 
 desktop-file-validate "$share/applications/org.sonview.sonview.desktop"
-appstreamcli validate --no-net --pedantic "$share/metainfo/org.sonview.sonview.metainfo.xml" >/dev/null \
-  || appstreamcli validate --no-net "$share/metainfo/org.sonview.sonview.metainfo.xml"
+# The project has no home page yet: AppStream 1.0 (Debian 13) warns of that, 0.16 does not know it.
+metainfo=$share/metainfo/org.sonview.sonview.metainfo.xml
+appstreamcli validate --no-net --pedantic "$metainfo" >/dev/null \
+  || appstreamcli validate --no-net "$metainfo" >/dev/null 2>&1 \
+  || appstreamcli validate --no-net --override=url-homepage-missing=info "$metainfo"
 xmllint --noout "$share/mime/packages/sequencer-song.xml"
 update-mime-database "$share/mime" 2>/dev/null
 grep -q "^50:application/x-sequencer-song:\*\.son$" "$share/mime/globs2" || fail "the song type has no glob"
 
 for page in sonview sondump; do
-  warnings=$(zcat "$share/man/man1/$page.1.gz" | groff -ww -z -man 2>&1)
+  warnings=$(zcat "$share/man/man1/$page.1.gz" | groff -t -ww -z -man 2>&1)
   [ -z "$warnings" ] || fail "$page(1) renders with warnings: $warnings"
 done
 bash -n "$share/bash-completion/completions/sondump"
