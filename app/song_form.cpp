@@ -203,9 +203,9 @@ void SongForm::showPage(std::int64_t page) {
 }
 
 void SongForm::drawMap(ByteMapModel map) {
-    byteMapModel = std::move(map);
-    startCaptionLabel.setCaption(startCaption(byteMapModel.start()));
-    textCaptionLabel.setCaption(drawByteMap(byteMap, byteMapModel));
+    startCaptionLabel.setCaption(startCaption(map.start()));
+    textCaptionLabel.setCaption(textRangeCaption(map));
+    byteMap.show(std::move(map));
 }
 
 // "Next" while a later page exists, "Previous" from page 2 on.

@@ -1,11 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that each core folder includes only its own headers and those of the folders below it:
-# song and toolkit stand alone, views build on them, the MIDI export on the views, the file
+# song and toolkit stand alone, views build on the song, the MIDI export on the views, the file
 # writer on the song's refusals, the form on all of them. Run with
 #   cmake -DSOURCE_DIR=<project> -P cmake/check_includes.cmake
 set(allowed_song song)
 set(allowed_toolkit toolkit)
-set(allowed_views views song toolkit)
+set(allowed_views views song)
 set(allowed_midi midi views song toolkit)
 set(allowed_output output song)
 set(allowed_app app midi output views song toolkit)

@@ -17,7 +17,7 @@ std::string fileText(const std::string& relative) {
     return text.str();
 }
 
-std::string hexColour(tk::Rgb rgb) {
+std::string hexColour(Rgb rgb) {
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb.red, rgb.green, rgb.blue);
     return text;

@@ -10,13 +10,13 @@
 namespace son {
 namespace {
 
-constexpr tk::Rgb green{0, 255, 0}, black{0, 0, 0}, blue{0, 0, 255}, red{255, 0, 0};
+constexpr Rgb green{0, 255, 0}, black{0, 0, 0}, blue{0, 0, 255}, red{255, 0, 0};
 
 TEST(ByteClasses, BordersGiveTheirCharacterAndColour) {
     const struct {
         int b;
         char ch;
-        tk::Rgb colour;
+        Rgb colour;
         bool text;
     } cases[] = {{0, '0', green, false},  {9, '9', green, false},   {10, 'A', green, false},  {31, 'V', green, false},
                  {32, ' ', black, true},  {122, 'z', black, true},  {123, '3', blue, false},  {195, '{', blue, false},
@@ -75,37 +75,42 @@ TEST(ByteMapModel, OfAFileTakesTheKilobyteAtItsStart) {
     EXPECT_TRUE(ByteMapModel::ofFile(file, 3001).bytes().empty());
 }
 
-TEST(DrawByteMap, HiShowsThreeBlackCellsAndAGreenZero) {
-    tk::DrawingSurface surface;
-    const std::string text = drawByteMap(surface, {1, {72, 105, 0, 33}});
-    EXPECT_EQ(text, "Hi!");
-    const std::vector<tk::Cell> want = {{'H', black, 0, 0, 0}, {'i', black, 0, 1, 0}, {'0', green, 0, 2, 0}, {'!', black, 0, 3, 0}};
-    EXPECT_EQ(surface.cells(), want);
+TEST(MapCells, HiShowsThreeBlackCellsAndAGreenZeroAndItsTextRange) {
+    const ByteMapModel map{1, {72, 105, 0, 33}};
+    EXPECT_EQ(textRangeCaption(map), "Hi!");
+    EXPECT_EQ(mapTextRows(map).front().substr(0, 4), "Hi0!");
+    const struct {
+        std::int64_t position;
+        CellPlace cell;
+        Rgb colour;
+    } cases[] = {{1, {0, 0}, black}, {2, {0, 1}, black}, {3, {0, 2}, green}, {4, {0, 3}, black}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(map.cellOf(c.position), c.cell) << c.position;
+        EXPECT_EQ(byteLook(map.bytes()[static_cast<std::size_t>(c.position - 1)]).colour, c.colour) << c.position;
+    }
+    EXPECT_EQ(map.cellOf(5), std::nullopt);
 }
 
-TEST(DrawByteMap, AFullKilobyteIs16RowsOf64Cells) {
-    tk::DrawingSurface surface;
+TEST(MapCells, AFullKilobyteIs16RowsOf64Cells) {
     std::vector<std::uint8_t> bytes(1024);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
-    const std::string text = drawByteMap(surface, {1, bytes});
-    ASSERT_EQ(surface.cells().size(), 1024U);
-    for (std::size_t i = 0; i < 1024; ++i) {
-        const tk::Cell& cell = surface.cells()[i];
-        EXPECT_EQ(cell.column, static_cast<int>(i % 64)) << i;
-        EXPECT_EQ(cell.yPoints, 10 * static_cast<int>(i / 64)) << i;
-        EXPECT_EQ(cell.xPoints, 0);
+    const ByteMapModel map{1, bytes};
+    EXPECT_EQ(map.rowCount(), 16);
+    for (std::int64_t position = 1; position <= 1024; ++position) {
+        const auto cell = map.cellOf(position);
+        ASSERT_TRUE(cell.has_value()) << position;
+        EXPECT_EQ(cell->column, static_cast<int>((position - 1) % 64)) << position;
+        EXPECT_EQ(cell->row, static_cast<int>((position - 1) / 64)) << position;
     }
-    EXPECT_EQ(surface.cells().back().yPoints, 150);
+    EXPECT_EQ(map.cellOf(1024), (CellPlace{15, 63}));
     EXPECT_EQ(static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), [](auto b) { return b >= 32 && b <= 122; })),
-              text.size());
+              textRangeCaption(map).size());
 }
 
-TEST(DrawByteMap, RowsOfOtherWidths) {
-    tk::DrawingSurface surface;
-    (void)drawByteMap(surface, {1, {65, 66, 67, 68, 69}, 2});
-    ASSERT_EQ(surface.cells().size(), 5U);
-    EXPECT_EQ(surface.cells()[4].yPoints, 20);
-    EXPECT_EQ(surface.cells()[4].column, 0);
+TEST(MapCells, RowsOfOtherWidths) {
+    const ByteMapModel map{1, {65, 66, 67, 68, 69}, 2};
+    EXPECT_EQ(map.cellOf(5), (CellPlace{2, 0}));
+    EXPECT_EQ(mapTextRows(map)[2], "E");
 }
 
 TEST(Captions, StartAndPage) {
@@ -152,7 +157,7 @@ TEST_F(PagingTest, PagesThroughA2048ByteFile) {
     EXPECT_EQ(f.pageCaptionLabel.caption(), " 2048 bytes, page  3 of  3");
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  2049");
     EXPECT_EQ(f.textCaptionLabel.caption(), "");
-    EXPECT_TRUE(f.byteMap.cells().empty());
+    EXPECT_TRUE(f.byteMap.content().bytes().empty());
     EXPECT_FALSE(next());
     EXPECT_TRUE(previous());
     f.onPreviousPageClicked();
@@ -162,7 +167,7 @@ TEST_F(PagingTest, PagesThroughA2048ByteFile) {
 TEST_F(PagingTest, ASmallFileHasOnePage) {
     makeFile(100);
     f.onNextPageClicked();
-    EXPECT_EQ(f.byteMap.cells().size(), 100U);  // nothing is drawn past the end
+    EXPECT_EQ(f.byteMap.content().bytes().size(), 100U);  // nothing is drawn past the end
     EXPECT_FALSE(next());
     EXPECT_FALSE(previous());
 }
@@ -182,7 +187,7 @@ TEST_F(PagingTest, AFileThatChangedIsPagedAsItIsNow) {
     makeFile(1500);
     f.onNextPageClicked();
     EXPECT_EQ(f.pageCaptionLabel.caption(), " 1500 bytes, page  2 of  2");
-    EXPECT_EQ(f.byteMap.cells().size(), 1500U - 1024U);
+    EXPECT_EQ(f.byteMap.content().bytes().size(), 1500U - 1024U);
     EXPECT_FALSE(next());
     makeFile(5000);
     f.onPreviousPageClicked();
@@ -218,7 +223,7 @@ TEST_F(PagingTest, AStartBeyondTheEndShowsNoByte) {
     f.showBytes(50);
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  50");
     EXPECT_EQ(f.textCaptionLabel.caption(), "");
-    EXPECT_TRUE(f.byteMap.cells().empty());
+    EXPECT_TRUE(f.byteMap.content().bytes().empty());
 }
 
 TEST_F(PagingTest, TheLoadShowsTheKilobyteAtTheFirstTextBlock) {
@@ -227,7 +232,7 @@ TEST_F(PagingTest, TheLoadShowsTheKilobyteAtTheFirstTextBlock) {
     viewer.form.openPath(folder.write("L.SON", writer::write(song)));
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  12129");
     EXPECT_EQ(f.textCaptionLabel.caption().substr(0, 3), "Hi!");
-    EXPECT_EQ(f.byteMap.cells().size(), 1024U);
+    EXPECT_EQ(f.byteMap.content().bytes().size(), 1024U);
     f.nextPageButton.click();  // enabled by the load
     EXPECT_EQ(t.pageNo, 1);
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  1");

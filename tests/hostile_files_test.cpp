@@ -135,7 +135,7 @@ TEST_F(ChangedBeforeAPageTest, ATruncatedFileShowsWhatIsLeft) {
     viewer.form.onPreviousPageClicked();
     EXPECT_TRUE(viewer.refusals.empty());
     EXPECT_EQ(viewer.form.pageCaptionLabel.caption(), " 100 bytes, page  1 of  1");
-    EXPECT_EQ(viewer.form.byteMap.cells().size(), 100U);
+    EXPECT_EQ(viewer.form.byteMap.content().bytes().size(), 100U);
 }
 
 // The song file, loaded and then replaced on disk before the next page is asked for.

@@ -196,7 +196,7 @@ TEST_F(SongLoadTest, AClickOpensTheFileOnceAndMapsTheBytesItChecked) {
     viewer.form.openPath(path);
     EXPECT_EQ(watch.opens(), 1);
     ASSERT_TRUE(viewer.refusals.empty());
-    const ByteMapModel& map = viewer.form.byteMapModel;
+    const ByteMapModel& map = viewer.form.byteMap.content();
     EXPECT_EQ(map.start(), layout::textBlockPos(1));
     EXPECT_TRUE(std::equal(map.bytes().begin(), map.bytes().end(), bytes.begin() + (map.start() - 1)));
     EXPECT_EQ(viewer.form.textCaptionLabel.caption().substr(0, 13), "checked words");
@@ -213,7 +213,7 @@ TEST_F(SongLoadTest, ALoadAfterPagingShowsTheNewSongsFirstTextBlock) {
     EXPECT_EQ(viewer.form.startCaptionLabel.caption(), "Start Position:  12153");
     EXPECT_EQ(viewer.form.pageCaptionLabel.caption(), "");
     EXPECT_EQ(viewer.form.textCaptionLabel.caption().substr(0, 5), "Other");
-    EXPECT_EQ(viewer.form.byteMap.cells().size(), 1024U);
+    EXPECT_EQ(viewer.form.byteMap.content().bytes().size(), 1024U);
 }
 
 TEST_F(SongLoadTest, APathRelativeToTheCurrentFolderOpensTheSong) {

@@ -81,21 +81,10 @@ OrRefusal<FileKilobyte> readKilobyte(const std::string& path, std::int64_t start
     return FileKilobyte{file.length(), {start, {bytes.begin(), bytes.end()}}};
 }
 
-std::string drawByteMap(tk::DrawingSurface& surface, const ByteMapModel& map) {
+std::string textRangeCaption(const ByteMapModel& map) {
     std::string text;
-    surface.clear();
-    int row = 0;
-    for (std::int64_t pos = map.start(); const auto cell = map.cellOf(pos); ++pos) {
-        // A new row starts at x = 0, 10 points further down.
-        if (cell->row != row) {
-            row = cell->row;
-            surface.setCurrentX(0);
-            surface.setCurrentY(row * bytemap::rowStepPoints);
-        }
-        const ByteLook& look = byteLook(map.bytes()[static_cast<std::size_t>(pos - map.start())]);
-        if (look.cls == ByteClass::text) text += look.ch;
-        surface.setForeColor(look.colour);
-        surface.print(std::string(1, look.ch));
+    for (const std::uint8_t b : map.bytes()) {
+        if (const ByteLook& look = byteLook(b); look.cls == ByteClass::text) text += look.ch;
     }
     return text;
 }

@@ -26,9 +26,8 @@ std::optional<CellPlace> ByteMapGeometry::cellAt(QPointF point) const {
     return CellPlace{static_cast<int>(std::floor(point.y() / rowPitch_)), static_cast<int>(std::floor(point.x() / advance_))};
 }
 
-ByteMapWidget::ByteMapWidget(const tk::DrawingSurface& surface, const ByteMapModel& model,
-                             const tk::PositionMark& mark, QWidget* parent)
-    : QWidget(parent), surface_(surface), model_(model), mark_(mark) {
+ByteMapWidget::ByteMapWidget(const tk::Picture<ByteMapModel>& map, const tk::PositionMark& mark, QWidget* parent)
+    : QWidget(parent), map_(map), mark_(mark) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setAccessibleName("byte map");
@@ -41,22 +40,22 @@ ByteMapGeometry ByteMapWidget::geometry() const { return {QFontMetricsF(font()),
 
 void ByteMapWidget::refresh() {
     const ByteMapGeometry places = geometry();
+    const ByteMapModel& map = map_.content();
     painted_.clear();
-    painted_.reserve(surface_.cells().size());
-    // The surface holds one cell for each byte of the model, in file order.
-    std::int64_t position = model_.start();
-    for (const tk::Cell& cell : surface_.cells()) {
-        const QRectF r = places.cellRect({cell.yPoints / bytemap::rowStepPoints, cell.column});
+    painted_.reserve(map.bytes().size());
+    for (std::int64_t position = map.start(); const auto cell = map.cellOf(position); ++position) {
+        const ByteLook& look = byteLook(map.bytes()[static_cast<std::size_t>(position - map.start())]);
+        const QRectF r = places.cellRect(*cell);
         painted_.push_back({r, QPointF(r.left(), r.top() + places.ascent()),
-                            QChar(static_cast<char16_t>(static_cast<unsigned char>(cell.ch))),
-                            QColor(cell.colour.red, cell.colour.green, cell.colour.blue), mark_.marks(position++)});
+                            QChar(static_cast<char16_t>(static_cast<unsigned char>(look.ch))),
+                            QColor(look.colour.red, look.colour.green, look.colour.blue), mark_.marks(position)});
     }
     update();
 }
 
 std::optional<std::int64_t> ByteMapWidget::positionAt(QPoint point) const {
     const auto cell = geometry().cellAt(point);
-    return cell ? model_.positionAt(*cell) : std::nullopt;
+    return cell ? map_.content().positionAt(*cell) : std::nullopt;
 }
 
 void ByteMapWidget::paintEvent(QPaintEvent*) {

@@ -148,7 +148,7 @@ void MainWindow::buildControls() {
     reportBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     patternNameBox_ = new QLineEdit(area);
     patternNumberBox_ = new QLineEdit(area);
-    byteMap_ = new ByteMapWidget(form_.byteMap, form_.byteMapModel, form_.byteMark, area);
+    byteMap_ = new ByteMapWidget(form_.byteMap, form_.byteMark, area);
     byteMap_->setFocusPolicy(Qt::StrongFocus);
     nextPageButton_ = new QPushButton(QString::fromLatin1(form_.nextPageButton.caption()), area);
     previousPageButton_ = new QPushButton(QString::fromLatin1(form_.previousPageButton.caption()), area);
@@ -203,8 +203,8 @@ void MainWindow::placeControls() {
     }
     columnCaptionLabel_->setText(QString::fromLatin1(form_.columnCaptionLabel.caption()));
     addReportCopyMenu(reportBox_);
-    addCopyMenu(byteMap_, {{"Copy as Text", [this] { return joinedRows(displayRows(mapTextRows(form_.byteMapModel))); }},
-                           {"Copy as Hex", [this] { return joinedRows(displayRows(mapHexRows(form_.byteMapModel))); }}});
+    addCopyMenu(byteMap_, {{"Copy as Text", [this] { return joinedRows(displayRows(mapTextRows(form_.byteMap.content()))); }},
+                           {"Copy as Hex", [this] { return joinedRows(displayRows(mapHexRows(form_.byteMap.content()))); }}});
     driveList_->setFocus();
 }
 

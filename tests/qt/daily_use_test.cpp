@@ -396,7 +396,7 @@ private Q_SLOTS:
         window->sync();
         auto* map = widget<qt::ByteMapWidget>("byteMap");
         const qt::ByteMapGeometry places(QFontMetricsF(map->font()), map->logicalDpiY());
-        const auto cell = form->byteMapModel.cellOf(8407);
+        const auto cell = form->byteMap.content().cellOf(8407);
         QVERIFY(cell.has_value());
         QTest::mouseDClick(map, Qt::LeftButton, {}, places.cellRect(*cell).center().toPoint());
         QCOMPARE(widget<QListView>("arrangementList")->currentIndex().row(), 2);

@@ -207,7 +207,7 @@ private Q_SLOTS:
         clickFile("SONG.SON");
         auto* map = window->findChild<qt::ByteMapWidget*>("byteMap");
         const qt::ByteMapGeometry places(QFontMetricsF(map->font()), map->logicalDpiY());
-        const std::int64_t start = form->byteMapModel.start();
+        const std::int64_t start = form->byteMap.content().start();
         const struct {
             CellPlace cell;
             std::int64_t position;

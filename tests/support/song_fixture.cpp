@@ -51,7 +51,7 @@ FormState formState(const SongForm& f) {
     s.lists = {f.arrangementList.rows(), f.slotList.rows(), f.eventList.rows(), f.patternInfoList.rows()};
     s.selections = {f.arrangementList.listIndex(), f.slotList.listIndex(), f.eventList.listIndex(), f.patternInfoList.listIndex(), f.noteOffCheck.value()};
     s.buttons = {f.nextPageButton.enabled(), f.previousPageButton.enabled()};
-    s.cells = f.byteMap.cells();
+    s.map = f.byteMap.content();
     return s;
 }
 
@@ -60,7 +60,7 @@ void PrintTo(const FormState& state, std::ostream* os) {
     for (const auto& list : state.lists) *os << "\n  list of " << list.size() << " rows";
     *os << "\n  selections:";
     for (const int s : state.selections) *os << ' ' << s;
-    *os << "\n  " << state.cells.size() << " cells";
+    *os << "\n  map of " << state.map.bytes().size() << " bytes from " << state.map.start();
 }
 
 }  // namespace son::test

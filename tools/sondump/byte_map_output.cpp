@@ -50,7 +50,7 @@ std::string byteMapJson(const SongForm& form) {
                       ",\"page_caption\":" + text(form.pageCaptionLabel.caption()) +
                       ",\"text_caption\":" + text(form.textCaptionLabel.caption()) + ",\"cells\":[";
     const char* separator = "";
-    forEachCell(form.byteMapModel, [&](CellPlace place, const ByteLook& look) {
+    forEachCell(form.byteMap.content(), [&](CellPlace place, const ByteLook& look) {
         out += separator;
         separator = ",";
         out += "{\"row\":" + std::to_string(place.row) + ",\"col\":" + std::to_string(place.column) +

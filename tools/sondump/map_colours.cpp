@@ -9,7 +9,7 @@ namespace {
 constexpr const char* reset = "\x1b[0m";
 
 struct PaletteColour {
-    tk::Rgb rgb;
+    Rgb rgb;
     int code;  // the SGR foreground code
 };
 
@@ -21,12 +21,12 @@ constexpr std::array<PaletteColour, 16> palette = {{
     {{92, 92, 255}, 94},   {{255, 0, 255}, 95},   {{0, 255, 255}, 96},    {{255, 255, 255}, 97},
 }};
 
-int distance(tk::Rgb a, tk::Rgb b) {
+int distance(Rgb a, Rgb b) {
     const auto d = [](int x, int y) { return (x - y) * (x - y); };
     return d(a.red, b.red) + d(a.green, b.green) + d(a.blue, b.blue);
 }
 
-int nearestCode(tk::Rgb rgb) {
+int nearestCode(Rgb rgb) {
     int best = 0;
     int bestDistance = std::numeric_limits<int>::max();
     for (const PaletteColour& colour : palette) {
@@ -57,7 +57,7 @@ ColourDepth colourDepth(const Terminal& terminal) {
 
 std::string colourEscape(ByteClass cls, ColourDepth depth) {
     if (cls == ByteClass::text) return {};
-    const tk::Rgb rgb = classInfo(cls).colour;
+    const Rgb rgb = classInfo(cls).colour;
     if (depth == ColourDepth::sixteen) return "\x1b[" + std::to_string(nearestCode(rgb)) + "m";
     return "\x1b[38;2;" + std::to_string(rgb.red) + ";" + std::to_string(rgb.green) + ";" + std::to_string(rgb.blue) +
            "m";

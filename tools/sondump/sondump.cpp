@@ -317,8 +317,8 @@ int runCommand(const Request& rq, const Terminal& terminal, std::ostream& out, s
                                                form.textCaptionLabel.caption()}) {
                 out << caption << '\n';
             }
-            for (const std::string& row : useColour(rq.colour, terminal) ? colouredMapRows(form.byteMapModel, colourDepth(terminal))
-                                                                          : mapTextRows(form.byteMapModel)) {
+            for (const std::string& row : useColour(rq.colour, terminal) ? colouredMapRows(form.byteMap.content(), colourDepth(terminal))
+                                                                          : mapTextRows(form.byteMap.content())) {
                 out << row << '\n';
             }
         }

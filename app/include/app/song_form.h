@@ -15,7 +15,7 @@
 #include "song/song_tables.h"
 #include "toolkit/chooser.h"
 #include "toolkit/controls.h"
-#include "toolkit/drawing_surface.h"
+#include "toolkit/picture.h"
 #include "views/byte_map.h"
 #include "views/field_text.h"
 
@@ -106,16 +106,15 @@ public:
     tk::Label channelCaptionLabel{"Channel Instruments"};
     tk::Label columnCaptionLabel{patternColumnsCaption};
     tk::TextBox reportBox, patternNameBox, patternNumberBox;
-    tk::DrawingSurface byteMap;
+    // The byte map: its start, its bytes and where each one stands.
+    tk::Picture<ByteMapModel> byteMap;
     tk::PushButton nextPageButton{"Next Kilobyte"};
     tk::PushButton previousPageButton{"Previous Kilobyte"};
     tk::CheckBox noteOffCheck{"Display NoteOff Events", 1};
     // One line under the controls: what a click could not show, or what was refused and why.
     tk::StatusLine statusLine;
 
-    // What the byte map shows: its start, its bytes and where each one stands; and the record
-    // marked in it.
-    ByteMapModel byteMapModel;
+    // The record marked in the byte map.
     tk::PositionMark byteMark;
 
     // Where a refused file or an unreadable page goes: the window shows it, sondump prints it.

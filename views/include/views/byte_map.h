@@ -10,9 +10,16 @@
 #include <vector>
 
 #include "song/refusal.h"
-#include "toolkit/drawing_surface.h"
 
 namespace son {
+
+// A colour as red, green and blue parts of 0..255.
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
 
 enum class ByteClass { control, controlHi, text, upper, top };
 
@@ -26,7 +33,7 @@ struct ByteClassInfo {
     int last;
     int shift;                 // each byte shows as the character with the code of the byte less shift
     const char* shownAs;       // the characters, in words
-    tk::Rgb colour;
+    Rgb colour;
     const char* colourName;
     const char* words;         // the class for readers who do not see the colour
 };
@@ -44,7 +51,7 @@ inline constexpr std::array<ByteClassInfo, 5> byteClasses = {{
 struct ByteLook {
     ByteClass cls;
     char ch;
-    tk::Rgb colour;
+    Rgb colour;
 };
 
 // The class, character and colour of every byte value.
@@ -114,9 +121,8 @@ struct FileKilobyte {
 // Reads the kilobyte at the 1-based position start of the file at path, as it is now.
 [[nodiscard]] OrRefusal<FileKilobyte> readKilobyte(const std::string& path, std::int64_t start);
 
-// Draws the map's bytes as cells, a row of cells for each row of the map, each row 10 points
-// below the one before; returns the text-range characters in file order.
-[[nodiscard]] std::string drawByteMap(tk::DrawingSurface& surface, const ByteMapModel& map);
+// The characters of the map's text-range bytes (32 to 122) in file order: the text caption.
+[[nodiscard]] std::string textRangeCaption(const ByteMapModel& map);
 
 // The map as text: one line per row of the map, the characters of its bytes as the map shows
 // them; and the same rows as hex, each led by the position of its first byte.

@@ -46,7 +46,7 @@ struct FormState {
     std::vector<std::vector<std::string>> lists;
     std::vector<int> selections;
     std::vector<bool> buttons;
-    std::vector<tk::Cell> cells;
+    ByteMapModel map;
     friend bool operator==(const FormState&, const FormState&) = default;
 };
 [[nodiscard]] FormState formState(const SongForm& form);

@@ -1,4 +1,4 @@
-// Paints the byte map: each recorded cell of the drawing surface as its character in its colour,
+// Paints the byte map from its model: each byte as its class's character in its class's colour,
 // in the fixed-pitch font. Where each cell stands is worked out once per change of the map, not
 // in every paint, and the same geometry answers which file position lies under the pointer. A
 // marked record's cells get a background that leaves their colours as they are. With the focus
@@ -17,7 +17,8 @@
 #include <optional>
 #include <vector>
 
-#include "toolkit/drawing_surface.h"
+#include "toolkit/controls.h"
+#include "toolkit/picture.h"
 #include "views/byte_map.h"
 
 namespace son::qt {
@@ -42,10 +43,10 @@ class ByteMapWidget : public QWidget {
     Q_OBJECT
 
 public:
-    ByteMapWidget(const tk::DrawingSurface& surface, const ByteMapModel& model, const tk::PositionMark& mark,
+    ByteMapWidget(const tk::Picture<ByteMapModel>& map, const tk::PositionMark& mark,
                   QWidget* parent);
 
-    // Lays the surface's cells out anew; the window calls it when the map has changed.
+    // Lays the map's cells out anew; the window calls it when the map or its mark has changed.
     void refresh();
     // The file position shown under a point of the widget, if a byte shows there.
     [[nodiscard]] std::optional<std::int64_t> positionAt(QPoint point) const;
@@ -81,8 +82,7 @@ private:
     // same few dozen, and laying each out at every paint took milliseconds.
     [[nodiscard]] const QStaticText& glyph(QChar ch);
 
-    const tk::DrawingSurface& surface_;
-    const ByteMapModel& model_;
+    const tk::Picture<ByteMapModel>& map_;
     const tk::PositionMark& mark_;
     std::vector<PaintedCell> painted_;
     std::optional<std::int64_t> hovered_;
