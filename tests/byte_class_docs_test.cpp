@@ -26,7 +26,7 @@ std::string hexColour(Rgb rgb) {
 std::string range(const ByteClassInfo& info) { return std::to_string(info.first) + " to " + std::to_string(info.last); }
 
 TEST(ByteClassDocs, TheHelpPageShowsEachClassInItsColour) {
-    const std::string help = fileText("app/qt/PembrixLink00.htm");
+    const std::string help = fileText("app/qt/help_page.html");
     for (const ByteClassInfo& info : byteClasses) {
         const std::string colour = info.cls == ByteClass::text
                                        ? std::string(info.colourName)

@@ -54,7 +54,7 @@ private Q_SLOTS:
         QCOMPARE(form->fileList.path(), std::filesystem::current_path().string());
         QCOMPARE(window->windowTitle(), QString("sonview"));
         QCOMPARE(QApplication::focusWidget(), widget<QWidget>("driveList"));
-        QCOMPARE(widget<QTextBrowser>("helpBrowser")->source(), QUrl("qrc:/help/PembrixLink00.htm"));
+        QCOMPARE(widget<QTextBrowser>("helpBrowser")->source(), QUrl("qrc:/help/help_page.html"));
         QVERIFY(widget<QTextBrowser>("helpBrowser")->toPlainText().contains("Colours of the byte map"));
     }
 

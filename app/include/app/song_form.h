@@ -22,7 +22,8 @@
 namespace son {
 
 inline constexpr const char* patternColumnsCaption = "Track   Name     Inst.   Ch  Tp Vel Ghost";
-inline constexpr const char* browserPage = "PembrixLink00.htm";
+// The help page of the side panel, built into the program.
+inline constexpr const char* browserPage = "help_page.html";
 
 class SongForm {
 public:
