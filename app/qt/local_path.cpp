@@ -1,6 +1,7 @@
 #include "app/qt/local_path.h"
 
 #include <QByteArray>
+#include <QFile>
 
 namespace son::qt {
 
@@ -17,5 +18,7 @@ std::optional<std::string> localPathOf(const QUrl& url) {
     if (!url.isLocalFile()) return std::nullopt;
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
+
+QString qtPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 }  // namespace son::qt

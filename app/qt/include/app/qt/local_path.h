@@ -3,6 +3,7 @@
 // a name that is no UTF-8 opens as it does from the file list.
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 #include <optional>
@@ -16,5 +17,9 @@ namespace son::qt {
 
 // The path of a dropped URL, if it names a local file or folder.
 [[nodiscard]] std::optional<std::string> localPathOf(const QUrl& url);
+
+// A path handed to Qt's own file functions (dialogs, the folder watcher), in the system's
+// encoding.
+[[nodiscard]] QString qtPath(const std::string& path);
 
 }  // namespace son::qt

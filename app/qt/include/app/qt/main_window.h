@@ -1,12 +1,17 @@
 // The window: draws the form's controls with Qt widgets at their places and forwards the user's
 // events to the form's handlers. After each handler it brings the widgets in line with the
 // controls that changed. It knows nothing of songs or views.
+// Its rooms: main_window.cpp its life (start-up, showing, opening a path); window_build.cpp the
+// widgets built and placed; window_events.cpp the user's events wired to the handlers;
+// window_linked_views.cpp readouts and records between rows and bytes; window_dialogs.cpp the
+// file dialogs and drops; window_sync.cpp the widgets brought in line with the controls.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <string>
@@ -111,5 +116,18 @@ private:
     QLabel* statusText_ = nullptr;
     QFileSystemWatcher* folderWatcher_ = nullptr;
 };
+
+// Every user event reaches the form through here. Nothing thrown may cross Qt's event loop: a
+// failed handler shows in the status bar, and the window goes on with what the controls hold.
+template <class Handler>
+void MainWindow::forward(Handler&& handler) {
+    if (syncing_) return;
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        form_.statusLine.show(e.what(), tk::StatusLine::Kind::error);
+    }
+    sync();
+}
 
 }  // namespace son::qt

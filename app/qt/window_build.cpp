@@ -1,0 +1,195 @@
+// The window's widgets, built for the form's controls and placed where the layout puts them.
+#include "app/qt/main_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "app/qt/byte_map_widget.h"
+#include "app/qt/copy_menus.h"
+#include "app/qt/display_text.h"
+#include "app/qt/folder_row_delegate.h"
+#include "app/qt/fonts.h"
+#include "app/qt/rows_model.h"
+#include "app/qt/window_layout.h"
+#include "views/byte_map.h"
+
+namespace son::qt {
+namespace {
+
+QLabel* makeLabel(const char* name, bool border, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    if (border) label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    return label;
+}
+
+QSize designSize() { return {clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel}; }
+
+}  // namespace
+
+MainWindow::MainWindow(SongForm& form) : form_(form) {
+    setWindowTitle("sonview");
+    setAcceptDrops(true);
+    buildControls();
+    placeControls();
+    connectEvents();
+    connectKeys();
+    fitToScreen(QRect(QPoint(0, 0), designSize() * 2));
+}
+
+void MainWindow::buildControls() {
+    designArea_ = new QWidget;
+    designArea_->setObjectName("designArea");
+    designArea_->setFixedSize(designSize());
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setObjectName("scrollArea");
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setFocusPolicy(Qt::NoFocus);
+    scrollArea_->setWidget(designArea_);
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setObjectName("statusBar");
+    statusBar_->setSizeGripEnabled(false);
+    statusIcon_ = new QLabel(statusBar_);
+    statusIcon_->setObjectName("statusIcon");
+    statusText_ = new QLabel(statusBar_);
+    statusText_->setObjectName("statusText");
+    statusText_->setTextFormat(Qt::PlainText);
+    statusBar_->addWidget(statusIcon_);
+    statusBar_->addWidget(statusText_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(scrollArea_, 1);
+    layout->addWidget(statusBar_);
+
+    QWidget* area = designArea_;
+    driveList_ = new QComboBox(area);
+    folderList_ = new QListWidget(area);
+    folderList_->setItemDelegate(new FolderRowDelegate(folderList_));
+    fileList_ = new QListWidget(area);
+    // A refused name's warning sign stays within the height of a row of text.
+    const int rowHeight = fileList_->fontMetrics().height();
+    fileList_->setIconSize(QSize(rowHeight, rowHeight));
+    arrangementList_ = makeList("arrangementList", form_.arrangementList, {{QString::fromUtf8("Export Pattern as MIDI\u2026"),
+                                                     [this] { showPatternExportDialog(); },
+                                                     [this] { return form_.arrangementList.listIndex() >= 0; }}});
+    slotList_ = makeList("slotList", form_.slotList, {{QString::fromUtf8("Export Track as MIDI\u2026"), [this] { showTrackExportDialog(); },
+                                       [this] { return form_.slotList.listIndex() >= 0; }}});
+    eventList_ = makeList("eventList", form_.eventList);
+    patternInfoList_ = makeList("patternInfoList", form_.patternInfoList);
+    songPathLabel_ = makeLabel("songPathLabel", true, area);
+    textCaptionLabel_ = makeLabel("textCaptionLabel", true, area);
+    pageCaptionLabel_ = makeLabel("pageCaptionLabel", false, area);
+    startCaptionLabel_ = makeLabel("startCaptionLabel", false, area);
+    channelCaptionLabel_ = makeLabel("channelCaptionLabel", true, area);
+    columnCaptionLabel_ = makeLabel("columnCaptionLabel", false, area);
+    reportBox_ = new QPlainTextEdit(area);
+    reportBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    reportBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    reportBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    patternNameBox_ = new QLineEdit(area);
+    patternNumberBox_ = new QLineEdit(area);
+    byteMap_ = new ByteMapWidget(form_.byteMap, form_.byteMark, area);
+    byteMap_->setFocusPolicy(Qt::StrongFocus);
+    nextPageButton_ = new QPushButton(QString::fromLatin1(form_.nextPageButton.caption()), area);
+    previousPageButton_ = new QPushButton(QString::fromLatin1(form_.previousPageButton.caption()), area);
+    noteOffCheck_ = new QCheckBox(QString::fromLatin1(form_.noteOffCheck.caption()), area);
+    noteOffCheck_->setToolTip(plainToolTip(noteOffCheck_->text()));
+    helpBrowser_ = new QTextBrowser(area);
+    // Offline by construction: it shows local files only and follows no other link.
+    helpBrowser_->setOpenLinks(false);
+    helpBrowser_->setOpenExternalLinks(false);
+    // Tab leaves the text boxes for the next control; typing in them stays possible.
+    reportBox_->setTabChangesFocus(true);
+    helpBrowser_->setTabChangesFocus(true);
+    // A song dropped anywhere goes to the window, not into a text box as its path.
+    for (QWidget* w : std::initializer_list<QWidget*>{reportBox_, patternNameBox_, patternNumberBox_, helpBrowser_}) {
+        w->setAcceptDrops(false);
+    }
+
+    const std::pair<QWidget*, const char*> names[] = {
+        {driveList_, "driveList"},           {folderList_, "folderList"},
+        {fileList_, "fileList"},             {reportBox_, "reportBox"},
+        {patternNameBox_, "patternNameBox"}, {patternNumberBox_, "patternNumberBox"},
+        {byteMap_, "byteMap"},               {nextPageButton_, "nextPageButton"},
+        {previousPageButton_, "previousPageButton"}, {noteOffCheck_, "noteOffCheck"},
+        {helpBrowser_, "helpBrowser"}};
+    for (const auto& [widget, name] : names) widget->setObjectName(name);
+}
+
+MainWindow::ListWidget MainWindow::makeList(const char* name, const tk::ListBox& box, std::vector<ListAction> actions) {
+    auto* view = new QListView(designArea_);
+    auto* model = new RowsModel(box, view);
+    view->setObjectName(name);
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setUniformItemSizes(true);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    addListCopyMenu(view, std::move(actions));
+    return {view, model};
+}
+
+void MainWindow::placeControls() {
+    const QFont fixed = fixedFont();
+    QWidget* previous = nullptr;
+    for (const ControlPlace& place : controlPlaces) {
+        auto* widget = designArea_->findChild<QWidget*>(place.name);
+        widget->setGeometry(place.left / twipsPerPixel, place.top / twipsPerPixel, place.width / twipsPerPixel,
+                            place.height / twipsPerPixel);
+        if (place.font == FontKind::fixed) widget->setFont(fixed);
+        if (qobject_cast<QLabel*>(widget) != nullptr) continue;
+        if (previous != nullptr) setTabOrder(previous, widget);
+        previous = widget;
+    }
+    columnCaptionLabel_->setText(QString::fromLatin1(form_.columnCaptionLabel.caption()));
+    addReportCopyMenu(reportBox_);
+    addCopyMenu(byteMap_, {{"Copy as Text", [this] { return joinedRows(displayRows(mapTextRows(form_.byteMap.content()))); }},
+                           {"Copy as Hex", [this] { return joinedRows(displayRows(mapHexRows(form_.byteMap.content()))); }}});
+    driveList_->setFocus();
+}
+
+void MainWindow::fitToScreen(const QRect& available) {
+    const QSize whole = designSize() + QSize(0, statusBar_->sizeHint().height());
+    const bool fits = available.width() >= whole.width() && available.height() >= whole.height();
+    const auto policy = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    scrollArea_->setHorizontalScrollBarPolicy(policy);
+    scrollArea_->setVerticalScrollBarPolicy(policy);
+    if (fits) {
+        maximizeOnShow_ = false;
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        setFixedSize(whole);
+        layout()->activate();
+        return;
+    }
+    // As large as the screen allows, frame and panels included, which only the window manager
+    // knows: a maximized window. Room for the scroll bars, so the whole area can be scrolled to.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setMinimumSize(whole.boundedTo(QSize(320, 240)));
+    setMaximumSize(whole + QSize(bar, bar));
+    resize((whole + QSize(bar, bar)).boundedTo(available.size()));
+    layout()->activate();
+    // A window not shown yet is maximized as it is shown, so that no later change of mind races
+    // with the window system.
+    if (isVisible()) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        maximizeOnShow_ = true;
+    }
+}
+
+}  // namespace son::qt

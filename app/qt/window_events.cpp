@@ -1,0 +1,101 @@
+// The user's events on the widgets, wired to the form's handlers.
+#include "app/qt/main_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileSystemWatcher>
+#include <QKeyEvent>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTextBrowser>
+
+#include "app/qt/byte_map_widget.h"
+
+namespace son::qt {
+
+void MainWindow::connectEvents() {
+    connect(driveList_, &QComboBox::activated, this, [this](int index) {
+        forward([&] { form_.driveList.setDrive(form_.driveList.drives().at(static_cast<std::size_t>(index))); });
+    });
+    connect(folderList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const int row = folderList_->row(item);
+        forward([&] { form_.folderList.setPath(form_.folderList.rows().at(static_cast<std::size_t>(row)).path); });
+    });
+    connect(fileList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) forward([&] { form_.fileList.select(row); });
+    });
+    // A click on the name that is already selected changes no row, yet loads the file anew;
+    // so does Enter.
+    fileList_->viewport()->installEventFilter(this);
+    fileList_->installEventFilter(this);
+    connect(fileList_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = fileList_->row(item);
+        if (row == fileRowBeforePress_) forward([&] { form_.fileList.select(row); });
+    });
+    const auto forwardSelection = [this](const ListWidget& list, tk::ListBox& box) {
+        connect(list.view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, &box](const QModelIndex& current) {
+                    if (current.isValid()) forward([&] { box.setListIndex(current.row()); });
+                });
+    };
+    forwardSelection(arrangementList_, form_.arrangementList);
+    forwardSelection(slotList_, form_.slotList);
+    connect(nextPageButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.nextPageButton.click(); }); });
+    connect(previousPageButton_, &QPushButton::clicked, this,
+            [this] { forward([&] { form_.previousPageButton.click(); }); });
+    connect(noteOffCheck_, &QCheckBox::clicked, this, [this] { forward([&] { form_.noteOffCheck.click(); }); });
+    // Links stay inside the page built into the program.
+    connect(helpBrowser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (url.scheme() == "qrc") helpBrowser_->setSource(url);
+    });
+    byteMap_->onPagingKey = [this](int key) { onPagingKey(key); };
+    connectLinkedViews();
+    folderWatcher_ = new QFileSystemWatcher(this);
+    connect(folderWatcher_, &QFileSystemWatcher::directoryChanged, this,
+            [this] { forward([&] { form_.onFolderContentsChanged(); }); });
+}
+
+void MainWindow::connectKeys() {
+    auto* open = new QShortcut(QKeySequence::Open, this);
+    connect(open, &QShortcut::activated, this, [this] { showOpenDialog(); });
+    auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    connect(goTo, &QShortcut::activated, this, [this] { showGoToDialog(); });
+}
+
+// The keys of the byte map do what the paging buttons do, while those are enabled; Home and End
+// need a song.
+void MainWindow::onPagingKey(int key) {
+    forward([&] {
+        const bool loaded = !form_.tables.songPath.empty();
+        if (key == Qt::Key_PageDown) form_.nextPageButton.click();
+        if (key == Qt::Key_PageUp) form_.previousPageButton.click();
+        if (key == Qt::Key_Home && loaded) form_.showFirstMap();
+        if (key == Qt::Key_End && loaded) form_.showLastPage();
+    });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The pointer leaving a linked list takes its readout along.
+    if (event->type() == QEvent::Leave) {
+        for (const ListWidget* list : {&arrangementList_, &slotList_, &eventList_}) {
+            if (watched == list->view->viewport()) statusBar_->clearMessage();
+        }
+    }
+    if (watched == fileList_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        fileRowBeforePress_ = fileList_->currentRow();
+    }
+    if (watched == fileList_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = fileList_->currentRow();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && row >= 0) {
+            forward([&] { form_.fileList.select(row); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace son::qt

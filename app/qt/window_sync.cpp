@@ -1,0 +1,205 @@
+// The widgets brought in line with the form's controls after each handler.
+#include "app/qt/main_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileSystemWatcher>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+
+#include "app/qt/byte_map_widget.h"
+#include "app/qt/display_text.h"
+#include "app/qt/folder_row_delegate.h"
+#include "app/qt/local_path.h"
+#include "app/qt/rows_model.h"
+#include "views/byte_map.h"
+
+namespace son::qt {
+namespace {
+
+// The sign of a song that loaded with a warning: an orange triangle with a white mark, a shade
+// apart from the refusal's yellow one, so that a list shows which names loaded whole.
+QIcon warningSign() {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor orange(214, 112, 0);
+    painter.setPen(QPen(orange.darker(130), 2));
+    painter.setBrush(orange);
+    painter.drawPolygon(QPolygonF({QPointF(16, 2), QPointF(30, 29), QPointF(2, 29)}));
+    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(16, 11, 16, 19);
+    painter.drawPoint(16, 25);
+    return QIcon(pixmap);
+}
+
+constexpr QColor errorColour(176, 0, 32);
+constexpr QColor warningColour(138, 88, 0);
+
+QString fileNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return nameText(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+bool MainWindow::changed(const tk::Control& control) {
+    auto [it, added] = seen_.try_emplace(&control, control.revision());
+    if (!added && it->second == control.revision()) return false;
+    it->second = control.revision();
+    return true;
+}
+
+void MainWindow::syncList(const tk::ListBox& box, const ListWidget& list) {
+    if (!changed(box)) return;
+    list.model->follow();
+    if (box.listIndex() >= 0) {
+        const QModelIndex index = list.model->index(box.listIndex());
+        list.view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        list.view->scrollTo(index);
+    } else {
+        list.view->selectionModel()->clear();
+    }
+}
+
+void MainWindow::watchFolder() {
+    if (!folderWatcher_->directories().isEmpty()) folderWatcher_->removePaths(folderWatcher_->directories());
+    folderWatcher_->addPath(qtPath(form_.folderList.path()));
+}
+
+void MainWindow::syncChooser() {
+    if (changed(form_.driveList)) {
+        driveList_->clear();
+        for (const auto& drive : form_.driveList.drives()) driveList_->addItem(nameText(drive));
+        const auto& drives = form_.driveList.drives();
+        const auto at = std::find(drives.begin(), drives.end(), form_.driveList.drive());
+        driveList_->setCurrentIndex(at == drives.end() ? -1 : static_cast<int>(at - drives.begin()));
+    }
+    if (changed(form_.folderList)) {
+        folderList_->clear();
+        for (const auto& row : form_.folderList.rows()) {
+            auto* item = new QListWidgetItem(nameText(row.name), folderList_);
+            item->setData(depthRole, row.depth);
+            item->setIcon(style()->standardIcon(row.open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
+            item->setToolTip(plainToolTip(nameText(row.path)));
+        }
+        watchFolder();
+    }
+    if (changed(form_.fileList)) syncFileList();
+}
+
+// The song shown is in bold; a refused name carries a warning sign, so that a list walked with
+// the keys shows which name is on screen and which could not be read.
+void MainWindow::syncFileList() {
+    const tk::FileList& files = form_.fileList;
+    QStringList names;
+    for (const auto& name : files.names()) names << nameText(name);
+    QStringList shown;
+    for (int row = 0; row < fileList_->count(); ++row) shown << fileList_->item(row)->text();
+    // A click only moves the selection; a new folder brings new names.
+    if (names != shown) {
+        fileList_->clear();
+        fileList_->addItems(names);
+    }
+    for (int row = 0; row < fileList_->count(); ++row) {
+        const std::string& name = files.names()[static_cast<std::size_t>(row)];
+        QListWidgetItem* item = fileList_->item(row);
+        QFont font = fileList_->font();
+        font.setBold(name == files.loadedName());
+        item->setFont(font);
+        if (files.refused(name)) {
+            item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            item->setToolTip(plainToolTip("refused: the status bar says why"));
+        } else if (files.warned(name)) {
+            item->setIcon(warningSign());
+            item->setToolTip(plainToolTip("loaded with a warning: the status bar says what"));
+        } else {
+            item->setIcon(QIcon());
+            item->setToolTip(QString());
+        }
+    }
+    fileList_->setCurrentRow(files.listIndex());
+}
+
+// Every caption that its box may cut shows whole in its tooltip.
+void MainWindow::syncCaptions() {
+    const std::pair<const tk::Label*, QLabel*> labels[] = {{&form_.textCaptionLabel, textCaptionLabel_},
+                                                           {&form_.pageCaptionLabel, pageCaptionLabel_},
+                                                           {&form_.startCaptionLabel, startCaptionLabel_},
+                                                           {&form_.channelCaptionLabel, channelCaptionLabel_}};
+    const bool pageChanged = changed(form_.pageCaptionLabel);
+    for (const auto& [label, widget] : labels) {
+        if (label == &form_.pageCaptionLabel ? !pageChanged : !changed(*label)) continue;
+        widget->setText(displayText(label->caption(), LineEnds::cr));
+        const bool fixedPitch = QFontInfo(widget->font()).fixedPitch();
+        widget->setToolTip(plainToolTip(widget->text(), fixedPitch ? widget->font().family() : QString()));
+    }
+    // The page caption's tooltip also says the page and the length it was read with.
+    if (pageChanged && !form_.pageCaptionLabel.caption().empty()) {
+        const std::int64_t page = form_.tables.pageNo;
+        const std::int64_t length = form_.shownLength();
+        pageCaptionLabel_->setToolTip(plainToolTip(QString("page %1 of %2\n%3 bytes")
+                                                       .arg(page)
+                                                       .arg(pageCount(length))
+                                                       .arg(length)));
+    }
+    if (changed(form_.songPathLabel)) {
+        const std::string& path = form_.songPathLabel.caption();
+        songPathLabel_->setText(nameText(path));
+        songPathLabel_->setToolTip(plainToolTip(nameText(path)));
+        setWindowTitle(path.empty() ? QString("sonview") : fileNameOf(path) + QString::fromUtf8(" \u2014 sonview"));
+    }
+}
+
+// A refusal or a failure is marked as an error: a warning sign and the error colour; a warning
+// of a song that loaded, in its own sign and colour.
+void MainWindow::syncStatus() {
+    if (!changed(form_.statusLine)) return;
+    const tk::StatusLine::Kind kind = form_.statusLine.kind();
+    statusText_->setText(messageText(form_.statusLine.text()));
+    QPalette palette = statusBar_->palette();
+    if (kind == tk::StatusLine::Kind::error) palette.setColor(QPalette::WindowText, errorColour);
+    if (kind == tk::StatusLine::Kind::warning) palette.setColor(QPalette::WindowText, warningColour);
+    statusText_->setPalette(palette);
+    const int size = statusText_->fontMetrics().height();
+    const QIcon sign = kind == tk::StatusLine::Kind::error     ? style()->standardIcon(QStyle::SP_MessageBoxWarning)
+                       : kind == tk::StatusLine::Kind::warning ? warningSign()
+                                                               : QIcon();
+    statusIcon_->setPixmap(sign.isNull() ? QPixmap() : sign.pixmap(size, size));
+    statusIcon_->setVisible(!sign.isNull());
+}
+
+void MainWindow::sync() {
+    syncing_ = true;
+    syncChooser();
+    syncList(form_.arrangementList, arrangementList_);
+    syncList(form_.slotList, slotList_);
+    syncList(form_.eventList, eventList_);
+    syncList(form_.patternInfoList, patternInfoList_);
+    syncCaptions();
+    syncStatus();
+    if (changed(form_.reportBox)) reportBox_->setPlainText(displayText(form_.reportBox.text(), LineEnds::crlf));
+    if (changed(form_.patternNameBox)) {
+        patternNameBox_->setText(displayText(form_.patternNameBox.text(), LineEnds::none));
+    }
+    if (changed(form_.patternNumberBox)) {
+        patternNumberBox_->setText(displayText(form_.patternNumberBox.text(), LineEnds::none));
+    }
+    const bool markChanged = changed(form_.byteMark);
+    if (changed(form_.byteMap) || markChanged) byteMap_->refresh();
+    if (changed(form_.nextPageButton)) nextPageButton_->setEnabled(form_.nextPageButton.enabled());
+    if (changed(form_.previousPageButton)) previousPageButton_->setEnabled(form_.previousPageButton.enabled());
+    if (changed(form_.noteOffCheck)) noteOffCheck_->setChecked(form_.noteOffCheck.value() == 1);
+    syncing_ = false;
+}
+
+}  // namespace son::qt
