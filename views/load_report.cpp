@@ -47,10 +47,10 @@ using namespace layout;
 
 template <class Value>
 void headerDeviations(report::HeaderBlock block, int count, Value (*valueOf)(const CheckedSong&, int),
-                      const Value* expected, const CheckedSong& song, std::string& out) {
+                      const CheckedSong& song, std::string& out) {
     for (int i = 1; i <= count; ++i) {
         const Value v = valueOf(song, i);
-        if (v != expected[i]) out += report::headerDeviationLine(block, i, v, expected[i]);
+        if (v != expectedHeaderValue) out += report::headerDeviationLine(block, i, v, expectedHeaderValue);
     }
 }
 
@@ -77,10 +77,10 @@ void channelTexts(const SongTables& t, LoadTexts& texts) {
 LoadTexts loadTexts(const SongTables& t, const CheckedSong& song) {
     LoadTexts texts;
     for (int k = 1; k <= textBlockCount; ++k) texts.report += report::textBlockLine(t.textBlock[k]);
-    headerDeviations(report::HeaderBlock::head1, head1Values, head1Value, t.expectHead1, song, texts.report);
+    headerDeviations(report::HeaderBlock::head1, head1Values, head1Value, song, texts.report);
     channelTexts(t, texts);
-    headerDeviations(report::HeaderBlock::head2, head2Values, head2Value, t.expectHead2, song, texts.report);
-    headerDeviations(report::HeaderBlock::head3, head3Values, head3Value, t.expectHead3, song, texts.report);
+    headerDeviations(report::HeaderBlock::head2, head2Values, head2Value, song, texts.report);
+    headerDeviations(report::HeaderBlock::head3, head3Values, head3Value, song, texts.report);
     texts.report += report::trackDataHeading();
     for (int i = 0; i < fixedTrackCount; ++i) {
         texts.report += report::fixedRecordLine(t.trackHeader[headerByte::channel][i], t.trackName[i]);

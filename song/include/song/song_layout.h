@@ -19,6 +19,9 @@ inline constexpr int head2Pos = 686;
 inline constexpr int head2Values = 121;  // bytes
 inline constexpr int head3Pos = 807;
 inline constexpr int head3Values = 47;  // signed 16-bit, little-endian
+// What the load report expects of every value of the three header blocks: it names each value
+// that differs.
+inline constexpr int expectedHeaderValue = 0;
 inline constexpr int unusedLongsPos = 901;
 inline constexpr int unusedLongsSize = 188;
 inline constexpr int slotTablePos = 1089;

@@ -20,9 +20,6 @@ namespace son {
 // a block of the file, its bound is the layout's limit; the others are wider than what a load
 // writes, and the asserts below keep them so.
 namespace bound {
-inline constexpr int head1 = 50;
-inline constexpr int head2 = 150;
-inline constexpr int head3 = 100;
 inline constexpr int channel = layout::highestChannel;
 inline constexpr int slot = layout::slotsPerPattern;
 inline constexpr int pattern = layout::highestPattern;
@@ -32,7 +29,6 @@ inline constexpr int textBlock = layout::textBlockCount;
 inline constexpr int headerByte = 50;
 inline constexpr int track = layout::maxTrackIndex;
 
-static_assert(head1 >= layout::head1Values && head2 >= layout::head2Values && head3 >= layout::head3Values);
 static_assert(channel >= layout::channelCount - 1);
 static_assert(pattern >= layout::patternCount - 1);
 static_assert(headerByte >= layout::trackHeaderSize);
@@ -42,11 +38,8 @@ static_assert(track == layout::firstLoadedTrack + layout::maxLoadedTracks);
 struct SongTables {
     std::int32_t pageNo = 0;
     std::string songPath;
-    std::int16_t expectHead1[bound::head1 + 1] = {};
     std::string chanInstName[bound::channel + 1];
     std::uint8_t chanInstCode[bound::channel + 1] = {};
-    std::uint8_t expectHead2[bound::head2 + 1] = {};
-    std::int16_t expectHead3[bound::head3 + 1] = {};
     std::int32_t slotPointer[bound::slot + 1][bound::pattern + 1] = {};
     std::int16_t slotTrack[bound::slot + 1][bound::pattern + 1] = {};
     std::uint8_t arrange[bound::field + 1][bound::entry + 1] = {};
