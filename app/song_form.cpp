@@ -152,6 +152,7 @@ void SongForm::onPreviousPageClicked() { showPage(tables.pageNo > 1 ? tables.pag
 
 void SongForm::showPattern(int pattern, int entry) {
     PatternView view = patternView(tables, pattern, entry);
+    shownSlotFlags_ = view.slotFlags;
     patternNumberBox.setText(std::move(view.number));
     patternNameBox.setText(std::move(view.name));
     patternInfoList.setRows(std::move(view.infoRows));

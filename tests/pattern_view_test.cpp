@@ -62,7 +62,7 @@ TEST_F(PatternViewTest, WorkedExample) {
     EXPECT_EQ(f.slotList.list(2), mark + "*" + mark + " 3" + " " + "TRACKNAM" + " " + "INSTRUMT" + " " + " 2" + " -12" +
                                    "  10" + "  1" + "-" + " 6");
     EXPECT_EQ(f.slotList.list(9), "   " "10" " " "FIXED009" " " "CHAN0000" " " "  " "   0" "   0");
-    for (int s = 1; s <= 16; ++s) EXPECT_EQ(t.slotFlag[s][5], s == 3 ? 1 : 0) << "slot " << s;
+    for (int s = 1; s <= 16; ++s) EXPECT_EQ(f.slotFlagged(s), s == 3) << "slot " << s;
 }
 
 TEST_F(PatternViewTest, SlotFlagsComeFromFields12_7And11) {
@@ -72,7 +72,7 @@ TEST_F(PatternViewTest, SlotFlagsComeFromFields12_7And11) {
     viewer.form.showPattern(12, 2);
     const int want[17] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1};
     for (int s = 1; s <= 16; ++s) {
-        EXPECT_EQ(t.slotFlag[s][2], want[s]) << "slot " << s;
+        EXPECT_EQ(viewer.form.slotFlagged(s), want[s] == 1) << "slot " << s;
         EXPECT_EQ(viewer.form.slotList.list(s - 1)[0], want[s] ? '\x7f' : ' ') << "slot " << s;
     }
 }
@@ -149,7 +149,7 @@ TEST_F(PatternViewTest, Entry0ShowsPattern0WithoutFlags) {
     viewer.form.showPattern(0, 0);
     EXPECT_EQ(viewer.form.patternNumberBox.text(), "0");
     EXPECT_EQ(viewer.form.patternInfoList.rows(), (std::vector<std::string>{"  -9 1 1  1  upbeat", "pattern transpose: -64"}));
-    for (int s = 1; s <= 16; ++s) EXPECT_EQ(t.slotFlag[s][0], 0);
+    for (int s = 1; s <= 16; ++s) EXPECT_FALSE(viewer.form.slotFlagged(s));
 }
 
 TEST_F(PatternViewTest, DrawingTwiceGivesTheSameRowsAndDropsTheSelection) {

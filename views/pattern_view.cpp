@@ -22,10 +22,10 @@ std::string ghostSuffix(int ghost) {
     return rightField(numText(floorDiv(ghost, 16) - 1), 3) + "-" + rightField(numText(floorMod(ghost, 16) + 1), 2);
 }
 
-std::string slotRow(const SongTables& t, int s, int entry, int track) {
+std::string slotRow(const SongTables& t, int s, bool flagged, int track) {
     const DecodedHeader h = decodeHeader(t, track);
     std::string row;
-    row += t.slotFlag[s][entry] == 1 ? slotMark : ' ';
+    row += flagged ? slotMark : ' ';
     row += kindMark(h.kind);
     row += track >= layout::firstLoadedTrack ? slotMark : ' ';
     row += digitPair(s, Blanking::blankTens) + " " + t.trackName[track] + " " + instrumentName(t, h.channel) + " " +
@@ -36,16 +36,16 @@ std::string slotRow(const SongTables& t, int s, int entry, int track) {
 
 }  // namespace
 
-PatternView patternView(SongTables& t, int pattern, int entry) {
+PatternView patternView(const SongTables& t, int pattern, int entry) {
     const DecodedEntry e = decodeEntry(t, entry);
     PatternView view;
     view.number = std::to_string(pattern);
     view.name = t.patternName[pattern];
     view.infoRows.push_back(upbeatPosText(musicalPos(e.upbeat)) + "  upbeat");
     view.infoRows.push_back("pattern transpose: " + numText(floorDiv(e.transpose - transposeZero, 2)));
-    for (int s = 1; s <= layout::slotsPerPattern; ++s) t.slotFlag[s][entry] = slotFlagOf(t, entry, s) ? 1 : 0;
     for (int s = 1; s <= layout::slotsPerPattern; ++s) {
-        view.slotRows.push_back(slotRow(t, s, entry, t.slotTrack[s][pattern]));
+        view.slotFlags[static_cast<std::size_t>(s)] = slotFlagOf(t, entry, s);
+        view.slotRows.push_back(slotRow(t, s, view.slotFlags[static_cast<std::size_t>(s)], t.slotTrack[s][pattern]));
     }
     return view;
 }

@@ -3,6 +3,7 @@
 // the tests drive the same handlers directly.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,6 +91,9 @@ public:
     [[nodiscard]] std::string positionReadout(std::int64_t position) const;
     [[nodiscard]] std::string recordReadout(const FileRange& range) const;
 
+    // Whether the arrangement entry whose pattern is shown flags a slot (1..16).
+    [[nodiscard]] bool slotFlagged(int slot) const { return shownSlotFlags_.at(static_cast<std::size_t>(slot)); }
+
     // The song file's length when it was last read, by the load or a page.
     [[nodiscard]] std::int64_t shownLength() const { return shownLength_; }
 
@@ -148,6 +152,7 @@ private:
     std::vector<int> listedEvents_;
     ByteMapModel firstMap_;
     std::int64_t shownLength_ = 0;
+    std::array<bool, 17> shownSlotFlags_{};
 };
 
 }  // namespace son

@@ -43,7 +43,6 @@ struct SongTables {
     std::int32_t slotPointer[bound::slot + 1][bound::pattern + 1] = {};
     std::int16_t slotTrack[bound::slot + 1][bound::pattern + 1] = {};
     std::uint8_t arrange[bound::field + 1][bound::entry + 1] = {};
-    std::uint8_t slotFlag[bound::slot + 1][bound::entry + 1] = {};
     std::string patternName[bound::pattern + 1];
     std::string textBlock[bound::textBlock + 1];
     std::int16_t curTrack = 0;

@@ -2,6 +2,7 @@
 // pattern transpose, and one row per track slot.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,11 @@ struct PatternView {
     std::string name;                   // the pattern name box
     std::vector<std::string> infoRows;  // upbeat and pattern transpose
     std::vector<std::string> slotRows;  // slots 1..16
+    std::array<bool, 17> slotFlags{};   // slots 1..16: flagged by the entry
 };
 
-// Works out the entry's slot flags into slotFlag(1..16, entry) and builds the view of pattern
-// (0..100) for the arrangement entry (0..99).
-[[nodiscard]] PatternView patternView(SongTables& tables, int pattern, int entry);
+// The view of pattern (0..100) for the arrangement entry (0..99), with the entry's slot flags.
+[[nodiscard]] PatternView patternView(const SongTables& tables, int pattern, int entry);
 
 // The mark that flags a slot, and the mark of a loaded track.
 inline constexpr char slotMark = 127;
