@@ -1,6 +1,7 @@
 #include "sondump/scan.h"
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,11 +13,9 @@
 #include <set>
 #include <thread>
 
-#include <sys/stat.h>
-
 #include "song/checked_song.h"
-#include "song/song_file.h"
 #include "song/name_text.h"
+#include "song/song_file.h"
 #include "song/song_load.h"
 #include "sondump/sondump.h"
 #include "toolkit/chooser.h"
