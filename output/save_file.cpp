@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -97,6 +98,18 @@ std::string freshName(const std::string& folder) {
     return name;
 }
 
+// Tries make(name) with fresh short names in the folder until one is free: the name it made, or
+// nothing with errno set.
+std::string atFreshName(const std::string& folder, const std::function<bool(const std::string&)>& make) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = freshName(folder);
+        if (make(name)) return name;
+        if (errno != EEXIST) return {};
+    }
+    errno = EEXIST;
+    return {};
+}
+
 // A new file in a folder, unnamed where the file system allows it (a kill leaves nothing), else
 // under a short temporary name that goes on every path but success.
 class NewFile {
@@ -106,13 +119,13 @@ public:
         const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (unnamed >= 0) return NewFile(unnamed, {});
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return cannotWrite(target, errno);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name = freshName(folder);
-            const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
-            if (fd >= 0) return NewFile(fd, std::move(name));
-            if (errno != EEXIST) return cannotWrite(target, errno);
-        }
-        return cannotWrite(target, EEXIST);
+        int fd = -1;
+        std::string name = atFreshName(folder, [&](const std::string& candidate) {
+            fd = ::open(candidate.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+            return fd >= 0;
+        });
+        if (name.empty()) return cannotWrite(target, errno);
+        return NewFile(fd, std::move(name));
     }
     NewFile(NewFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), name_(std::move(other.name_)) {}
     NewFile& operator=(NewFile&&) = delete;
@@ -132,17 +145,10 @@ public:
     // Puts the file in the place of the one at path.
     bool replace(const std::string& path) {
         if (name_.empty()) {
-            std::string name;
-            for (int attempt = 0; name.empty() && attempt < 100; ++attempt) {
-                std::string candidate = freshName(folderOf(path));
-                if (::linkat(AT_FDCWD, procPath().c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-                    name = std::move(candidate);
-                } else if (errno != EEXIST) {
-                    return false;
-                }
-            }
-            name_ = std::move(name);
-            if (name_.empty()) return errno = EEXIST, false;
+            name_ = atFreshName(folderOf(path), [&](const std::string& candidate) {
+                return ::linkat(AT_FDCWD, procPath().c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0;
+            });
+            if (name_.empty()) return false;
         }
         if (::rename(name_.c_str(), path.c_str()) != 0) return false;
         name_.clear();

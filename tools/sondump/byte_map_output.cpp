@@ -6,6 +6,7 @@
 #include "app/song_form.h"
 #include "sondump/sondump.h"
 #include "views/byte_map.h"
+#include "views/shown_text.h"
 
 namespace son {
 namespace {
@@ -13,15 +14,7 @@ namespace {
 // Each 8-bit character stands for the code point of the same number.
 std::string latin1ToUtf8(const std::string& s) {
     std::string out;
-    for (const char c : s) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-        } else {
-            out += static_cast<char>(0xC0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
+    for (const char c : s) appendUtf8(out, static_cast<unsigned char>(c));
     return out;
 }
 

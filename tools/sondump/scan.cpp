@@ -19,6 +19,7 @@
 #include "song/song_load.h"
 #include "sondump/sondump.h"
 #include "toolkit/chooser.h"
+#include "views/field_text.h"
 
 namespace son {
 namespace {
@@ -172,13 +173,8 @@ std::string countsOf(const ScanResult& r) {
 }
 
 std::string hexOf(const std::string& bytes) {
-    constexpr const char* digits = "0123456789abcdef";
     std::string hex;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        hex += digits[b >> 4];
-        hex += digits[b & 15];
-    }
+    for (const char c : bytes) hex += hexText(static_cast<unsigned char>(c), 2);
     return hex;
 }
 
