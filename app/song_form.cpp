@@ -20,7 +20,7 @@
 
 namespace son {
 
-SongForm::SongForm(SongTables& t) : tables(t) {
+SongForm::SongForm() {
     driveList.onChange = [this] { onDriveChanged(); };
     folderList.onChange = [this] { onFolderChanged(); };
     fileList.onClick = [this] { onFileClicked(); };
@@ -81,27 +81,39 @@ void SongForm::onFolderChanged() { fileList.setPath(folderList.path(), folderLis
 void SongForm::onFolderContentsChanged() {
     folderList.relist();
     fileList.relist(folderList.fileNames());
+    checkSongOnDisk();
 }
 
-// The load. The whole file is read and checked first, and every view of the load, the first byte
-// map included, comes from those same bytes: a refused file changes nothing, neither the tables
-// nor any control, and a file changed on disk meanwhile cannot split one load in two.
-void SongForm::onFileClicked() {
-    auto read = readSong(tk::joinPath(folderList.path(), fileList.fileName()));
-    if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
-    shown_ = std::make_unique<const ShownSong>(std::move(std::get<CheckedSong>(read)));
-    const CheckedSong& song = shown_->song;
+void SongForm::checkSongOnDisk() {
+    if (!song_ || changedOnDisk_ || !song_->changedOnDisk()) return;
+    changedOnDisk_ = true;
+    statusLine.show(quotedName(song_->path()) + " changed on disk", tk::StatusLine::Kind::warning);
+}
 
-    nextPageButton.setEnabled(false);
-    previousPageButton.setEnabled(false);
-    loadSong(tables, song);
+void SongForm::onFileClicked() { load(tk::joinPath(folderList.path(), fileList.fileName())); }
+
+void SongForm::reload() {
+    if (song_) load(song_->path());
+}
+
+// The load. The whole file is read and checked first, and every view of the song, each page of
+// the map included, comes from those same bytes: a refused file changes nothing, neither the
+// song nor any control, and a file changed on disk later cannot show beside what was read.
+void SongForm::load(const std::string& path) {
+    auto read = readSong(path);
+    if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
+    song_ = std::make_unique<OpenSong>(std::move(std::get<CheckedSong>(read)));
+    changedOnDisk_ = false;
+    const CheckedSong& song = song_->song();
+    const SongTables& tables = song_->tables();
+
     const LoadTexts texts = loadTexts(tables, song);
     // The event list showed a track of the song before; this song's tracks wait for a slot click.
     eventList.clear();
     listedEvents_.clear();
     byteMark.clear();
     statusLine.clear();
-    if (fileList.path() == folderList.path()) fileList.markLoaded(fileList.fileName(), !song.warnings().empty());
+    if (tk::joinPath(fileList.path(), fileList.fileName()) == path) fileList.markLoaded(fileList.fileName(), !song.warnings().empty());
     for (const LoadWarning& warning : song.warnings()) {
         statusLine.show(warning.message(), tk::StatusLine::Kind::warning);
         if (onWarning) onWarning(warning);
@@ -115,27 +127,23 @@ void SongForm::onFileClicked() {
     // Entry 1 is shown; a song without entries has only row 0 to show.
     const int entry = song.arrangeCount() >= 1 ? 1 : 0;
     arrangementList.setListIndex(entry);
-    showPattern(tables.arrange[layout::entryField::pattern][entry], entry);
-    // The first map starts at the first text block: the song's own words are what a reader
-    // recognises first.
-    firstMap_ = ByteMapModel::ofFile(song.bytes(), layout::textBlockPos(song.arrangeCount()));
-    shownLength_ = song.length();
+    showPattern(patternOf(tables, entry), entry);
     showFirstMap();
 }
 
 void SongForm::onEntryClicked() {
     const int entry = arrangementList.listIndex();
-    showPattern(tables.arrange[layout::entryField::pattern][entry], entry);
+    if (song_ && entry >= 0) showPattern(patternOf(song_->tables(), entry), entry);
 }
 
 void SongForm::onSlotClicked() {
     const int slot = slotList.listIndex() + 1;
-    const int entry = arrangementList.listIndex();
-    if (entry < 0) return;  // no arrangement entry chosen: no pattern to take a track from
-    tables.curTrack = static_cast<std::int16_t>(slotTrack(slot, entry));
-    showEvents(tables.curTrack);
+    // No arrangement entry chosen: no pattern to take a track from.
+    if (!song_ || arrangementList.listIndex() < 0) return;
+    const int track = song_->trackOfSlot(slot);
+    showEvents(track);
     // A note of an earlier slot goes; a refusal stays until the next load or refusal.
-    if (!holdsTrack(tables, tables.curTrack)) {
+    if (!holdsTrack(song_->tables(), track)) {
         statusLine.show("slot " + std::to_string(slot) + " plays no track of this song", tk::StatusLine::Kind::note);
     } else if (statusLine.kind() == tk::StatusLine::Kind::note) {
         statusLine.clear();
@@ -143,16 +151,21 @@ void SongForm::onSlotClicked() {
 }
 
 void SongForm::onNoteOffClicked() {
-    if (tables.curTrack < tables.trackCount) showEvents(tables.curTrack);
+    if (song_ && song_->track() < song_->tables().trackCount) showEvents(song_->track());
 }
 
-void SongForm::onNextPageClicked() { showPage(tables.pageNo + 1); }
+void SongForm::onNextPageClicked() {
+    if (song_) showPage(song_->page() + 1);
+}
 
-void SongForm::onPreviousPageClicked() { showPage(tables.pageNo > 1 ? tables.pageNo - 1 : tables.pageNo); }
+void SongForm::onPreviousPageClicked() {
+    if (song_) showPage(std::max<std::int64_t>(song_->page() - 1, 1));
+}
 
 void SongForm::showPattern(int pattern, int entry) {
-    PatternView view = patternView(tables, pattern, entry);
-    shownSlotFlags_ = view.slotFlags;
+    if (!song_) return;
+    song_->chooseEntry(entry);
+    PatternView view = patternView(song_->tables(), pattern, entry);
     patternNumberBox.setText(std::move(view.number));
     patternNameBox.setText(std::move(view.name));
     patternInfoList.setRows(std::move(view.infoRows));
@@ -160,90 +173,68 @@ void SongForm::showPattern(int pattern, int entry) {
 }
 
 void SongForm::showEvents(int track) {
-    ListedEvents listed = listEvents(tables, noteNames, track, noteOffCheck.value() == 1);
+    if (!song_) return;
+    song_->chooseTrack(track);
+    ListedEvents listed = listEvents(song_->tables(), noteNames, track, noteOffCheck.value() == 1);
     listedEvents_ = std::move(listed.events);
     eventList.setRows(std::move(listed.rows));
 }
 
-// A file that cannot be read leaves the map and its captions as they were.
 void SongForm::showBytes(std::int64_t start) {
-    auto read = readKilobyte(tables.songPath, start);
-    if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
-    drawMap(std::move(std::get<FileKilobyte>(read).map));
+    if (song_) drawMap(mapView(song_->bytes(), start, song_->page()));
 }
 
+// The first map starts at the first text block: the song's own words are what a reader
+// recognises first.
 void SongForm::showFirstMap() {
-    nextPageButton.setEnabled(false);
-    previousPageButton.setEnabled(false);
-    tables.pageNo = 0;
-    pageCaptionLabel.setCaption("");
-    drawMap(firstMap_);
-    setPagingButtons(shownLength_);
+    if (song_) showMap(layout::textBlockPos(song_->song().arrangeCount()), 0);
 }
 
 void SongForm::showLastPage() {
-    auto opened = SongFile::open(tables.songPath);
-    if (auto* refusal = std::get_if<Refusal>(&opened)) return refuse(*refusal);
-    showPage(pageCount(std::get<SongFile>(opened).length()));
+    if (song_) showPage(pageCount(song_->length()));
 }
 
-// Paging reads the file anew. A page is read before anything changes, so an unreadable file
-// keeps the page number, the map, its captions and the buttons as they were.
-void SongForm::showPage(std::int64_t page) {
-    auto read = readKilobyte(tables.songPath, pageStart(page));
-    if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
-    FileKilobyte& kilobyte = std::get<FileKilobyte>(read);
+void SongForm::showPage(std::int64_t page) { showMap(pageStart(page), page); }
 
-    nextPageButton.setEnabled(false);
-    previousPageButton.setEnabled(false);
-    tables.pageNo = static_cast<std::int32_t>(page);
-    shownLength_ = kilobyte.length;
-    pageCaptionLabel.setCaption(pageCaption(kilobyte.length, page));
-    drawMap(std::move(kilobyte.map));
-    setPagingButtons(kilobyte.length);
+void SongForm::showMap(std::int64_t start, std::int64_t page) {
+    song_->turnTo(page);
+    MapView view = mapView(song_->bytes(), start, page);
+    pageCaptionLabel.setCaption(view.pageCaption);
+    nextPageButton.setEnabled(view.nextPage);
+    previousPageButton.setEnabled(view.previousPage);
+    drawMap(std::move(view));
 }
 
-void SongForm::drawMap(ByteMapModel map) {
-    startCaptionLabel.setCaption(startCaption(map.start()));
-    textCaptionLabel.setCaption(textRangeCaption(map));
-    byteMap.show(std::move(map));
-}
-
-// "Next" while a later page exists, "Previous" from page 2 on.
-void SongForm::setPagingButtons(std::int64_t length) {
-    nextPageButton.setEnabled(tables.pageNo < pageCount(length));
-    previousPageButton.setEnabled(tables.pageNo > 1);
+// The map and the captions that follow it; the page caption and the buttons stay.
+void SongForm::drawMap(MapView view) {
+    startCaptionLabel.setCaption(view.startCaption);
+    textCaptionLabel.setCaption(view.textCaption);
+    byteMap.show(std::move(view.map));
 }
 
 void SongForm::exportSlotTrack(int slot, const std::string& path) {
-    const int entry = arrangementList.listIndex();
-    if (tables.songPath.empty() || entry < 0) return refuse({path, "no song is shown to export from"});
-    const int track = slotTrack(slot, entry);
-    const midi::MidiFile file = midi::exportTrack(tables, noteNames, track);
+    if (!song_ || arrangementList.listIndex() < 0) return refuse({path, "no song is shown to export from"});
+    const midi::MidiFile file = midi::exportTrack(song_->tables(), noteNames, song_->trackOfSlot(slot));
     save(path, file.bytes, midi::reportText(file.report));
 }
 
 void SongForm::exportEntryPattern(int entry, const std::string& path) {
-    if (tables.songPath.empty()) return refuse({path, "no song is shown to export from"});
-    const midi::MidiFile file = midi::exportPattern(tables, noteNames, entry);
+    if (!song_) return refuse({path, "no song is shown to export from"});
+    const midi::MidiFile file = midi::exportPattern(song_->tables(), noteNames, entry);
     save(path, file.bytes, midi::reportText(file.report));
 }
 
 void SongForm::save(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary) {
-    if (auto refusal = saveFile(path, bytes, tables.songPath)) return refuse(*refusal);
+    if (auto refusal = saveFile(path, bytes, song_->path())) return refuse(*refusal);
     statusLine.show(quotedName(path) + ": " + summary, tk::StatusLine::Kind::note);
 }
 
-int SongForm::slotTrack(int slot, int entry) const {
-    return tables.slotTrack[slot][tables.arrange[layout::entryField::pattern][entry]];
-}
-
-std::string SongForm::songStem() const { return std::filesystem::path(tables.songPath).stem().string(); }
+std::string SongForm::songStem() const { return song_ ? std::filesystem::path(song_->path()).stem().string() : ""; }
 
 std::string SongForm::slotExportName(int slot) const {
-    const int entry = std::max(arrangementList.listIndex(), 0);
-    const int track = slotTrack(slot, entry);
-    std::string name = unpadded(tables.trackName[track]);
+    if (!song_) return {};
+    const int track = song_->trackOfSlot(slot);
+    std::string name = unpadded(song_->tables().trackName[track]);
     // A name is bytes of the song: none of them may make a folder or end the file's name.
     std::replace(name.begin(), name.end(), '/', '-');
     std::replace(name.begin(), name.end(), '\0', '_');
@@ -251,40 +242,23 @@ std::string SongForm::slotExportName(int slot) const {
 }
 
 std::string SongForm::entryExportName(int entry) const {
-    return songStem() + " pattern " + std::to_string(tables.arrange[layout::entryField::pattern][entry]) + ".mid";
+    if (!song_) return {};
+    return songStem() + " pattern " + std::to_string(patternOf(song_->tables(), entry)) + ".mid";
 }
-
-namespace {
-
-// The header of a track, as the file holds it: its header offset is 0-based.
-FileRange headerRange(const SongTables& t, int track) {
-    const std::int64_t first = std::int64_t{t.trackOffset[track]} + 1;
-    return {first, first + layout::trackHeaderSize - 1};
-}
-
-}  // namespace
 
 std::optional<FileRange> SongForm::entryRecord(int row) const {
-    if (!shown_ || row < 1 || row > shown_->song.arrangeCount()) return std::nullopt;
-    const std::int64_t first = layout::arrangePos + std::int64_t{layout::arrangeEntrySize} * (row - 1);
-    return FileRange{first, first + layout::arrangeEntrySize - 1};
+    if (!song_) return std::nullopt;
+    return song_->fields().entryRange(row);
 }
 
 std::optional<FileRange> SongForm::slotRecord(int row) const {
-    const int entry = arrangementList.listIndex();
-    if (!shown_ || entry < 0 || row < 0 || row >= layout::slotsPerPattern) return std::nullopt;
-    const int track = slotTrack(row + 1, entry);
-    if (!holdsTrack(tables, track)) return std::nullopt;
-    return headerRange(tables, track);
+    if (!song_ || arrangementList.listIndex() < 0 || row < 0 || row >= layout::slotsPerPattern) return std::nullopt;
+    return song_->fields().headerRange(song_->trackOfSlot(row + 1));
 }
 
 std::optional<FileRange> SongForm::eventRecord(int row) const {
-    if (!shown_ || row < 0 || row >= static_cast<int>(listedEvents_.size()) || !holdsTrack(tables, tables.curTrack)) {
-        return std::nullopt;
-    }
-    const std::int64_t first =
-        headerRange(tables, tables.curTrack).last + 1 + std::int64_t{layout::eventSize} * (listedEvents_[static_cast<std::size_t>(row)] - 1);
-    return FileRange{first, first + layout::eventSize - 1};
+    if (!song_ || row < 0 || row >= static_cast<int>(listedEvents_.size())) return std::nullopt;
+    return song_->fields().eventRange(song_->track(), listedEvents_[static_cast<std::size_t>(row)]);
 }
 
 void SongForm::showEntryRecord(int row) { showRecord(entryRecord(row), "row " + std::to_string(row) + " shows no arrangement entry"); }
@@ -304,21 +278,19 @@ void SongForm::showRecord(const std::optional<FileRange>& range, const std::stri
 // The page that holds first, drawn anew, with first..last marked.
 void SongForm::showPageMarking(std::int64_t first, std::int64_t last) {
     showPage((first - 1) / bytemap::pageSize + 1);
-    if (tables.pageNo == (first - 1) / bytemap::pageSize + 1) byteMark.mark(first, last);
+    byteMark.mark(first, last);
 }
 
 void SongForm::showRowOf(std::int64_t position) {
-    if (!shown_ || position < 1 || position > shown_->song.length()) return;
-    const FieldPlace place = shown_->fields.placeOf(position);
-    const std::string name = shown_->fields.nameOf(position);
+    if (!song_ || position < 1 || position > song_->length()) return;
+    const FieldPlace place = song_->fields().placeOf(position);
+    const std::string name = song_->fields().nameOf(position);
     if (place.kind == RegionKind::arrangement) return arrangementList.setListIndex(place.record);
     if (place.kind != RegionKind::loadedTrack || place.event == 0) {
         return statusLine.show(name, tk::StatusLine::Kind::note);
     }
-    const int entry = arrangementList.listIndex();
-    const int pattern = entry < 0 ? -1 : tables.arrange[layout::entryField::pattern][entry];
-    for (int s = 1; pattern >= 0 && s <= layout::slotsPerPattern; ++s) {
-        if (tables.slotTrack[s][pattern] != place.record) continue;
+    for (int s = 1; arrangementList.listIndex() >= 0 && s <= layout::slotsPerPattern; ++s) {
+        if (song_->trackOfSlot(s) != place.record) continue;
         slotList.setListIndex(s - 1);
         const auto row = std::find(listedEvents_.begin(), listedEvents_.end(), place.event);
         if (row != listedEvents_.end()) eventList.setListIndex(static_cast<int>(row - listedEvents_.begin()));
@@ -336,7 +308,7 @@ void SongForm::goTo(const std::string& where) {
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
     const bool valid = !digits.empty() && error == std::errc() && end == digits.data() + digits.size() && value >= 1 &&
                        value <= std::numeric_limits<std::int32_t>::max();
-    if (!valid || !shown_) {
+    if (!valid || !song_) {
         return statusLine.show("\"" + where + "\" is no position (12345 or 0x3039) or page (p12) of a song shown",
                                tk::StatusLine::Kind::error);
     }
@@ -345,21 +317,21 @@ void SongForm::goTo(const std::string& where) {
 }
 
 std::string SongForm::positionReadout(std::int64_t position) const {
-    if (!shown_ || position < 1 || position > shown_->song.length()) return {};
-    const std::uint8_t b = shown_->song.at(position);
+    if (!song_ || position < 1 || position > song_->length()) return {};
+    const std::uint8_t b = song_->song().at(position);
     const ByteLook& look = byteLook(b);
     std::string shownAs(1, look.ch);
     return "position " + std::to_string(position) + " (0x" + hexText(position, 4) + "): " + std::to_string(b) +
            " (0x" + hexText(b, 2) + ") shown as \"" + shownAs + "\", " + classWords(look.cls) + "; " +
-           shown_->fields.nameOf(position);
+           song_->fields().nameOf(position);
 }
 
 std::string SongForm::recordReadout(const FileRange& range) const {
-    if (!shown_) return {};
+    if (!song_) return {};
     std::string text = "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) + " (" +
-                       shown_->fields.recordNameOf(range.first) + "):";
-    for (std::int64_t pos = range.first; pos <= range.last && pos <= shown_->song.length(); ++pos) {
-        text += " " + hexText(shown_->song.at(pos), 2);
+                       song_->fields().recordNameOf(range.first) + "):";
+    for (std::int64_t pos = range.first; pos <= range.last && pos <= song_->length(); ++pos) {
+        text += " " + hexText(song_->song().at(pos), 2);
     }
     return text;
 }

@@ -65,11 +65,10 @@ void load(benchmark::State& state, const std::string& path) {
 
 // A form on the songs' folder, with the song at path loaded.
 struct LoadedForm {
-    explicit LoadedForm(const std::string& path) : tables(makeSongTables()), form(*tables) {
+    explicit LoadedForm(const std::string& path) {
         form.start();
         form.openSong(path);
     }
-    std::unique_ptr<SongTables> tables;
     SongForm form;
 };
 
@@ -92,9 +91,13 @@ void patternView(benchmark::State& state) {
 
 void byteMapPage(benchmark::State& state) {
     LoadedForm f(largestSong());
-    for (auto _ : state) {
-        f.form.tables.pageNo = 1000;
-        f.form.onNextPageClicked();
+    f.form.goTo("p1000");
+    for (int k = 0; auto _ : state) {
+        if (k++ % 2 == 0) {
+            f.form.onNextPageClicked();
+        } else {
+            f.form.onPreviousPageClicked();
+        }
     }
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 // The largest song, loaded in a form, and in a window over it when the window is wanted.
 struct Viewer {
-    explicit Viewer(bool withWindow) : tables(makeSongTables()), form(*tables) {
+    explicit Viewer(bool withWindow) {
         if (withWindow) {
             window = std::make_unique<qt::MainWindow>(form);
             window->formLoad();
@@ -46,7 +46,14 @@ struct Viewer {
         view->setCurrentIndex(view->model()->index(row, 0));
     }
 
-    std::unique_ptr<SongTables> tables;
+    // Turns between pages 1000 and 1001, deep in the largest song, with the button of the
+    // counter: "Next" for an even one, "Previous" for an odd one.
+    template <class Click>
+    void turnPage(int k, Click click) {
+        if (form.song()->page() < 1000) form.goTo("p1000");
+        click(k % 2 == 0 ? "nextPageButton" : "previousPageButton");
+    }
+
     SongForm form;
     std::unique_ptr<qt::MainWindow> window;
 };
@@ -76,13 +83,13 @@ const Action actions[] = {
     {"NoteOff switch", [](Viewer& v, int) { v.form.noteOffCheck.click(); },
      [](Viewer& v, int) { v.widget<QAbstractButton>("noteOffCheck")->click(); }},
     {"next page",
-     [](Viewer& v, int) {
-         v.form.tables.pageNo = 1000;
-         v.form.nextPageButton.click();
+     [](Viewer& v, int k) {
+         v.turnPage(k, [&](const std::string& button) {
+             (button == "nextPageButton" ? v.form.nextPageButton : v.form.previousPageButton).click();
+         });
      },
-     [](Viewer& v, int) {
-         v.form.tables.pageNo = 1000;
-         v.widget<QAbstractButton>("nextPageButton")->click();
+     [](Viewer& v, int k) {
+         v.turnPage(k, [&](const std::string& button) { v.widget<QAbstractButton>(button.c_str())->click(); });
      }},
 };
 

@@ -1,18 +1,25 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that each core folder includes only its own headers and those of the folders below it:
 # song and toolkit stand alone, views build on the song, the MIDI export on the views, the file
-# writer on the song's refusals, the form on all of them. Run with
+# writer on the song's refusals, the form on all of them; sondump on the song and its views, not
+# on the form or the toolkit. Run with
 #   cmake -DSOURCE_DIR=<project> -P cmake/check_includes.cmake
+set(allowed_about about)
 set(allowed_song song)
 set(allowed_toolkit toolkit)
 set(allowed_views views song)
-set(allowed_midi midi views song toolkit)
+set(allowed_midi midi views song)
 set(allowed_output output song)
-set(allowed_app app midi output views song toolkit)
+set(allowed_app app about midi output views song toolkit)
+set(allowed_sondump sondump about midi output views song)
 
 set(faults "")
-foreach(folder song toolkit views midi output app)
-  file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+set(dir_sondump tools/sondump)
+foreach(folder about song toolkit views midi output app sondump)
+  if(NOT DEFINED dir_${folder})
+    set(dir_${folder} ${folder})
+  endif()
+  file(GLOB_RECURSE sources "${SOURCE_DIR}/${dir_${folder}}/*.h" "${SOURCE_DIR}/${dir_${folder}}/*.cpp")
   # The window's folder lies inside app/ but above it.
   list(FILTER sources EXCLUDE REGEX "^${SOURCE_DIR}/app/qt/")
   foreach(source IN LISTS sources)

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes as a song file through everything a user can do with it: the load, the
 // pattern view of every arrangement row, the event list of every slot's track with NoteOff rows
-// shown and hidden, and the byte map at its start and on every page. One set of song tables
-// lives across all inputs, as it does across the loads of a run.
+// shown and hidden, and the byte map at its start and on every page. One form lives across all
+// inputs, as it does across the loads of a run.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,14 +11,13 @@
 #include <string>
 
 #include "app/song_form.h"
-#include "song/song_layout.h"
 #include "song_writer/song_writer.h"
 #include "views/byte_map.h"
 
 namespace {
 
 struct Session {
-    Session() : tables(son::makeSongTables()), form(*tables) {
+    Session() {
         std::string pattern = (std::filesystem::temp_directory_path() / "sonview-fuzz-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         folder = pattern;
@@ -27,16 +26,15 @@ struct Session {
         form.folderList.setPath(folder);
     }
     std::string folder;
-    std::unique_ptr<son::SongTables> tables;
     son::SongForm form;
 };
 
 // A slot click lists its track; a track's list depends only on the track and the NoteOff
 // switch, so each track is listed once each way, and one click per pattern runs the handler.
-void listEverySlotsTrack(son::SongForm& form, int pattern, std::set<int>& listed) {
+void listEverySlotsTrack(son::SongForm& form, std::set<int>& listed) {
     form.slotList.setListIndex(0);
     for (int s = 1; s <= 16; ++s) {
-        const int track = form.tables.slotTrack[s][pattern];
+        const int track = form.song()->trackOfSlot(s);
         if (!listed.insert(track).second) continue;
         form.showEvents(track);
         form.noteOffCheck.click();
@@ -46,7 +44,7 @@ void listEverySlotsTrack(son::SongForm& form, int pattern, std::set<int>& listed
 }
 
 void pageThroughTheFile(son::SongForm& form, std::int64_t length) {
-    form.tables.pageNo = 0;
+    form.showFirstMap();
     for (std::int64_t page = 1; page <= son::pageCount(length); ++page) form.onNextPageClicked();
     form.onPreviousPageClicked();
 }
@@ -58,11 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     son::SongForm& form = session.form;
     son::writer::writeFile(session.folder + "/FUZZ.SON", son::writer::Bytes(data, data + size));
     form.fileList.setFileName("FUZZ.SON");
-    if (form.tables.songPath.empty()) return 0;  // nothing has loaded yet
+    if (form.song() == nullptr) return 0;  // nothing has loaded yet
     std::set<int> listed;
     for (int k = 0; k < form.arrangementList.listCount(); ++k) {
         form.arrangementList.setListIndex(k);
-        listEverySlotsTrack(form, form.tables.arrange[son::layout::entryField::pattern][k], listed);
+        listEverySlotsTrack(form, listed);
     }
     form.onNoteOffClicked();
     pageThroughTheFile(form, static_cast<std::int64_t>(size));

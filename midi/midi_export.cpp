@@ -5,6 +5,7 @@
 
 #include "song/musical_time.h"
 #include "song/song_layout.h"
+#include "song/song_records.h"
 #include "views/event_list.h"
 
 namespace son::midi {
@@ -174,9 +175,8 @@ MidiFile exportTrack(const SongTables& t, const NoteNames& names, int track, std
 MidiFile exportPattern(const SongTables& t, const NoteNames& names, int entry, std::optional<Tempo> tempo) {
     ExportReport report;
     std::vector<Chunk> chunks;
-    const int pattern = t.arrange[layout::entryField::pattern][entry];
     for (int s = 1; s <= layout::slotsPerPattern; ++s) {
-        const int track = t.slotTrack[s][pattern];
+        const int track = trackOfSlot(t, entry, s);
         Chunk chunk = chunkOf(t, names, track, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[track]), report);
         if (!chunk.events.empty()) chunks.push_back(std::move(chunk));
     }

@@ -144,7 +144,9 @@ OrRefusal<CheckedSong> readSong(const std::string& path) {
     }
     auto read = file.readAt(1, file.length());
     if (auto* refusal = std::get_if<Refusal>(&read)) return *refusal;
-    return checkSong(path, std::move(std::get<FileBytes>(read)));
+    auto checked = checkSong(path, std::move(std::get<FileBytes>(read)));
+    if (auto* song = std::get_if<CheckedSong>(&checked)) song->stamp_ = file.stamp();
+    return checked;
 }
 
 }  // namespace son

@@ -213,4 +213,34 @@ std::vector<FieldRange> FieldMap::ranges() const {
     return out;
 }
 
+namespace {
+
+FileRange rangeOf(std::int64_t first, std::int64_t size) { return {first, first + size - 1}; }
+
+}  // namespace
+
+std::optional<TrackSpan> FieldMap::trackSpan(int track) const {
+    if (track >= 0 && track < fixedTrackCount) return TrackSpan{fixedRecordPos + std::int64_t{fixedRecordSize} * track, 1};
+    const auto loaded = static_cast<std::size_t>(track - firstLoadedTrack);
+    if (track < firstLoadedTrack || loaded >= song_.tracks().size()) return std::nullopt;
+    return song_.tracks()[loaded];
+}
+
+std::optional<FileRange> FieldMap::entryRange(int entry) const {
+    if (entry < 1 || entry > song_.arrangeCount()) return std::nullopt;
+    return rangeOf(arrangePos + std::int64_t{arrangeEntrySize} * (entry - 1), arrangeEntrySize);
+}
+
+std::optional<FileRange> FieldMap::headerRange(int track) const {
+    const auto span = trackSpan(track);
+    if (!span) return std::nullopt;
+    return rangeOf(span->position, trackHeaderSize);
+}
+
+std::optional<FileRange> FieldMap::eventRange(int track, int event) const {
+    const auto span = trackSpan(track);
+    if (!span || event < 1 || event > span->eventCount) return std::nullopt;
+    return rangeOf(span->position + trackHeaderSize + std::int64_t{eventSize} * (event - 1), eventSize);
+}
+
 }  // namespace son

@@ -1,5 +1,6 @@
 #include "song/name_text.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace son {
@@ -136,6 +137,14 @@ std::string escapedName(std::string_view name) {
         i += c.length;
     }
     return out;
+}
+
+bool hasSongExtension(std::string_view name) {
+    constexpr std::string_view extension = ".son";
+    if (name.size() < extension.size()) return false;
+    const std::string_view end = name.substr(name.size() - extension.size());
+    return std::equal(end.begin(), end.end(), extension.begin(),
+                      [](char c, char lower) { return (c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) == lower; });
 }
 
 }  // namespace son

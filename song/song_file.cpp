@@ -22,7 +22,19 @@ std::string kindOf(mode_t mode) {
     return "not a regular file";
 }
 
+FileStamp stampOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
 }  // namespace
+
+std::optional<FileStamp> FileStamp::of(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return stampOf(st);
+}
 
 OrRefusal<SongFile> SongFile::open(const std::string& path) {
     // O_NONBLOCK keeps the open of a FIFO without a writer from waiting forever.
@@ -38,7 +50,7 @@ OrRefusal<SongFile> SongFile::open(const std::string& path) {
         ::close(fd);
         return Refusal{path, "is " + kindOf(st.st_mode) + ", not a song file"};
     }
-    return SongFile(path, fd, static_cast<std::int64_t>(st.st_size));
+    return SongFile(path, fd, stampOf(st));
 }
 
 std::optional<Refusal> SongFile::refuseSpecial(const std::string& path) {
@@ -49,7 +61,7 @@ std::optional<Refusal> SongFile::refuseSpecial(const std::string& path) {
 }
 
 SongFile::SongFile(SongFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), length_(other.length_) {}
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), stamp_(other.stamp_) {}
 
 SongFile::~SongFile() {
     if (fd_ >= 0) ::close(fd_);
@@ -57,8 +69,8 @@ SongFile::~SongFile() {
 
 OrRefusal<FileBytes> SongFile::readAt(std::int64_t pos, std::int64_t count) const {
     FileBytes bytes;
-    if (pos < 1 || pos > length_) return bytes;
-    bytes.resize(static_cast<std::size_t>(std::min(count, length_ - pos + 1)));
+    if (pos < 1 || pos > length()) return bytes;
+    bytes.resize(static_cast<std::size_t>(std::min(count, length() - pos + 1)));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(pos - 1 + done));

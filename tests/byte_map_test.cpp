@@ -123,107 +123,120 @@ TEST(Captions, StartAndPage) {
     EXPECT_EQ(pageStart(2), 1025);
 }
 
-class PagingTest : public testing::Test {
+// What the map's part of the window shows of a file's bytes, page by page.
+class MapViewTest : public testing::Test {
 protected:
     // A file of the given length whose byte at position p is 65 + (p - 1) / 1024: page 1 shows
     // "A"s, page 2 "B"s.
-    void makeFile(std::size_t length) {
-        writer::Bytes bytes(length);
+    static std::vector<std::uint8_t> fileOf(std::size_t length) {
+        std::vector<std::uint8_t> bytes(length);
         for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(65 + i / 1024);
-        t.songPath = folder.write("PAGED.SON", bytes);
+        return bytes;
     }
+    static MapView page(const std::vector<std::uint8_t>& file, std::int64_t p) { return mapView(file, pageStart(p), p); }
+};
+
+TEST_F(MapViewTest, PagesThroughA2048ByteFile) {
+    const auto file = fileOf(2048);
+    const MapView first = page(file, 1);
+    EXPECT_EQ(first.pageCaption, " 2048 bytes, page  1 of  3");
+    EXPECT_EQ(first.startCaption, "Start Position:  1");
+    EXPECT_EQ(first.textCaption, std::string(1024, 'A'));
+    EXPECT_TRUE(first.nextPage);
+    EXPECT_FALSE(first.previousPage);
+    const MapView second = page(file, 2);
+    EXPECT_EQ(second.textCaption, std::string(1024, 'B'));
+    EXPECT_TRUE(second.nextPage);
+    EXPECT_TRUE(second.previousPage);
+    const MapView third = page(file, 3);
+    EXPECT_EQ(third.pageCaption, " 2048 bytes, page  3 of  3");
+    EXPECT_EQ(third.startCaption, "Start Position:  2049");
+    EXPECT_EQ(third.textCaption, "");
+    EXPECT_TRUE(third.map.bytes().empty());
+    EXPECT_FALSE(third.nextPage);
+    EXPECT_TRUE(third.previousPage);
+}
+
+TEST_F(MapViewTest, ASmallFileHasOnePage) {
+    const MapView view = page(fileOf(100), 1);
+    EXPECT_EQ(view.map.bytes().size(), 100U);  // nothing is drawn past the end
+    EXPECT_FALSE(view.nextPage);
+    EXPECT_FALSE(view.previousPage);
+}
+
+TEST_F(MapViewTest, TheMapBeforeAnyPageHasNoPageCaptionAndLeadsToPage1) {
+    const MapView view = mapView(fileOf(3000), 1500, 0);
+    EXPECT_EQ(view.pageCaption, "");
+    EXPECT_EQ(view.startCaption, "Start Position:  1500");
+    EXPECT_EQ(view.textCaption, std::string(549, 'B') + std::string(475, 'C'));
+    EXPECT_TRUE(view.nextPage);
+    EXPECT_FALSE(view.previousPage);
+}
+
+TEST_F(MapViewTest, AStartBeyondTheEndShowsNoByte) {
+    const MapView view = mapView(fileOf(10), 50, 0);
+    EXPECT_EQ(view.startCaption, "Start Position:  50");
+    EXPECT_EQ(view.textCaption, "");
+    EXPECT_TRUE(view.map.bytes().empty());
+}
+
+// Paging through a song on the form: the song's bytes, page by page.
+class PagingTest : public testing::Test {
+protected:
+    void SetUp() override {
+        writer::Song song = test::smallSong();
+        song.tracks = {writer::LoadedTrack{writer::trackHeader({}), std::vector<writer::Event>(500, writer::note(writer::barOne, 60))}};
+        song.tracks[0].events.push_back(writer::endMarker());
+        bytes = writer::write(song);
+        f.openPath(folder.write("PAGED.SON", bytes));
+        ASSERT_NE(f.song(), nullptr);
+    }
+    [[nodiscard]] std::int64_t pages() const { return static_cast<std::int64_t>(bytes.size()) / 1024 + 1; }
     bool next() const { return viewer.form.nextPageButton.enabled(); }
     bool previous() const { return viewer.form.previousPageButton.enabled(); }
 
     test::TempFolder folder;
     test::Viewer viewer;
-    SongTables& t = *viewer.tables;
     SongForm& f = viewer.form;
+    writer::Bytes bytes;
 };
 
-TEST_F(PagingTest, PagesThroughA2048ByteFile) {
-    makeFile(2048);
+TEST_F(PagingTest, PagesForwardAndBackThroughTheSong) {
     f.onNextPageClicked();
-    EXPECT_EQ(f.pageCaptionLabel.caption(), " 2048 bytes, page  1 of  3");
+    EXPECT_EQ(f.song()->page(), 1);
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  1");
-    EXPECT_EQ(f.textCaptionLabel.caption(), std::string(1024, 'A'));
-    EXPECT_TRUE(next());
     EXPECT_FALSE(previous());
     f.onNextPageClicked();
-    EXPECT_EQ(f.textCaptionLabel.caption(), std::string(1024, 'B'));
-    EXPECT_TRUE(next());
-    EXPECT_TRUE(previous());
     f.onNextPageClicked();
-    EXPECT_EQ(f.pageCaptionLabel.caption(), " 2048 bytes, page  3 of  3");
+    EXPECT_EQ(f.song()->page(), 3);
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  2049");
-    EXPECT_EQ(f.textCaptionLabel.caption(), "");
-    EXPECT_TRUE(f.byteMap.content().bytes().empty());
-    EXPECT_FALSE(next());
+    EXPECT_EQ(f.byteMap.content().bytes(), std::vector<std::uint8_t>(bytes.begin() + 2048, bytes.begin() + 3072));
     EXPECT_TRUE(previous());
     f.onPreviousPageClicked();
-    EXPECT_EQ(t.pageNo, 2);
-}
-
-TEST_F(PagingTest, ASmallFileHasOnePage) {
-    makeFile(100);
-    f.onNextPageClicked();
-    EXPECT_EQ(f.byteMap.content().bytes().size(), 100U);  // nothing is drawn past the end
+    EXPECT_EQ(f.song()->page(), 2);
+    f.showLastPage();
+    EXPECT_EQ(f.song()->page(), pages());
     EXPECT_FALSE(next());
-    EXPECT_FALSE(previous());
+    EXPECT_TRUE(previous());
 }
 
 TEST_F(PagingTest, PreviousOnPage1DrawsPage1Again) {
-    makeFile(3000);
     f.onNextPageClicked();
     f.onPreviousPageClicked();
-    EXPECT_EQ(t.pageNo, 1);
-    EXPECT_EQ(f.pageCaptionLabel.caption(), " 3000 bytes, page  1 of  3");
+    EXPECT_EQ(f.song()->page(), 1);
+    EXPECT_EQ(f.pageCaptionLabel.caption().substr(0, 25), " " + std::to_string(bytes.size()) + " bytes, page  1 of ");
     EXPECT_FALSE(previous());
 }
 
-TEST_F(PagingTest, AFileThatChangedIsPagedAsItIsNow) {
-    makeFile(2048);
+TEST_F(PagingTest, HomeAfterPagingShowsTheLoadsMapAgain) {
+    const ByteMapModel loaded = f.byteMap.content();
     f.onNextPageClicked();
-    makeFile(1500);
-    f.onNextPageClicked();
-    EXPECT_EQ(f.pageCaptionLabel.caption(), " 1500 bytes, page  2 of  2");
-    EXPECT_EQ(f.byteMap.content().bytes().size(), 1500U - 1024U);
-    EXPECT_FALSE(next());
-    makeFile(5000);
-    f.onPreviousPageClicked();
-    EXPECT_EQ(f.pageCaptionLabel.caption(), " 5000 bytes, page  1 of  5");
+    f.showFirstMap();
+    EXPECT_EQ(f.song()->page(), 0);
+    EXPECT_EQ(f.byteMap.content(), loaded);
+    EXPECT_EQ(f.pageCaptionLabel.caption(), "");
     EXPECT_TRUE(next());
-}
-
-TEST_F(PagingTest, AFileGoneBeforeAPageKeepsEverythingAndSaysWhy) {
-    makeFile(2048);
-    f.onNextPageClicked();
-    const test::FormState before = test::formState(f);
-    std::filesystem::remove(t.songPath);
-    f.onNextPageClicked();
-    ASSERT_EQ(viewer.refusals.size(), 1U);
-    EXPECT_EQ(viewer.refusals[0].path, t.songPath);
-    EXPECT_NE(viewer.refusals[0].reason.find("No such file"), std::string::npos);
-    EXPECT_EQ(t.pageNo, 1);
-    EXPECT_EQ(test::formState(f), before);
-}
-
-TEST_F(PagingTest, AFolderInPlaceOfTheFileIsRefused) {
-    makeFile(2048);
-    std::filesystem::remove(t.songPath);
-    std::filesystem::create_directory(t.songPath);
-    f.onNextPageClicked();
-    ASSERT_EQ(viewer.refusals.size(), 1U);
-    EXPECT_NE(viewer.refusals[0].reason.find("is a folder"), std::string::npos);
-    EXPECT_EQ(t.pageNo, 0);
-}
-
-TEST_F(PagingTest, AStartBeyondTheEndShowsNoByte) {
-    makeFile(10);
-    f.showBytes(50);
-    EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  50");
-    EXPECT_EQ(f.textCaptionLabel.caption(), "");
-    EXPECT_TRUE(f.byteMap.content().bytes().empty());
+    EXPECT_FALSE(previous());
 }
 
 TEST_F(PagingTest, TheLoadShowsTheKilobyteAtTheFirstTextBlock) {
@@ -234,7 +247,7 @@ TEST_F(PagingTest, TheLoadShowsTheKilobyteAtTheFirstTextBlock) {
     EXPECT_EQ(f.textCaptionLabel.caption().substr(0, 3), "Hi!");
     EXPECT_EQ(f.byteMap.content().bytes().size(), 1024U);
     f.nextPageButton.click();  // enabled by the load
-    EXPECT_EQ(t.pageNo, 1);
+    EXPECT_EQ(f.song()->page(), 1);
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  1");
 }
 

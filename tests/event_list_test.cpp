@@ -56,13 +56,17 @@ protected:
         t.trackEvent.assign(track, bytes);
         t.trackCount = std::max<std::int16_t>(t.trackCount, static_cast<std::int16_t>(track + 1));
     }
-    std::vector<std::string> rowsOf(int track) {
-        viewer.form.showEvents(track);
-        return viewer.form.eventList.rows();
+    std::vector<std::string> rowsOf(int track, bool showNoteOff = true) const {
+        return listEvents(t, names, track, showNoteOff).rows;
     }
 
-    test::Viewer viewer;
-    SongTables& t = *viewer.tables;
+    std::unique_ptr<SongTables> tables = makeSongTables();
+    SongTables& t = *tables;
+    NoteNames names = [] {
+        NoteNames built;
+        buildNoteNames(built);
+        return built;
+    }();
 };
 
 TEST_F(EventListTest, ListsEveryEventUpToTheEndMarkerAndHidesNoteOffsWhenUnticked) {
@@ -71,9 +75,7 @@ TEST_F(EventListTest, ListsEveryEventUpToTheEndMarkerAndHidesNoteOffsWhenUnticke
                    {127, 255, 255, 255, 0, 0},
                    {1, 112, 30, 0, 240, 0}});  // after the marker: never listed
     EXPECT_EQ(rowsOf(20).size(), 3U);
-    viewer.form.noteOffCheck.click();
-    ASSERT_EQ(viewer.form.noteOffCheck.value(), 0);
-    EXPECT_EQ(rowsOf(20), (std::vector<std::string>{"   1 1 1  1  Note     C3 1 100", "1356 2 2 16  Event  15 1 127 0"}));
+    EXPECT_EQ(rowsOf(20, false), (std::vector<std::string>{"   1 1 1  1  Note     C3 1 100", "1356 2 2 16  Event  15 1 127 0"}));
 }
 
 TEST_F(EventListTest, ATrackStartingWithAnEndMarkerHasOneRow) {
@@ -106,25 +108,39 @@ TEST_F(EventListTest, AnIndexTheSongDoesNotFillListsNothing) {
     EXPECT_TRUE(rowsOf(200).empty());
 }
 
-TEST_F(EventListTest, BeforeAnyLoadNoTrackListsAnything) {
+TEST_F(EventListTest, EmptyTablesListNothing) {
     for (const int track : {0, 16, 17, 200}) EXPECT_TRUE(rowsOf(track).empty()) << track;
 }
 
-TEST_F(EventListTest, ASlotClickWithoutAChosenEntryChangesNothing) {
-    viewer.form.slotList.addItem("slot 1");
-    viewer.form.slotList.setListIndex(0);
-    EXPECT_EQ(t.curTrack, 0);
-    EXPECT_EQ(viewer.form.eventList.listCount(), 0);
+// The form before any load.
+class EventListBeforeLoadTest : public testing::Test {
+protected:
+    test::Viewer viewer;
+};
+
+TEST_F(EventListBeforeLoadTest, NoTrackListsAnything) {
+    for (const int track : {0, 16, 17, 200}) {
+        viewer.form.showEvents(track);
+        EXPECT_TRUE(viewer.form.eventList.rows().empty()) << track;
+    }
 }
 
-TEST_F(EventListTest, CheckBeforeAnyLoadChangesOnlyTheTick) {
+TEST_F(EventListBeforeLoadTest, ASlotClickChangesNothing) {
+    viewer.form.slotList.addItem("slot 1");
+    viewer.form.slotList.setListIndex(0);
+    EXPECT_EQ(viewer.form.song(), nullptr);
+    EXPECT_EQ(viewer.form.eventList.listCount(), 0);
+    EXPECT_EQ(viewer.form.eventList.revision(), 0U);
+}
+
+TEST_F(EventListBeforeLoadTest, CheckChangesOnlyTheTick) {
     viewer.form.noteOffCheck.click();
     EXPECT_EQ(viewer.form.noteOffCheck.value(), 0);
     EXPECT_EQ(viewer.form.eventList.listCount(), 0);
     EXPECT_EQ(viewer.form.eventList.revision(), 0U);
 }
 
-class EventListAfterLoadTest : public EventListTest {
+class EventListAfterLoadTest : public EventListBeforeLoadTest {
 protected:
     void SetUp() override {
         writer::Song song = test::smallSong();
@@ -144,6 +160,7 @@ protected:
         viewer.form.slotList.setListIndex(slot - 1);
         return viewer.form.eventList.rows();
     }
+    int chosenTrack() const { return viewer.form.song()->track(); }
     test::TempFolder folder;
 };
 
@@ -152,11 +169,11 @@ TEST_F(EventListAfterLoadTest, EachKindOfSlotWithNoteOffsShownAndHidden) {
                                              "1356 2 2 16  Event  0 1 0 0"};
     const std::vector<std::string> fixedNoteOff = {"   1 1 1  1  NoteOff  E3 1 64"};
     EXPECT_EQ(rowsOfSlot(3), loaded);
-    EXPECT_EQ(t.curTrack, 17);
+    EXPECT_EQ(chosenTrack(), 17);
     EXPECT_EQ(rowsOfSlot(1), fixedNoteOff);
-    EXPECT_EQ(t.curTrack, 3);
+    EXPECT_EQ(chosenTrack(), 3);
     EXPECT_TRUE(rowsOfSlot(2).empty());
-    EXPECT_EQ(t.curTrack, 18);
+    EXPECT_EQ(chosenTrack(), 18);
     EXPECT_EQ(viewer.form.statusLine.text(), "slot 2 plays no track of this song");
 
     viewer.form.noteOffCheck.click();
@@ -171,12 +188,12 @@ TEST_F(EventListAfterLoadTest, CheckBeforeAnySlotClickListsTrack0) {
     EXPECT_EQ(viewer.form.eventList.rows(), (std::vector<std::string>{"   1 1 1  1  Note     D3 1 100"}));
 }
 
-TEST_F(EventListAfterLoadTest, CheckWithCurTrackBeyondTheSongLeavesTheList) {
-    viewer.form.slotList.setListIndex(2);
-    const auto rows = viewer.form.eventList.rows();
-    t.curTrack = 18;  // as chosen in a song with more tracks
+TEST_F(EventListAfterLoadTest, CheckWithATrackBeyondTheSongLeavesTheList) {
+    viewer.form.slotList.setListIndex(1);  // slot 2: track 18, one past this song's tracks
+    ASSERT_EQ(chosenTrack(), 18);
+    const auto revision = viewer.form.eventList.revision();
     viewer.form.noteOffCheck.click();
-    EXPECT_EQ(viewer.form.eventList.rows(), rows);
+    EXPECT_EQ(viewer.form.eventList.revision(), revision);
 }
 
 TEST_F(EventListAfterLoadTest, ANewLoadEmptiesTheEventListAndStartsFromTrack0) {
@@ -185,7 +202,7 @@ TEST_F(EventListAfterLoadTest, ANewLoadEmptiesTheEventListAndStartsFromTrack0) {
     viewer.form.slotList.setListIndex(2);
     viewer.form.openPath(folder.write("OTHER.SON", writer::write(test::smallSong())));
     EXPECT_TRUE(viewer.form.eventList.rows().empty());
-    EXPECT_EQ(t.curTrack, 0);
+    EXPECT_EQ(chosenTrack(), 0);
     // The slot's note goes; what stays is the new song's own warning (it has no tracks).
     EXPECT_EQ(viewer.form.statusLine.text().find("slot"), std::string::npos);
     EXPECT_EQ(viewer.form.statusLine.kind(), tk::StatusLine::Kind::warning);

@@ -33,7 +33,7 @@ TEST(Examples, LoadWithTracksAndAnArrangement) {
         test::Viewer viewer;
         viewer.form.openPath(std::string(SONVIEW_EXAMPLES_DIR) + "/" + name);
         ASSERT_TRUE(viewer.refusals.empty()) << viewer.refusals.front().message();
-        EXPECT_GT(viewer.tables->trackCount, 17) << name;
+        EXPECT_GT(viewer.tables().trackCount, 17) << name;
         EXPECT_GE(viewer.form.arrangementList.listCount(), 4) << name;
         EXPECT_EQ(viewer.form.slotList.listCount(), 16) << name;
     }

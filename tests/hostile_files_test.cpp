@@ -24,7 +24,7 @@ protected:
         viewer.form.openPath(goodPath);
         ASSERT_TRUE(viewer.refusals.empty());
         viewer.form.nextPageButton.click();
-        tablesBefore = std::make_unique<SongTables>(*viewer.tables);
+        songBefore = viewer.form.song();
         shownBefore = test::formState(viewer.form);
     }
     // Lists the folder anew and clicks the name (or gives it, where the list cannot show it).
@@ -41,7 +41,7 @@ protected:
         expectUnchanged();
     }
     void expectUnchanged() {
-        EXPECT_TRUE(*tablesBefore == *viewer.tables);
+        EXPECT_EQ(viewer.form.song(), songBefore);
         EXPECT_EQ(shownBefore, test::formState(viewer.form));
     }
     bool listed(const std::string& name) {
@@ -52,7 +52,7 @@ protected:
     test::TempFolder folder;
     test::Viewer viewer;
     std::string goodPath;
-    std::unique_ptr<SongTables> tablesBefore;
+    const OpenSong* songBefore = nullptr;
     test::FormState shownBefore;
 };
 
@@ -107,7 +107,7 @@ TEST_F(HostileFileTest, ANameWithBlanksAndBytesThatAreNotUtf8Loads) {
     EXPECT_TRUE(listed(name));
     EXPECT_TRUE(viewer.refusals.empty());
     EXPECT_EQ(viewer.form.songPathLabel.caption(), path);
-    EXPECT_EQ(viewer.tables->songPath, path);
+    EXPECT_EQ(viewer.tables().songPath, path);
 }
 
 TEST_F(HostileFileTest, ARefusedNameThatIsNotUtf8KeepsItsBytesInTheMessage) {
@@ -126,50 +126,6 @@ TEST_F(HostileFileTest, AFolderThatCannotBeListedShowsNoFilesAndKeepsTheSong) {
     viewer.form.folderList.setPath(locked);  // as root it still lists; either way nothing breaks
     EXPECT_TRUE(viewer.form.fileList.names().empty());
     expectUnchanged();
-}
-
-class ChangedBeforeAPageTest : public HostileFileTest {};
-
-TEST_F(ChangedBeforeAPageTest, ATruncatedFileShowsWhatIsLeft) {
-    fs::resize_file(goodPath, 100);
-    viewer.form.onPreviousPageClicked();
-    EXPECT_TRUE(viewer.refusals.empty());
-    EXPECT_EQ(viewer.form.pageCaptionLabel.caption(), " 100 bytes, page  1 of  1");
-    EXPECT_EQ(viewer.form.byteMap.content().bytes().size(), 100U);
-}
-
-// The song file, loaded and then replaced on disk before the next page is asked for.
-struct Replacement {
-    const char* name;
-    void (*make)(const std::string& path);
-    const char* reason;
-};
-
-void PrintTo(const Replacement& r, std::ostream* os) { *os << r.name; }
-
-const Replacement replacements[] = {
-    {"Deleted", [](const std::string&) {}, "No such file or directory"},
-    {"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "is a FIFO"},
-    {"Folder", [](const std::string& p) { fs::create_directory(p); }, "is a folder"},
-};
-
-class ReplacedBeforeAPageTest : public HostileFileTest, public testing::WithParamInterface<Replacement> {};
-
-TEST_P(ReplacedBeforeAPageTest, IsRefusedWithoutWaitingAndChangesNothing) {
-    fs::remove(goodPath);
-    GetParam().make(goodPath);
-    viewer.form.nextPageButton.click();
-    expectRefusedAndUnchanged("GOOD.SON", GetParam().reason);
-}
-
-INSTANTIATE_TEST_SUITE_P(Replacements, ReplacedBeforeAPageTest, testing::ValuesIn(replacements),
-                         [](const testing::TestParamInfo<Replacement>& info) { return std::string(info.param.name); });
-
-TEST_F(ChangedBeforeAPageTest, AFileReplacedByOtherBytesShowsThem) {
-    (void)folder.write("GOOD.SON", Bytes(3000, 'Q'));
-    viewer.form.nextPageButton.click();
-    EXPECT_TRUE(viewer.refusals.empty());
-    EXPECT_EQ(viewer.form.textCaptionLabel.caption(), std::string(1024, 'Q'));
 }
 
 }  // namespace

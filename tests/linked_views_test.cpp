@@ -47,7 +47,7 @@ TEST_F(LinkedViewsTest, ARowsRecordIsShownAndMarkedAndPagingGoesOnFromThere) {
     form().slotList.setListIndex(0);
     form().showEventRecord(2);  // the second note, event 3
     const std::int64_t first = trackHeaderPos + 44 + 12;
-    EXPECT_EQ(form().tables.pageNo, (first - 1) / 1024 + 1);
+    EXPECT_EQ(form().song()->page(), (first - 1) / 1024 + 1);
     EXPECT_EQ(form().startCaptionLabel.caption(), "Start Position:  " + std::to_string((first - 1) / 1024 * 1024 + 1));
     EXPECT_TRUE(form().byteMark.marks(first));
     EXPECT_TRUE(form().byteMark.marks(first + 5));
@@ -55,7 +55,7 @@ TEST_F(LinkedViewsTest, ARowsRecordIsShownAndMarkedAndPagingGoesOnFromThere) {
     EXPECT_EQ(form().statusLine.text(), "bytes " + std::to_string(first) + "-" + std::to_string(first + 5) +
                                             " (track 17, event 3): 3E 90 1E 60 C8 00");
     form().previousPageButton.click();
-    EXPECT_EQ(form().tables.pageNo, (first - 1) / 1024);
+    EXPECT_EQ(form().song()->page(), (first - 1) / 1024);
     form().showEntryRecord(0);
     EXPECT_EQ(form().statusLine.text(), "row 0 shows no arrangement entry");
 }
@@ -84,14 +84,14 @@ TEST_F(LinkedViewsTest, GoToAPositionOrAPage) {
     for (const auto& c : cases) {
         form().byteMark.clear();
         form().goTo(c.where);
-        EXPECT_EQ(form().tables.pageNo, c.page) << c.where;
+        EXPECT_EQ(form().song()->page(), c.page) << c.where;
         EXPECT_EQ(form().byteMark.marked(), c.marked != 0) << c.where;
         EXPECT_TRUE(c.marked == 0 || form().byteMark.marks(c.marked)) << c.where;
     }
     for (const char* bad : {"", "x", "0", "-5", "0x", "p", "12a", "99999999999"}) {
         form().goTo(bad);
         EXPECT_EQ(form().statusLine.kind(), tk::StatusLine::Kind::error) << bad;
-        EXPECT_EQ(form().tables.pageNo, 1) << bad;
+        EXPECT_EQ(form().song()->page(), 1) << bad;
     }
 }
 

@@ -119,7 +119,7 @@ Song smallerSong() {
 // Everything but the chooser, which keeps its place from one load to the next.
 void expectSameAsFresh(const test::Viewer& after, const std::string& path, const std::string& what) {
     const Fresh fresh(path);
-    EXPECT_TRUE(*fresh.viewer.tables == *after.tables) << what;
+    EXPECT_TRUE(fresh.viewer.tables() == after.tables()) << what;
     EXPECT_EQ(test::formState(fresh.viewer.form), test::formState(after.form)) << what;
 }
 
@@ -136,8 +136,8 @@ TEST(LoadsInARow, ASmallerSongAfterALargerOneShowsOnlyItself) {
     viewer.form.openPath(b);
     ASSERT_TRUE(viewer.refusals.empty());
     expectSameAsFresh(viewer, b, "B after A");
-    EXPECT_EQ(viewer.tables->trackName[17], "");
-    EXPECT_EQ(viewer.tables->slotTrack[1][1], 0);  // no match: the start-up track, not A's
+    EXPECT_EQ(viewer.tables().trackName[17], "");
+    EXPECT_EQ(viewer.tables().slotTrack[1][1], 0);  // no match: the start-up track, not A's
 }
 
 // Many songs, good and damaged, loaded in a random order on one form: after each load the form
@@ -150,12 +150,12 @@ TEST(LoadsInARow, EveryLoadEqualsAFreshStartAndARefusalChangesNothing) {
         const std::string name = "S" + std::to_string(round) + ".SON";
         const std::string what = "round " + std::to_string(round);
         if (rng() % 3 == 0) {
-            const auto tables = std::make_unique<SongTables>(*viewer.tables);
+            const OpenSong* song = viewer.form.song();
             const test::FormState shown = test::formState(viewer.form);
             viewer.form.openPath(folder.write(name, damaged(rng)));
             ASSERT_EQ(viewer.refusals.size(), 1U) << what;
             viewer.refusals.clear();
-            EXPECT_TRUE(*tables == *viewer.tables) << what;
+            EXPECT_EQ(viewer.form.song(), song) << what;
             EXPECT_EQ(shown, test::formState(viewer.form)) << what;
         } else {
             const std::string path = folder.write(name, write(randomSong(rng)));

@@ -122,7 +122,7 @@ protected:
 };
 
 TEST_F(MidiExportTest, ATrackReadsBackWithItsNotesTimesAndName) {
-    const midi::MidiFile file = midi::exportTrack(*viewer.tables, viewer.form.noteNames, 17);
+    const midi::MidiFile file = midi::exportTrack(viewer.tables(), viewer.form.noteNames, 17);
     const auto rows = readBack(exportTo("bass.mid", file));
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front(), (std::vector<std::string>{"0", "0", "Header", "1", "2", "192"}));
@@ -143,7 +143,7 @@ TEST_F(MidiExportTest, ATrackReadsBackWithItsNotesTimesAndName) {
 }
 
 TEST_F(MidiExportTest, APatternHasAChunkForEachSlotWithEvents) {
-    const midi::MidiFile file = midi::exportPattern(*viewer.tables, viewer.form.noteNames, 1);
+    const midi::MidiFile file = midi::exportPattern(viewer.tables(), viewer.form.noteNames, 1);
     const auto rows = readBack(exportTo("pattern.mid", file));
     const auto titles = rowsOfType(rows, "Title_t");
     ASSERT_EQ(titles.size(), 2U);
@@ -161,7 +161,7 @@ TEST_F(MidiExportTest, APatternHasAChunkForEachSlotWithEvents) {
 }
 
 TEST_F(MidiExportTest, ASongStartingAtBar1HasNoMarkerAndATempoWhenAsked) {
-    const midi::MidiFile file = midi::exportTrack(*viewer.tables, viewer.form.noteNames, 18, midi::Tempo::ofBpm(90.0));
+    const midi::MidiFile file = midi::exportTrack(viewer.tables(), viewer.form.noteNames, 18, midi::Tempo::ofBpm(90.0));
     const auto rows = readBack(exportTo("keys.mid", file));
     EXPECT_TRUE(rowsOfType(rows, "Marker_t").empty());
     EXPECT_EQ(rowsOfType(rows, "Tempo").front()[3], "666667");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "song/song_layout.h"
+#include "song/song_records.h"
 #include "test_support/song_fixture.h"
 #include "views/pattern_view.h"
 
@@ -27,13 +28,10 @@ protected:
     void setHeader(int track, std::initializer_list<std::pair<int, int>> bytes) {
         for (const auto& [b, v] : bytes) t.trackHeader[b][track] = static_cast<std::uint8_t>(v);
     }
-    std::string slotRowOf(int slot) {
-        viewer.form.showPattern(12, 5);
-        return viewer.form.slotList.list(slot - 1);
-    }
+    std::string slotRowOf(int slot) { return patternView(t, 12, 5).slotRows.at(static_cast<std::size_t>(slot - 1)); }
 
-    test::Viewer viewer;
-    SongTables& t = *viewer.tables;
+    std::unique_ptr<SongTables> tables = makeSongTables();
+    SongTables& t = *tables;
 };
 
 TEST_F(PatternViewTest, WorkedExample) {
@@ -52,28 +50,26 @@ TEST_F(PatternViewTest, WorkedExample) {
                     {headerByte::velocity, 10},
                     {headerByte::ghostHigh, 0},
                     {headerByte::ghostLow, 37}});
-    viewer.form.arrangementList.addItem("row 0");
-    viewer.form.showPattern(12, 5);
-    const SongForm& f = viewer.form;
-    EXPECT_EQ(f.patternNumberBox.text(), "12");
-    EXPECT_EQ(f.patternNameBox.text(), "PATTERN1");
-    EXPECT_EQ(f.patternInfoList.rows(), (std::vector<std::string>{"   0 4 3  1  upbeat", "pattern transpose:  2"}));
-    ASSERT_EQ(f.slotList.listCount(), 16);
-    EXPECT_EQ(f.slotList.list(2), mark + "*" + mark + " 3" + " " + "TRACKNAM" + " " + "INSTRUMT" + " " + " 2" + " -12" +
-                                   "  10" + "  1" + "-" + " 6");
-    EXPECT_EQ(f.slotList.list(9), "   " "10" " " "FIXED009" " " "CHAN0000" " " "  " "   0" "   0");
-    for (int s = 1; s <= 16; ++s) EXPECT_EQ(f.slotFlagged(s), s == 3) << "slot " << s;
+    const PatternView view = patternView(t, 12, 5);
+    EXPECT_EQ(view.number, "12");
+    EXPECT_EQ(view.name, "PATTERN1");
+    EXPECT_EQ(view.infoRows, (std::vector<std::string>{"   0 4 3  1  upbeat", "pattern transpose:  2"}));
+    ASSERT_EQ(view.slotRows.size(), 16U);
+    EXPECT_EQ(view.slotRows[2], mark + "*" + mark + " 3" + " " + "TRACKNAM" + " " + "INSTRUMT" + " " + " 2" + " -12" +
+                                    "  10" + "  1" + "-" + " 6");
+    EXPECT_EQ(view.slotRows[9], "   " "10" " " "FIXED009" " " "CHAN0000" " " "  " "   0" "   0");
+    for (int s = 1; s <= 16; ++s) EXPECT_EQ(slotFlagOf(t, 5, s), s == 3) << "slot " << s;
 }
 
 TEST_F(PatternViewTest, SlotFlagsComeFromFields12_7And11) {
     setEntry(2, {{entryField::slotFlags1To7, 0x7f | 0x80},
                   {entryField::slotFlags8And16, 3 | 0xfc},
                   {entryField::slotFlags9To15, 0x55}});
-    viewer.form.showPattern(12, 2);
+    const PatternView view = patternView(t, 12, 2);
     const int want[17] = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0, 1, 1};
     for (int s = 1; s <= 16; ++s) {
-        EXPECT_EQ(viewer.form.slotFlagged(s), want[s] == 1) << "slot " << s;
-        EXPECT_EQ(viewer.form.slotList.list(s - 1)[0], want[s] ? '\x7f' : ' ') << "slot " << s;
+        EXPECT_EQ(slotFlagOf(t, 2, s), want[s] == 1) << "slot " << s;
+        EXPECT_EQ(view.slotRows[static_cast<std::size_t>(s - 1)][0], want[s] ? '\x7f' : ' ') << "slot " << s;
     }
 }
 
@@ -85,15 +81,13 @@ TEST_F(PatternViewTest, TransposeIsFlooredHalfOfTheDistanceFrom127) {
                  {255, "pattern transpose:  64"}, {0, "pattern transpose: -64"}, {131, "pattern transpose:  2"}};
     for (const auto& c : cases) {
         setEntry(1, {{entryField::transpose, c.field5}});
-        viewer.form.showPattern(12, 1);
-        EXPECT_EQ(viewer.form.patternInfoList.list(1), c.want) << "field 5 = " << c.field5;
+        EXPECT_EQ(patternView(t, 12, 1).infoRows[1], c.want) << "field 5 = " << c.field5;
     }
 }
 
 TEST_F(PatternViewTest, UpbeatOfBarOne) {
     setEntry(1, {{entryField::upbeatHigh, 30}, {entryField::upbeatLow, 0}});
-    viewer.form.showPattern(12, 1);
-    EXPECT_EQ(viewer.form.patternInfoList.list(0), "   1 1 1  1  upbeat");
+    EXPECT_EQ(patternView(t, 12, 1).infoRows[0], "   1 1 1  1  upbeat");
 }
 
 TEST_F(PatternViewTest, HeaderBytesShowAsSignedNumbersAndTheGhostSuffix) {
@@ -146,35 +140,43 @@ TEST_F(PatternViewTest, AChannelAbove80HasNoInstrumentName) {
 }
 
 TEST_F(PatternViewTest, Entry0ShowsPattern0WithoutFlags) {
-    viewer.form.showPattern(0, 0);
-    EXPECT_EQ(viewer.form.patternNumberBox.text(), "0");
-    EXPECT_EQ(viewer.form.patternInfoList.rows(), (std::vector<std::string>{"  -9 1 1  1  upbeat", "pattern transpose: -64"}));
-    for (int s = 1; s <= 16; ++s) EXPECT_FALSE(viewer.form.slotFlagged(s));
+    const PatternView view = patternView(t, 0, 0);
+    EXPECT_EQ(view.number, "0");
+    EXPECT_EQ(view.infoRows, (std::vector<std::string>{"  -9 1 1  1  upbeat", "pattern transpose: -64"}));
+    for (int s = 1; s <= 16; ++s) EXPECT_FALSE(slotFlagOf(t, 0, s));
 }
 
-TEST_F(PatternViewTest, DrawingTwiceGivesTheSameRowsAndDropsTheSelection) {
-    setEntry(3, {{entryField::slotFlags1To7, 9},
-                  {entryField::slotFlags8And16, 2},
-                  {entryField::pattern, 12}});
-    for (const char* row : {"0", "1", "2", "3"}) viewer.form.arrangementList.addItem(row);
-    viewer.form.arrangementList.setListIndex(3);
-    const auto rows = viewer.form.slotList.rows();
-    viewer.form.slotList.setListIndex(4);
-    viewer.form.showPattern(12, 3);
-    EXPECT_EQ(viewer.form.slotList.rows(), rows);
-    EXPECT_EQ(viewer.form.slotList.listIndex(), -1);
-}
-
-TEST_F(PatternViewTest, ClickingAnArrangementRowDrawsItsEntry) {
+// The form's side of the view: a song with a second entry that flags slots 1, 4 and 10 of
+// pattern 7.
+class PatternOnTheFormTest : public testing::Test {
+protected:
+    void SetUp() override {
+        writer::Song song = test::smallSong();
+        song.arrangement.push_back(writer::arrangeEntry({.pattern = 7, .transpose = 255, .flags11 = 2, .flags12 = 9}));
+        song.patternNames[7] = "Seven";
+        viewer.form.openPath(folder.write("A.SON", writer::write(song)));
+    }
     test::TempFolder folder;
-    writer::Song song = test::smallSong();
-    song.arrangement.push_back(writer::arrangeEntry({.pattern = 7, .transpose = 255}));
-    song.patternNames[7] = "Seven";
-    viewer.form.openPath(folder.write("A.SON", writer::write(song)));
+    test::Viewer viewer;
+};
+
+TEST_F(PatternOnTheFormTest, ClickingAnArrangementRowDrawsItsEntryAndItsFlags) {
     viewer.form.arrangementList.setListIndex(2);
     EXPECT_EQ(viewer.form.patternNumberBox.text(), "7");
     EXPECT_EQ(viewer.form.patternNameBox.text(), "Seven   ");
     EXPECT_EQ(viewer.form.patternInfoList.list(1), "pattern transpose:  64");
+    for (int s = 1; s <= 16; ++s) EXPECT_EQ(viewer.form.slotFlagged(s), s == 1 || s == 4 || s == 10) << "slot " << s;
+    viewer.form.arrangementList.setListIndex(0);
+    for (int s = 1; s <= 16; ++s) EXPECT_FALSE(viewer.form.slotFlagged(s)) << "slot " << s;
+}
+
+TEST_F(PatternOnTheFormTest, DrawingTwiceGivesTheSameRowsAndDropsTheSelection) {
+    viewer.form.arrangementList.setListIndex(2);
+    const auto rows = viewer.form.slotList.rows();
+    viewer.form.slotList.setListIndex(4);
+    viewer.form.showPattern(7, 2);
+    EXPECT_EQ(viewer.form.slotList.rows(), rows);
+    EXPECT_EQ(viewer.form.slotList.listIndex(), -1);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ protected:
         viewer.form.openPath(folder.write(name, write(song)));
         ASSERT_TRUE(viewer.refusals.empty()) << viewer.refusals.front().message();
     }
-    const SongTables& t() const { return *viewer.tables; }
+    const SongTables& t() const { return viewer.tables(); }
 
     test::TempFolder folder;
     test::Viewer viewer;
@@ -54,12 +54,14 @@ TEST(TrackEnds, ATrackEndsAtItsFirstEndMarkerWhereverItFalls) {
     for (std::size_t k = 0; k < lengths.size(); ++k) EXPECT_EQ(tracks[k].eventCount, lengths[k]) << "track " << k;
 }
 
-TEST_F(SongLoadTest, BeforeAnyLoadEverythingIsZero) {
-    EXPECT_EQ(t().trackCount, 0);
-    EXPECT_EQ(t().trackOffset[17], 0);
-    EXPECT_EQ(t().songPath, "");
-    EXPECT_EQ(t().trackEvent.at(200, 2000)[5], 0);
-    EXPECT_EQ(t().chanInstName[0], "");
+TEST_F(SongLoadTest, BeforeAnyLoadNoSongIsOpenAndFreshTablesAreZero) {
+    EXPECT_EQ(viewer.form.song(), nullptr);
+    const auto fresh = makeSongTables();
+    EXPECT_EQ(fresh->trackCount, 0);
+    EXPECT_EQ(fresh->trackOffset[17], 0);
+    EXPECT_EQ(fresh->songPath, "");
+    EXPECT_EQ(fresh->trackEvent.at(200, 2000)[5], 0);
+    EXPECT_EQ(fresh->chanInstName[0], "");
 }
 
 TEST_F(SongLoadTest, BlocksAfterTheArrangementMoveBy24BytesPerEntry) {
@@ -164,7 +166,7 @@ TEST_F(SongLoadTest, TheFormShowsTheSongAfterALoad) {
     // Paging can start at once: "Next" shows page 1 next.
     EXPECT_TRUE(f.nextPageButton.enabled());
     EXPECT_FALSE(f.previousPageButton.enabled());
-    EXPECT_EQ(t().pageNo, 0);
+    EXPECT_EQ(viewer.form.song()->page(), 0);
 }
 
 TEST_F(SongLoadTest, ASongWithoutEntriesShowsRow0) {

@@ -56,7 +56,7 @@ protected:
         viewer.form.openPath(folder.write("R.SON", write(song)));
         ASSERT_TRUE(viewer.refusals.empty());
     }
-    const SongTables& t() const { return *viewer.tables; }
+    const SongTables& t() const { return viewer.tables(); }
 
     test::TempFolder folder;
     test::Viewer viewer;

@@ -89,7 +89,7 @@ TEST_P(SongRefusalTest, RefusesWithTheReasonAndChangesNothing) {
     viewer.form.openPath(folder.write("GOOD.SON", write(good)));
     ASSERT_TRUE(viewer.refusals.empty());
     viewer.form.nextPageButton.click();  // some paging state, kept too
-    const SongTables tablesBefore = *viewer.tables;
+    const SongTables tablesBefore = viewer.tables();
     const test::FormState shownBefore = test::formState(viewer.form);
 
     const std::string bad = folder.path() + "/BAD.SON";
@@ -99,7 +99,7 @@ TEST_P(SongRefusalTest, RefusesWithTheReasonAndChangesNothing) {
     ASSERT_EQ(viewer.refusals.size(), 1U);
     EXPECT_EQ(viewer.refusals[0].path, bad);
     EXPECT_NE(viewer.refusals[0].reason.find(GetParam().reason), std::string::npos) << viewer.refusals[0].reason;
-    EXPECT_TRUE(tablesBefore == *viewer.tables);
+    EXPECT_TRUE(tablesBefore == viewer.tables());
     EXPECT_EQ(shownBefore, test::formState(viewer.form));
 }
 
@@ -119,8 +119,8 @@ TEST(SongLimits, TheLargestAllowedCountsLoad) {
     EXPECT_LE(static_cast<std::int64_t>(bytes.size()), layout::longestSong);
     viewer.form.openPath(folder.write("MAX.SON", bytes));
     ASSERT_TRUE(viewer.refusals.empty()) << viewer.refusals.front().message();
-    EXPECT_EQ(viewer.tables->trackCount, 200);
-    EXPECT_EQ(viewer.tables->trackEvent.at(17, 2000)[0], 127);
+    EXPECT_EQ(viewer.tables().trackCount, 200);
+    EXPECT_EQ(viewer.tables().trackEvent.at(17, 2000)[0], 127);
     EXPECT_EQ(viewer.form.arrangementList.listCount(), 100);
 }
 
@@ -131,7 +131,7 @@ TEST(SongLimits, AChannelAbove80Loads) {
     song.fixed[0].header = trackHeader({.channel = 200, .name = "far"});
     viewer.form.openPath(folder.write("CH.SON", write(song)));
     EXPECT_TRUE(viewer.refusals.empty());
-    EXPECT_EQ(viewer.tables->trackHeader[4][0], 200);
+    EXPECT_EQ(viewer.tables().trackHeader[4][0], 200);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "song/song_file.h"
 #include "views/field_text.h"
 
 namespace son {
@@ -71,16 +70,6 @@ std::optional<CellPlace> ByteMapModel::cellOf(std::int64_t position) const {
     return CellPlace{static_cast<int>(step / rowWidth_), static_cast<int>(step % rowWidth_)};
 }
 
-OrRefusal<FileKilobyte> readKilobyte(const std::string& path, std::int64_t start) {
-    auto opened = SongFile::open(path);
-    if (auto* refusal = std::get_if<Refusal>(&opened)) return *refusal;
-    const SongFile& file = std::get<SongFile>(opened);
-    auto read = file.readAt(start, bytemap::steps);
-    if (auto* refusal = std::get_if<Refusal>(&read)) return *refusal;
-    const auto& bytes = std::get<FileBytes>(read);
-    return FileKilobyte{file.length(), {start, {bytes.begin(), bytes.end()}}};
-}
-
 std::string textRangeCaption(const ByteMapModel& map) {
     std::string text;
     for (const std::uint8_t b : map.bytes()) {
@@ -111,6 +100,14 @@ std::string startCaption(std::int64_t start) { return "Start Position: " + numTe
 
 std::string pageCaption(std::int64_t length, std::int64_t pageNo) {
     return numText(length) + " bytes, page " + numText(pageNo) + " of " + numText(pageCount(length));
+}
+
+MapView mapView(std::span<const std::uint8_t> file, std::int64_t start, std::int64_t page) {
+    const auto length = static_cast<std::int64_t>(file.size());
+    ByteMapModel map = ByteMapModel::ofFile(file, start);
+    std::string text = textRangeCaption(map);
+    return {std::move(map), startCaption(start), page > 0 ? pageCaption(length, page) : "", std::move(text),
+            page < pageCount(length), page > 1};
 }
 
 }  // namespace son

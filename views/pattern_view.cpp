@@ -44,8 +44,7 @@ PatternView patternView(const SongTables& t, int pattern, int entry) {
     view.infoRows.push_back(upbeatPosText(musicalPos(e.upbeat)) + "  upbeat");
     view.infoRows.push_back("pattern transpose: " + numText(floorDiv(e.transpose - transposeZero, 2)));
     for (int s = 1; s <= layout::slotsPerPattern; ++s) {
-        view.slotFlags[static_cast<std::size_t>(s)] = slotFlagOf(t, entry, s);
-        view.slotRows.push_back(slotRow(t, s, view.slotFlags[static_cast<std::size_t>(s)], t.slotTrack[s][pattern]));
+        view.slotRows.push_back(slotRow(t, s, slotFlagOf(t, entry, s), t.slotTrack[s][pattern]));
     }
     return view;
 }

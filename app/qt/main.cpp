@@ -7,7 +7,7 @@
 #include <optional>
 #include <variant>
 
-#include "app/about.h"
+#include "about/about.h"
 #include "app/qt/local_path.h"
 #include "app/qt/main_window.h"
 #include "app/song_form.h"
@@ -47,8 +47,7 @@ int main(int argc, char** argv) {
     const son::ViewerArgs& args = std::get<son::ViewerArgs>(parsed);
     if (const auto status = answerWithoutAWindow(args)) return *status;
 
-    auto tables = son::makeSongTables();
-    son::SongForm form(*tables);
+    son::SongForm form;
     son::qt::MainWindow window(form);
     window.formLoad();
     if (args.path) window.openPath(son::qt::localPathOf(*args.path));

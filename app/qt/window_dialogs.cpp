@@ -51,7 +51,7 @@ void MainWindow::showPatternExportDialog() {
 
 // The desktop's save dialog, in the song's folder; the chosen file is written by exportTo.
 void MainWindow::showExportDialog(const std::string& name, std::function<void(const std::string&)> exportTo) {
-    const std::string folder = std::filesystem::path(form_.tables.songPath).parent_path().string();
+    const std::string folder = form_.song() ? std::filesystem::path(form_.song()->path()).parent_path().string() : "";
     auto* dialog = new QFileDialog(this, "Export as MIDI", qtPath(tk::joinPath(folder, name)), "MIDI files (*.mid)");
     dialog->setObjectName("exportDialog");
     dialog->setAcceptMode(QFileDialog::AcceptSave);

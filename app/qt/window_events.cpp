@@ -69,7 +69,7 @@ void MainWindow::connectKeys() {
 // need a song.
 void MainWindow::onPagingKey(int key) {
     forward([&] {
-        const bool loaded = !form_.tables.songPath.empty();
+        const bool loaded = form_.song() != nullptr;
         if (key == Qt::Key_PageDown) form_.nextPageButton.click();
         if (key == Qt::Key_PageUp) form_.previousPageButton.click();
         if (key == Qt::Key_Home && loaded) form_.showFirstMap();

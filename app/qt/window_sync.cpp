@@ -143,10 +143,10 @@ void MainWindow::syncCaptions() {
         const bool fixedPitch = QFontInfo(widget->font()).fixedPitch();
         widget->setToolTip(plainToolTip(widget->text(), fixedPitch ? widget->font().family() : QString()));
     }
-    // The page caption's tooltip also says the page and the length it was read with.
-    if (pageChanged && !form_.pageCaptionLabel.caption().empty()) {
-        const std::int64_t page = form_.tables.pageNo;
-        const std::int64_t length = form_.shownLength();
+    // The page caption's tooltip also says the page and the song's length.
+    if (pageChanged && !form_.pageCaptionLabel.caption().empty() && form_.song()) {
+        const std::int64_t page = form_.song()->page();
+        const std::int64_t length = form_.song()->length();
         pageCaptionLabel_->setToolTip(plainToolTip(QString("page %1 of %2\n%3 bytes")
                                                        .arg(page)
                                                        .arg(pageCount(length))

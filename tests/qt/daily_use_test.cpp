@@ -91,7 +91,7 @@ private Q_SLOTS:
         shown.sort();
         QCOMPARE(shown, QStringList({"Caf\\\\xE9.SON", "Caf\\xE9.SON", QString::fromUtf8("Caf\u00E9.SON")}));
         window->openPath(folder->path() + "/" + latin1);
-        QCOMPARE(form->tables.songPath, folder->path() + "/" + latin1);
+        QCOMPARE(form->song()->path(), folder->path() + "/" + latin1);
         QCOMPARE(window->windowTitle(), QString::fromUtf8("Caf\\xE9.SON \u2014 sonview"));
         QCOMPARE(statusText(), QString());
     }
@@ -173,13 +173,13 @@ private Q_SLOTS:
         QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), QString("Start Position:  1"));
         QTest::keyClick(map, Qt::Key_End);
         const std::int64_t length = std::filesystem::file_size(folder->path() + "/A.SON");
-        QCOMPARE(tables->pageNo, length / 1024 + 1);
+        QCOMPARE(form->song()->page(), length / 1024 + 1);
         QVERIFY(!next()->isEnabled());
         QTest::keyClick(map, Qt::Key_PageUp);
-        QCOMPARE(tables->pageNo, length / 1024);
+        QCOMPARE(form->song()->page(), length / 1024);
         QTest::keyClick(map, Qt::Key_Home);
         QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), first);
-        QCOMPARE(tables->pageNo, 0);
+        QCOMPARE(form->song()->page(), 0);
         QVERIFY(widget<QLabel>("pageCaptionLabel")->text().isEmpty());
         QVERIFY(next()->isEnabled());
         QVERIFY(!previous()->isEnabled());
@@ -382,7 +382,7 @@ private Q_SLOTS:
         QVERIFY(form->byteMark.marked());
         const std::int64_t first = form->byteMark.first();
         QCOMPARE(form->byteMark.last(), first + 5);
-        QCOMPARE(tables->pageNo, (first - 1) / 1024 + 1);
+        QCOMPARE(form->song()->page(), (first - 1) / 1024 + 1);
         QVERIFY(previous()->isEnabled());
 
         // Enter on a slot row shows the track's header.
@@ -411,7 +411,7 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = window->findChild<QInputDialog*>("goToDialog")) != nullptr && dialog->isVisible());
         dialog->setTextValue("0x100");
         QMetaObject::invokeMethod(dialog, "accept");
-        QCOMPARE(tables->pageNo, 1);
+        QCOMPARE(form->song()->page(), 1);
         QVERIFY(form->byteMark.marks(256));
         QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), QString("Start Position:  1"));
     }

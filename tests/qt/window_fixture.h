@@ -1,4 +1,4 @@
-// What the window tests share: a run's tables, its form and its window on the offscreen
+// What the window tests share: a form and its window on the offscreen
 // platform, a folder of songs, and ways to reach the widgets as a user does.
 #pragma once
 
@@ -32,8 +32,7 @@ class WindowFixture {
 protected:
     // A window as on a screen that holds it whole.
     void startWindow() {
-        tables = makeSongTables();
-        form = std::make_unique<SongForm>(*tables);
+        form = std::make_unique<SongForm>();
         window = std::make_unique<qt::MainWindow>(*form);
         folder = std::make_unique<TempFolder>();
         window->formLoad();
@@ -75,7 +74,6 @@ protected:
         QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(items.front()).center());
     }
 
-    std::unique_ptr<SongTables> tables;
     std::unique_ptr<SongForm> form;
     std::unique_ptr<qt::MainWindow> window;
     std::unique_ptr<TempFolder> folder;

@@ -135,7 +135,7 @@ private Q_SLOTS:
         QCOMPARE(widget<QLineEdit>("patternNameBox")->text(), QString("Second  "));
         clickRow(widget<QListView>("arrangementList"), 1);
         clickRow(widget<QListView>("slotList"), 0);
-        QCOMPARE(tables->curTrack, 17);
+        QCOMPARE(form->song()->track(), 17);
         QCOMPARE(rowsOf("eventList").size(), 3);
         QTest::mouseClick(widget<QCheckBox>("noteOffCheck"), Qt::LeftButton);
         QVERIFY(!widget<QCheckBox>("noteOffCheck")->isChecked());
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QTest::mouseClick(widget<QPushButton>("nextPageButton"), Qt::LeftButton);
         QVERIFY(widget<QPushButton>("previousPageButton")->isEnabled());
         QTest::mouseClick(widget<QPushButton>("previousPageButton"), Qt::LeftButton);
-        QCOMPARE(tables->pageNo, 1);
+        QCOMPARE(form->song()->page(), 1);
     }
 
     void aRefusedFileLeavesTheWindowAsItWas() {

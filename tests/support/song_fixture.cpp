@@ -52,6 +52,7 @@ FormState formState(const SongForm& f) {
     s.selections = {f.arrangementList.listIndex(), f.slotList.listIndex(), f.eventList.listIndex(), f.patternInfoList.listIndex(), f.noteOffCheck.value()};
     s.buttons = {f.nextPageButton.enabled(), f.previousPageButton.enabled()};
     s.map = f.byteMap.content();
+    if (const OpenSong* song = f.song()) s.chosen = {song->entry(), song->track(), song->page()};
     return s;
 }
 
@@ -60,6 +61,8 @@ void PrintTo(const FormState& state, std::ostream* os) {
     for (const auto& list : state.lists) *os << "\n  list of " << list.size() << " rows";
     *os << "\n  selections:";
     for (const int s : state.selections) *os << ' ' << s;
+    *os << "\n  chosen entry, track, page:";
+    for (const std::int64_t c : state.chosen) *os << ' ' << c;
     *os << "\n  map of " << state.map.bytes().size() << " bytes from " << state.map.start();
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "app/song_form.h"
 #include "sondump/sondump.h"
 #include "views/byte_map.h"
 #include "views/shown_text.h"
@@ -31,7 +30,7 @@ void forEachCell(const ByteMapModel& map, Visit visit) {
 // The page as one JSON object. The 1024 cells are written straight into the text, each byte's
 // character from a table escaped once by the JSON library: a document of 1024 objects built and
 // then printed took eight times as long as the whole load.
-std::string byteMapJson(const SongForm& form) {
+std::string byteMapJson(const MapView& view) {
     static const std::array<std::string, 256> charJson = [] {
         std::array<std::string, 256> table;
         for (int b = 0; b < 256; ++b) table[static_cast<std::size_t>(b)] = nlohmann::json(latin1ToUtf8(std::string(1, static_cast<char>(b)))).dump();
@@ -39,11 +38,10 @@ std::string byteMapJson(const SongForm& form) {
     }();
     const auto text = [](const std::string& s) { return nlohmann::json(latin1ToUtf8(s)).dump(); };
     const auto flag = [](bool b) { return b ? "true" : "false"; };
-    std::string out = "{\"start_caption\":" + text(form.startCaptionLabel.caption()) +
-                      ",\"page_caption\":" + text(form.pageCaptionLabel.caption()) +
-                      ",\"text_caption\":" + text(form.textCaptionLabel.caption()) + ",\"cells\":[";
+    std::string out = "{\"start_caption\":" + text(view.startCaption) + ",\"page_caption\":" + text(view.pageCaption) +
+                      ",\"text_caption\":" + text(view.textCaption) + ",\"cells\":[";
     const char* separator = "";
-    forEachCell(form.byteMap.content(), [&](CellPlace place, const ByteLook& look) {
+    forEachCell(view.map, [&](CellPlace place, const ByteLook& look) {
         out += separator;
         separator = ",";
         out += "{\"row\":" + std::to_string(place.row) + ",\"col\":" + std::to_string(place.column) +
@@ -52,9 +50,9 @@ std::string byteMapJson(const SongForm& form) {
                std::to_string(look.colour.blue) + "]}";
     });
     out += "],\"next_enabled\":";
-    out += flag(form.nextPageButton.enabled());
+    out += flag(view.nextPage);
     out += ",\"previous_enabled\":";
-    out += flag(form.previousPageButton.enabled());
+    out += flag(view.previousPage);
     out += '}';
     return out;
 }

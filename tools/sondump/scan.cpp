@@ -18,15 +18,12 @@
 #include "song/song_file.h"
 #include "song/song_load.h"
 #include "sondump/sondump.h"
-#include "toolkit/chooser.h"
 #include "views/field_text.h"
 
 namespace son {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* songPattern = "*.SON";
 
 // The files of one walk that were taken, by device and inode where the system knows the file, else
 // by path: each file is scanned once however often the arguments reach it.
@@ -65,7 +62,7 @@ std::vector<WalkItem> walkFolder(const fs::path& root) {
                 if (!it->is_symlink(typeError)) folders.push_back(it->path());
                 continue;
             }
-            if (tk::matchesPattern(it->path().filename().string(), songPattern)) found.push_back({it->path().string(), {}});
+            if (hasSongExtension(it->path().filename().string())) found.push_back({it->path().string(), {}});
         }
         if (ec) found.push_back({folder.string(), "cannot be read to its end: " + ec.message()});
     }

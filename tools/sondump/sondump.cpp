@@ -11,19 +11,23 @@
 #include <optional>
 #include <ostream>
 
-#include "app/about.h"
-#include "app/song_form.h"
+#include "about/about.h"
 #include "midi/midi_export.h"
 #include "output/save_file.h"
 #include "song/checked_song.h"
 #include "song/field_map.h"
 #include "song/name_text.h"
+#include "song/open_song.h"
 #include "song/song_layout.h"
 #include "song/song_records.h"
 #include "sondump/arguments.h"
 #include "sondump/map_colours.h"
 #include "sondump/scan.h"
 #include "views/byte_map.h"
+#include "views/event_list.h"
+#include "views/field_text.h"
+#include "views/load_report.h"
+#include "views/pattern_view.h"
 #include "views/shown_text.h"
 
 namespace son {
@@ -201,22 +205,14 @@ int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t valu
     return usage;
 }
 
-// sondump where and fields: the field map of a checked song.
-int writeFields(const Request& rq, std::ostream& out, std::ostream& err) {
-    auto read = readSong(rq.file);
-    if (auto* refusal = std::get_if<Refusal>(&read)) {
-        err << "sondump: " << refusal->message() << '\n';
-        return refused;
-    }
-    const CheckedSong& song = std::get<CheckedSong>(read);
-    for (const LoadWarning& warning : song.warnings()) err << "sondump: " << warning.message() << '\n';
-    const FieldMap map(song);
+// sondump where and fields: the field map.
+int writeFields(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
     if (rq.command == "where") {
         if (rq.position > song.length()) return outsideTheFile(err, "POS", rq.position, 1, song.length());
-        out << map.nameOf(rq.position) << '\n';
+        out << song.fields().nameOf(rq.position) << '\n';
         return done;
     }
-    const std::vector<FieldRange> ranges = map.ranges();
+    const std::vector<FieldRange> ranges = song.fields().ranges();
     if (!rq.json) {
         for (const FieldRange& r : ranges) out << r.first << '-' << r.last << ' ' << r.name << '\n';
         return done;
@@ -227,22 +223,32 @@ int writeFields(const Request& rq, std::ostream& out, std::ostream& err) {
     return done;
 }
 
-int notARow(std::ostream& err, const std::string& name, std::int64_t entry, const SongForm& form) {
+// The rows of the arrangement list: entry 0 and every entry the song holds.
+int arrangementRows(const OpenSong& song) { return song.song().arrangeCount() + 1; }
+
+int notARow(std::ostream& err, const std::string& name, std::int64_t entry, const OpenSong& song) {
     err << "sondump: " << name << ' ' << entry << " is not a row of the arrangement list (0.."
-        << form.arrangementList.listCount() - 1 << ")\n";
+        << arrangementRows(song) - 1 << ")\n";
     return usage;
+}
+
+NoteNames builtNoteNames() {
+    NoteNames names;
+    buildNoteNames(names);
+    return names;
 }
 
 // sondump midi: a track or a pattern as a MIDI file at the output path, or on stdout ("-")
 // where that is no terminal. What the export wrote goes to err once it is written.
-int writeMidi(SongForm& form, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
-    if (rq.midiEntry && *rq.midiEntry >= form.arrangementList.listCount()) return notARow(err, "--entry", *rq.midiEntry, form);
-    if (!rq.midiEntry && !holdsTrack(form.tables, static_cast<int>(rq.track))) {
+int writeMidi(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
+    if (rq.midiEntry && *rq.midiEntry >= arrangementRows(song)) return notARow(err, "--entry", *rq.midiEntry, song);
+    if (!rq.midiEntry && !holdsTrack(song.tables(), static_cast<int>(rq.track))) {
         err << "sondump: track index " << rq.track << " holds no track of this song\n";
         return refused;
     }
-    const midi::MidiFile file = rq.midiEntry ? midi::exportPattern(form.tables, form.noteNames, *rq.midiEntry, rq.tempo)
-                                             : midi::exportTrack(form.tables, form.noteNames, static_cast<int>(rq.track), rq.tempo);
+    const NoteNames names = builtNoteNames();
+    const midi::MidiFile file = rq.midiEntry ? midi::exportPattern(song.tables(), names, *rq.midiEntry, rq.tempo)
+                                             : midi::exportTrack(song.tables(), names, static_cast<int>(rq.track), rq.tempo);
     if (rq.output == "-") {
         if (terminal.stdoutIsTerminal) {
             err << "sondump: a MIDI file is not written to a terminal; name a file with -o, or redirect stdout\n";
@@ -258,78 +264,64 @@ int writeMidi(SongForm& form, const Request& rq, const Terminal& terminal, std::
     return done;
 }
 
-int runCommand(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
-    auto tables = makeSongTables();
-    SongForm form(*tables);
-    std::optional<Refusal> refusal;
-    form.onRefusal = [&](const Refusal& r) {
-        if (!refusal) refusal = r;
-    };
-    form.onWarning = [&](const LoadWarning& warning) { err << "sondump: " << warning.message() << '\n'; };
-    form.folderList.stopListing();
-    form.start();
-    form.openSong(rq.file);
-    const auto fail = [&](const Refusal& r) {
-        err << "sondump: " << r.message() << '\n';
-        return refused;
-    };
-    if (refusal) return fail(*refusal);
+// sondump bytes: a page, or the kilobyte from a position as the map shows it after the load.
+int writeBytes(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
+    const std::int64_t length = song.length();
+    if (rq.page > pageCount(length)) return outsideTheFile(err, "--page", rq.page, 1, pageCount(length));
+    if (rq.start > length) return outsideTheFile(err, "--start", rq.start, 1, length);
+    const MapView view = rq.page > 0 ? mapView(song.bytes(), pageStart(rq.page), rq.page) : mapView(song.bytes(), rq.start, 0);
+    if (rq.json) {
+        out << byteMapJson(view) << '\n';
+        return done;
+    }
+    for (const std::string* caption : {&view.startCaption, &view.pageCaption, &view.textCaption}) out << *caption << '\n';
+    for (const std::string& row : useColour(rq.colour, terminal) ? colouredMapRows(view.map, colourDepth(terminal))
+                                                                  : mapTextRows(view.map)) {
+        out << row << '\n';
+    }
+    return done;
+}
 
+// The views of one song, read and checked once.
+int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     const std::string& command = rq.command;
-    if (command == "report") {
-        out << songText(rq, form.reportBox.text(), LineEnds::crlf);
-    } else if (command == "channels") {
-        out << songText(rq, form.channelCaptionLabel.caption(), LineEnds::cr);
-    } else if (command == "arrangement") {
-        writeRows(out, rq, form.arrangementList.rows());
-    } else if (command == "pattern") {
-        if (rq.entry >= form.arrangementList.listCount()) return notARow(err, "ENTRY", rq.entry, form);
-        form.arrangementList.setListIndex(static_cast<int>(rq.entry));
-        writeRows(out, rq, {form.patternNumberBox.text(), form.patternNameBox.text()});
-        writeRows(out, rq, form.patternInfoList.rows());
-        writeRows(out, rq, form.slotList.rows());
+    const SongTables& tables = song.tables();
+    if (command == "where" || command == "fields") return writeFields(song, rq, out, err);
+    if (command == "midi") return writeMidi(song, rq, terminal, out, err);
+    if (command == "bytes") return writeBytes(song, rq, terminal, out, err);
+    if (command == "pattern") {
+        if (rq.entry >= arrangementRows(song)) return notARow(err, "ENTRY", rq.entry, song);
+        const int entry = static_cast<int>(rq.entry);
+        const PatternView view = patternView(tables, patternOf(tables, entry), entry);
+        writeRows(out, rq, {view.number, view.name});
+        writeRows(out, rq, view.infoRows);
+        writeRows(out, rq, view.slotRows);
     } else if (command == "events") {
         // An index the song does not fill lists nothing; saying so is no failure.
-        if (!holdsTrack(form.tables, static_cast<int>(rq.track))) {
+        if (!holdsTrack(tables, static_cast<int>(rq.track))) {
             err << "sondump: track index " << rq.track << " holds no track of this song\n";
             return done;
         }
-        if (rq.hideNoteOff) form.noteOffCheck.click();
-        form.showEvents(static_cast<int>(rq.track));
-        writeRows(out, rq, form.eventList.rows());
-    } else if (command == "midi") {
-        return writeMidi(form, rq, terminal, out, err);
-    } else if (command == "bytes") {
-        const std::int64_t length = form.shownLength();
-        if (rq.page > pageCount(length)) return outsideTheFile(err, "--page", rq.page, 1, pageCount(length));
-        if (rq.start > length) return outsideTheFile(err, "--start", rq.start, 1, length);
-        if (rq.page > 0) {
-            form.tables.pageNo = static_cast<std::int32_t>(rq.page - 1);
-            form.onNextPageClicked();
-        } else {
-            form.showBytes(rq.start);
-        }
-        if (refusal) return fail(*refusal);
-        if (rq.json) {
-            out << byteMapJson(form) << '\n';
-        } else {
-            for (const std::string& caption : {form.startCaptionLabel.caption(), form.pageCaptionLabel.caption(),
-                                               form.textCaptionLabel.caption()}) {
-                out << caption << '\n';
-            }
-            for (const std::string& row : useColour(rq.colour, terminal) ? colouredMapRows(form.byteMap.content(), colourDepth(terminal))
-                                                                          : mapTextRows(form.byteMap.content())) {
-                out << row << '\n';
-            }
-        }
+        writeRows(out, rq, listEvents(tables, builtNoteNames(), static_cast<int>(rq.track), !rq.hideNoteOff).rows);
+    } else {
+        const LoadTexts texts = loadTexts(tables, song.song());
+        if (command == "report") out << songText(rq, texts.report, LineEnds::crlf);
+        if (command == "channels") out << songText(rq, texts.channelCaption, LineEnds::cr);
+        if (command == "arrangement") writeRows(out, rq, texts.arrangeRows);
     }
     return done;
 }
 
 int runRequest(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     if (rq.command == "scan") return runScan(rq.paths, rq.json, terminal, out, err);
-    if (rq.command == "where" || rq.command == "fields") return writeFields(rq, out, err);
-    return runCommand(rq, terminal, out, err);
+    auto read = readSong(rq.file);
+    if (auto* refusal = std::get_if<Refusal>(&read)) {
+        err << "sondump: " << refusal->message() << '\n';
+        return refused;
+    }
+    const OpenSong song(std::move(std::get<CheckedSong>(read)));
+    for (const LoadWarning& warning : song.song().warnings()) err << "sondump: " << warning.message() << '\n';
+    return writeView(song, rq, terminal, out, err);
 }
 
 }  // namespace

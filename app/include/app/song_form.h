@@ -3,7 +3,6 @@
 // the tests drive the same handlers directly.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,9 +10,9 @@
 #include <string>
 
 #include "song/checked_song.h"
-#include "song/field_map.h"
+#include "song/file_range.h"
+#include "song/open_song.h"
 #include "song/refusal.h"
-#include "song/song_tables.h"
 #include "toolkit/chooser.h"
 #include "toolkit/controls.h"
 #include "toolkit/picture.h"
@@ -28,8 +27,7 @@ inline constexpr const char* browserPage = "help_page.html";
 
 class SongForm {
 public:
-    // The form works on the run's one set of song tables.
-    explicit SongForm(SongTables& tables);
+    SongForm();
     SongForm(const SongForm&) = delete;
     SongForm& operator=(const SongForm&) = delete;
 
@@ -51,17 +49,23 @@ public:
     void onNoteOffClicked();
     void onNextPageClicked();
     void onPreviousPageClicked();
-    // The shown folder changed on disk.
+    // The shown folder changed on disk; so may have the song.
     void onFolderContentsChanged();
+    // Whether the open song's file is still the one that was read; if not, the status line says
+    // so once, and songChangedOnDisk() holds until a load.
+    void checkSongOnDisk();
+    // Loads the open song's file again, with its check: a file that no longer loads is refused
+    // and the song stays as it was.
+    void reload();
 
     // The views, named for what they show.
     void showPattern(int pattern, int entry);
     void showEvents(int track);
-    // The map of the kilobyte at a 1-based position of the song file, read anew.
+    // The map of the kilobyte at a 1-based position of the song.
     void showBytes(std::int64_t start);
     // The map as the load showed it, with the paging started afresh.
     void showFirstMap();
-    // The last page of the song file as it is now.
+    // The song's last page.
     void showLastPage();
 
     // The track of a slot (1..16) of the chosen arrangement entry, or of the pattern of an entry,
@@ -91,13 +95,12 @@ public:
     [[nodiscard]] std::string positionReadout(std::int64_t position) const;
     [[nodiscard]] std::string recordReadout(const FileRange& range) const;
 
+    // The song shown, with what the user has chosen in it; none before the first load.
+    [[nodiscard]] const OpenSong* song() const { return song_.get(); }
     // Whether the arrangement entry whose pattern is shown flags a slot (1..16).
-    [[nodiscard]] bool slotFlagged(int slot) const { return shownSlotFlags_.at(static_cast<std::size_t>(slot)); }
+    [[nodiscard]] bool slotFlagged(int slot) const { return song_ && song_->slotFlagged(slot); }
+    [[nodiscard]] bool songChangedOnDisk() const { return changedOnDisk_; }
 
-    // The song file's length when it was last read, by the load or a page.
-    [[nodiscard]] std::int64_t shownLength() const { return shownLength_; }
-
-    SongTables& tables;
     NoteNames noteNames;
 
     tk::DriveList driveList;
@@ -131,28 +134,20 @@ public:
     void refuse(const Refusal& refusal);
 
 private:
+    void load(const std::string& path);
     void showPage(std::int64_t page);
-    void drawMap(ByteMapModel map);
-    void setPagingButtons(std::int64_t length);
+    void showMap(std::int64_t start, std::int64_t page);
+    void drawMap(MapView view);
     void save(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary);
     [[nodiscard]] std::string songStem() const;
-    // The track a slot (1..16) of an arrangement entry's pattern plays.
-    [[nodiscard]] int slotTrack(int slot, int entry) const;
 
     void showRecord(const std::optional<FileRange>& range, const std::string& missing);
     void showPageMarking(std::int64_t first, std::int64_t last);
 
-    // The song as the load read it, and its field map, for the linked views.
-    struct ShownSong {
-        explicit ShownSong(CheckedSong checked) : song(std::move(checked)), fields(song) {}
-        CheckedSong song;
-        FieldMap fields;
-    };
-    std::unique_ptr<const ShownSong> shown_;
+    std::unique_ptr<OpenSong> song_;
+    // The event number of each row of the event list.
     std::vector<int> listedEvents_;
-    ByteMapModel firstMap_;
-    std::int64_t shownLength_ = 0;
-    std::array<bool, 17> shownSlotFlags_{};
+    bool changedOnDisk_ = false;
 };
 
 }  // namespace son

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "song/file_bytes.h"
 #include "song/name_text.h"
 #include "song/refusal.h"
+#include "song/song_file.h"
 
 namespace son {
 
@@ -45,6 +47,9 @@ public:
     // The loaded tracks in file order: track 17 first.
     [[nodiscard]] const std::vector<TrackSpan>& tracks() const { return tracks_; }
 
+    // The file as it was when its bytes were read; none for bytes that came from no file.
+    [[nodiscard]] const std::optional<FileStamp>& stamp() const { return stamp_; }
+
     // What the load should say although the song loads; none for a whole song.
     [[nodiscard]] const std::vector<LoadWarning>& warnings() const { return warnings_; }
 
@@ -57,6 +62,7 @@ public:
 
 private:
     friend class SongCheck;
+    friend OrRefusal<CheckedSong> readSong(const std::string& path);
     CheckedSong(std::string path, FileBytes bytes, int arrangeCount, std::vector<TrackSpan> tracks,
                 std::vector<LoadWarning> warnings)
         : path_(std::move(path)),
@@ -70,6 +76,7 @@ private:
     int arrangeCount_;
     std::vector<TrackSpan> tracks_;
     std::vector<LoadWarning> warnings_;
+    std::optional<FileStamp> stamp_;
 };
 
 // Checks the bytes of the file at path against every limit the load relies on.

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "song/checked_song.h"
+#include "song/file_range.h"
 
 namespace son {
 
@@ -66,9 +68,17 @@ public:
     // The whole file as ranges in file order, runs of one name merged.
     [[nodiscard]] std::vector<FieldRange> ranges() const;
 
+    // Where a record lies: arrangement entry n (from 1), the header of track t (0..200), event
+    // e (from 1) of track t; none where the song holds no such record.
+    [[nodiscard]] std::optional<FileRange> entryRange(int entry) const;
+    [[nodiscard]] std::optional<FileRange> headerRange(int track) const;
+    [[nodiscard]] std::optional<FileRange> eventRange(int track, int event) const;
+
 private:
     [[nodiscard]] const Region& regionOf(std::int64_t pos) const;
     [[nodiscard]] std::string nameOf(const Region& region, std::int64_t pos) const;
+    // Where track t's record starts (its header) and the events it holds, if the song has it.
+    [[nodiscard]] std::optional<TrackSpan> trackSpan(int track) const;
 
     const CheckedSong& song_;
     std::vector<Region> regions_;

@@ -20,4 +20,7 @@ namespace son {
 // Whether the bytes are UTF-8 throughout.
 [[nodiscard]] bool isUtf8(std::string_view bytes);
 
+// Whether a file's name ends the way a song file's does: ".SON" in any case of its letters.
+[[nodiscard]] bool hasSongExtension(std::string_view name);
+
 }  // namespace son

@@ -10,6 +10,20 @@
 
 namespace son {
 
+// Which file a path named, and how it was when looked at: a file written in place or replaced
+// under the same name gets another stamp.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t length = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+
+    // The stamp of the file at path now; none where there is no file to look at.
+    [[nodiscard]] static std::optional<FileStamp> of(const std::string& path);
+};
+
 class SongFile {
 public:
     [[nodiscard]] static OrRefusal<SongFile> open(const std::string& path);
@@ -23,17 +37,19 @@ public:
     ~SongFile();
 
     // The length in bytes, measured when the file was opened.
-    [[nodiscard]] std::int64_t length() const { return length_; }
+    [[nodiscard]] std::int64_t length() const { return stamp_.length; }
+    // The file as it was when it was opened.
+    [[nodiscard]] const FileStamp& stamp() const { return stamp_; }
 
     // Up to count bytes from the 1-based position pos on; fewer where the file ends.
     [[nodiscard]] OrRefusal<FileBytes> readAt(std::int64_t pos, std::int64_t count) const;
 
 private:
-    SongFile(std::string path, int fd, std::int64_t length) : path_(std::move(path)), fd_(fd), length_(length) {}
+    SongFile(std::string path, int fd, FileStamp stamp) : path_(std::move(path)), fd_(fd), stamp_(stamp) {}
 
     std::string path_;
     int fd_;
-    std::int64_t length_;
+    FileStamp stamp_;
 };
 
 }  // namespace son

@@ -80,6 +80,15 @@ struct DecodedEntry {
 // Whether the entry's fields flag slot s (1..16).
 [[nodiscard]] bool slotFlagOf(const SongTables& tables, int entry, int slot);
 
+// The pattern arrangement entry n (0..99) plays, and the track that slot s (1..16) of that
+// pattern plays.
+[[nodiscard]] inline int patternOf(const SongTables& tables, int entry) {
+    return tables.arrange[layout::entryField::pattern][entry];
+}
+[[nodiscard]] inline int trackOfSlot(const SongTables& tables, int entry, int slot) {
+    return tables.slotTrack[slot][patternOf(tables, entry)];
+}
+
 struct DecodedHeader {
     std::uint8_t kind = 0;
     std::uint8_t channel = 0;

@@ -1,6 +1,6 @@
-// The one set of fixed-size tables that a load fills and every view reads. One instance lives for
-// the whole run. It starts zero-filled, and every load returns it to that state before it fills
-// it, so that nothing of an earlier song can show beside the song just loaded.
+// The fixed-size tables that a load fills and every view reads: what a song holds, nothing of
+// what a viewer shows of it. They start zero-filled, and a load returns them to that state
+// before it fills them, so that nothing of an earlier song can show beside the song just loaded.
 // Cells are indexed in the order the tables are described (slot before pattern, field before
 // entry, byte before track), but for the events: each track's events are the run of the
 // loaded file's bytes where they lie, six bytes an event, shared and never copied.
@@ -36,7 +36,6 @@ static_assert(track == layout::firstLoadedTrack + layout::maxLoadedTracks);
 }  // namespace bound
 
 struct SongTables {
-    std::int32_t pageNo = 0;
     std::string songPath;
     std::string chanInstName[bound::channel + 1];
     std::uint8_t chanInstCode[bound::channel + 1] = {};
@@ -45,7 +44,6 @@ struct SongTables {
     std::uint8_t arrange[bound::field + 1][bound::entry + 1] = {};
     std::string patternName[bound::pattern + 1];
     std::string textBlock[bound::textBlock + 1];
-    std::int16_t curTrack = 0;
     std::uint8_t trackHeader[bound::headerByte + 1][bound::track + 1] = {};
     EventStore trackEvent;  // event (track, event): its bytes 1..6 at [0..5]
     std::string trackName[bound::track + 1];
@@ -55,7 +53,7 @@ struct SongTables {
     friend bool operator==(const SongTables&, const SongTables&) = default;
 };
 
-// The tables live on the heap, made once at start-up.
+// The tables live on the heap: they are a few hundred kilobytes.
 [[nodiscard]] inline std::unique_ptr<SongTables> makeSongTables() { return std::make_unique<SongTables>(); }
 
 // Returns the tables to their start-up state in place, every number 0, every text empty and no

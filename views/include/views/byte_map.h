@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "song/refusal.h"
+
 
 namespace son {
 
@@ -63,13 +63,6 @@ struct ByteLook {
 // The classes in a sentence, for the map's accessible description.
 [[nodiscard]] std::string classesInWords();
 
-// A stretch of the file, both ends included (1-based).
-struct FileRange {
-    std::int64_t first = 0;
-    std::int64_t last = 0;
-    friend bool operator==(const FileRange&, const FileRange&) = default;
-};
-
 namespace bytemap {
 inline constexpr int steps = 1024;  // cells of one map, whether the file fills them or not
 inline constexpr int rowStepPoints = 10;
@@ -112,15 +105,6 @@ private:
     int rowWidth_ = bytemap::cellsPerRow;
 };
 
-// What paging shows of a file: its length now, and the map of its kilobyte at start.
-struct FileKilobyte {
-    std::int64_t length = 0;
-    ByteMapModel map;
-};
-
-// Reads the kilobyte at the 1-based position start of the file at path, as it is now.
-[[nodiscard]] OrRefusal<FileKilobyte> readKilobyte(const std::string& path, std::int64_t start);
-
 // The characters of the map's text-range bytes (32 to 122) in file order: the text caption.
 [[nodiscard]] std::string textRangeCaption(const ByteMapModel& map);
 
@@ -135,5 +119,20 @@ struct FileKilobyte {
 [[nodiscard]] constexpr std::int64_t pageCount(std::int64_t length) { return length / bytemap::pageSize + 1; }
 [[nodiscard]] constexpr std::int64_t pageStart(std::int64_t pageNo) { return (pageNo - 1) * bytemap::pageSize + 1; }
 [[nodiscard]] std::string pageCaption(std::int64_t length, std::int64_t pageNo);
+
+// What the map's part of the window shows: the map, its captions, and whether the paging
+// buttons lead anywhere.
+struct MapView {
+    ByteMapModel map;
+    std::string startCaption;
+    std::string pageCaption;
+    std::string textCaption;
+    bool nextPage = false;
+    bool previousPage = false;
+};
+
+// The kilobyte at start of a file's bytes as page `page` (from 1) shows it; page 0 is a map that
+// is no page: the load's first map, uncaptioned, from where "Next" leads to page 1.
+[[nodiscard]] MapView mapView(std::span<const std::uint8_t> file, std::int64_t start, std::int64_t page);
 
 }  // namespace son

@@ -1,5 +1,5 @@
-// What the tests share: a temporary folder for song files, and a viewer: the run's tables and
-// its form, started, with the refusals it reports collected.
+// What the tests share: a temporary folder for song files, and a viewer: a form, started, with
+// the refusals it reports collected.
 #pragma once
 
 #include <memory>
@@ -30,9 +30,11 @@ private:
 struct Viewer {
     Viewer();
 
-    std::unique_ptr<SongTables> tables = makeSongTables();
-    SongForm form{*tables};
+    SongForm form;
     std::vector<Refusal> refusals;
+
+    // The tables of the song shown; a test that reads them has loaded one.
+    [[nodiscard]] const SongTables& tables() const { return form.song()->tables(); }
 };
 
 // A small song that loads: one arrangement entry for pattern 1, named fixed records, no
@@ -47,6 +49,7 @@ struct FormState {
     std::vector<int> selections;
     std::vector<bool> buttons;
     ByteMapModel map;
+    std::vector<std::int64_t> chosen;  // the open song's entry, track and page
     friend bool operator==(const FormState&, const FormState&) = default;
 };
 [[nodiscard]] FormState formState(const SongForm& form);

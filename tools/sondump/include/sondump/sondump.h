@@ -1,5 +1,5 @@
-// sondump: the viewer's views as text, for scripts and terminals. Each command loads the song
-// through the same form and the same load as the window, then writes only the named contents.
+// sondump: the viewer's views as text, for scripts and terminals. Each command reads and checks
+// the song once, as the window's load does, and writes one view of that open song.
 #pragma once
 
 #include <iosfwd>
@@ -10,7 +10,7 @@
 
 namespace son {
 
-class SongForm;
+struct MapView;
 
 // Exit statuses.
 enum Exit { done = 0, refused = 1, usage = 2, failed = 3 };
@@ -30,6 +30,6 @@ struct CommandWords {
 [[nodiscard]] std::vector<CommandWords> sondumpCommands();
 
 // The byte map and its captions as one JSON object.
-[[nodiscard]] std::string byteMapJson(const SongForm& form);
+[[nodiscard]] std::string byteMapJson(const MapView& view);
 
 }  // namespace son
