@@ -138,5 +138,41 @@ TEST(SondumpFields, WhereAndFieldsOfASmallSong) {
     EXPECT_EQ(next, static_cast<std::int64_t>(bytes.size()) + 1);
 }
 
+// The records of namedSong, where its layout puts them: entries from 8383, 24 bytes each; fixed
+// records of 50 bytes from 7489; the loaded tracks after the text blocks.
+TEST(FieldMapRecords, EachRecordsRangeAndNoneForRecordsTheSongLacks) {
+    const CheckedSong song = checked(write(namedSong()));
+    const FieldMap map(song);
+    const std::int64_t track17 = song.tracks()[0].position;
+    const std::int64_t track18 = song.tracks()[1].position;
+    const struct {
+        const char* what;
+        std::optional<FileRange> got;
+        std::optional<FileRange> want;
+    } cases[] = {
+        {"entry 1", map.entryRange(1), FileRange{8383, 8406}},
+        {"entry 3", map.entryRange(3), FileRange{8431, 8454}},
+        {"entry 0", map.entryRange(0), std::nullopt},
+        {"entry 4", map.entryRange(4), std::nullopt},
+        {"header of fixed record 0", map.headerRange(0), FileRange{7489, 7532}},
+        {"header of fixed record 16", map.headerRange(16), FileRange{7489 + 800, 7489 + 843}},
+        {"event of fixed record 16", map.eventRange(16, 1), FileRange{7489 + 844, 7489 + 849}},
+        {"event 2 of fixed record 16", map.eventRange(16, 2), std::nullopt},
+        {"header of track 17", map.headerRange(17), FileRange{track17, track17 + 43}},
+        {"event 3 of track 17", map.eventRange(17, 3), FileRange{track17 + 44 + 12, track17 + 44 + 17}},
+        {"event 4 of track 17", map.eventRange(17, 4), std::nullopt},
+        {"event 40 of track 18", map.eventRange(18, 40), FileRange{track18 + 44 + 234, track18 + 44 + 239}},
+        {"event 0 of track 18", map.eventRange(18, 0), std::nullopt},
+        {"header of track 19", map.headerRange(19), std::nullopt},
+        {"header of track -1", map.headerRange(-1), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.got, c.want) << c.what;
+        if (c.got) {
+            EXPECT_NE(map.recordNameOf(c.got->first), map.nameOf(c.got->first)) << c.what << " is a record";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace son

@@ -86,5 +86,12 @@ TEST(IsUtf8, TellsUtf8FromOtherBytes) {
     for (const auto& c : cases) EXPECT_EQ(isUtf8(c.bytes), c.utf8) << testing::PrintToString(c.bytes);
 }
 
+TEST(HasSongExtension, EndsInDotSonInAnyCase) {
+    for (const char* name : {"A.SON", "a.son", "Mixed.SoN", ".son", "x.y.SON"}) EXPECT_TRUE(hasSongExtension(name)) << name;
+    for (const char* name : {"", "SON", "ASON", "A.SON ", "A.SONG", "A.S0N", "A.SON.bak", "A.\xd3ON"}) {
+        EXPECT_FALSE(hasSongExtension(name)) << name;
+    }
+}
+
 }  // namespace
 }  // namespace son

@@ -53,6 +53,8 @@ protected:
         song.fixed[4].header = trackHeader({.kind = 2, .channel = 18, .transpose = 250, .velocity = 12, .ghost = 0x1234});
         song.tracks = {LoadedTrack{trackHeader({.name = "Tune"}),
                                    {note(tickOf(2), 64, 90, 1), control(tickOf(2, 3), 7, 100), endMarker(EndForm::low)}}};
+        song.slots[7][0] = fixedTrackOffset(4);
+        song.slots[7][15] = loadedTrackOffset(song, 0);
         viewer.form.openPath(folder.write("R.SON", write(song)));
         ASSERT_TRUE(viewer.refusals.empty());
     }
@@ -91,6 +93,14 @@ TEST_F(LoadedRecordsTest, ATracksEventsDecodeInOrderUpToTheEndMarker) {
     EXPECT_EQ(first.number, 1);
     EXPECT_EQ(decodeEvent(t(), 17, 2).position, (MusicalPos{2, 3, 1, 1}));
     EXPECT_TRUE(decodeEvent(t(), 17, 3).endMarker);
+}
+
+TEST_F(LoadedRecordsTest, AnEntryLeadsToItsPatternAndItsSlotsToTheirTracks) {
+    EXPECT_EQ(patternOf(t(), 1), 7);
+    EXPECT_EQ(patternOf(t(), 0), 0);
+    EXPECT_EQ(trackOfSlot(t(), 1, 1), 4);
+    EXPECT_EQ(trackOfSlot(t(), 1, 16), 17);
+    EXPECT_EQ(trackOfSlot(t(), 1, 2), 18);  // a pointer to no header: the index after the last track
 }
 
 }  // namespace
