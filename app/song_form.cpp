@@ -29,6 +29,7 @@ SongForm::SongForm() {
     noteOffCheck.onClick = [this] { onNoteOffClicked(); };
     nextPageButton.onClick = [this] { onNextPageClicked(); };
     previousPageButton.onClick = [this] { onPreviousPageClicked(); };
+    reloadButton.onClick = [this] { reload(); };
 }
 
 void SongForm::start() {
@@ -85,8 +86,8 @@ void SongForm::onFolderContentsChanged() {
 }
 
 void SongForm::checkSongOnDisk() {
-    if (!song_ || changedOnDisk_ || !song_->changedOnDisk()) return;
-    changedOnDisk_ = true;
+    if (!song_ || reloadButton.enabled() || !song_->changedOnDisk()) return;
+    reloadButton.setEnabled(true);
     statusLine.show(quotedName(song_->path()) + " changed on disk", tk::StatusLine::Kind::warning);
 }
 
@@ -103,7 +104,7 @@ void SongForm::load(const std::string& path) {
     auto read = readSong(path);
     if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
     song_ = std::make_unique<OpenSong>(std::move(std::get<CheckedSong>(read)));
-    changedOnDisk_ = false;
+    reloadButton.setEnabled(false);
     const CheckedSong& song = song_->song();
     const SongTables& tables = song_->tables();
 

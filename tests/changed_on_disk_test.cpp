@@ -137,7 +137,8 @@ TEST_P(ChangedOnDiskTest, AReloadLoadsTheNewFileOrKeepsTheSongAndSaysWhy) {
     f.checkSongOnDisk();
     const OpenSong* before = f.song();
     const test::FormState shown = test::formState(f);
-    f.reload();
+    ASSERT_TRUE(f.reloadButton.enabled());
+    f.reloadButton.click();
     if (GetParam().reloads) {
         EXPECT_TRUE(viewer.refusals.empty());
         EXPECT_NE(f.song(), before);
@@ -183,7 +184,7 @@ TEST_F(UnchangedOnDiskTest, TheFolderChangingChecksTheSong) {
 TEST_F(UnchangedOnDiskTest, BeforeAnyLoadThereIsNothingToCheckOrReload) {
     viewer.form.checkSongOnDisk();
     viewer.form.reload();
-    EXPECT_FALSE(viewer.form.songChangedOnDisk());
+    EXPECT_FALSE(viewer.form.reloadButton.enabled());
     EXPECT_EQ(viewer.form.song(), nullptr);
     EXPECT_TRUE(viewer.refusals.empty());
     EXPECT_EQ(viewer.form.statusLine.text(), "");

@@ -68,8 +68,13 @@ void MainWindow::buildControls() {
     statusText_ = new QLabel(statusBar_);
     statusText_->setObjectName("statusText");
     statusText_->setTextFormat(Qt::PlainText);
+    reloadButton_ = new QPushButton(QString::fromLatin1(form_.reloadButton.caption()), statusBar_);
+    reloadButton_->setObjectName("reloadButton");
+    reloadButton_->setToolTip(plainToolTip("Load the song file again as it is now (F5)"));
+    reloadButton_->hide();
     statusBar_->addWidget(statusIcon_);
     statusBar_->addWidget(statusText_, 1);
+    statusBar_->addPermanentWidget(reloadButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -84,12 +89,15 @@ void MainWindow::buildControls() {
     // A refused name's warning sign stays within the height of a row of text.
     const int rowHeight = fileList_->fontMetrics().height();
     fileList_->setIconSize(QSize(rowHeight, rowHeight));
-    arrangementList_ = makeList("arrangementList", form_.arrangementList, {{QString::fromUtf8("Export Pattern as MIDI\u2026"),
-                                                     [this] { showPatternExportDialog(); },
-                                                     [this] { return form_.arrangementList.listIndex() >= 0; }}});
-    slotList_ = makeList("slotList", form_.slotList, {{QString::fromUtf8("Export Track as MIDI\u2026"), [this] { showTrackExportDialog(); },
-                                       [this] { return form_.slotList.listIndex() >= 0; }}});
-    eventList_ = makeList("eventList", form_.eventList);
+    arrangementList_ = makeList("arrangementList", form_.arrangementList,
+                                {{QString::fromUtf8("Export Pattern as MIDI\u2026"), [this] { showPatternExportDialog(); },
+                                  [this] { return form_.arrangementList.listIndex() >= 0; }},
+                                 reloadAction()});
+    slotList_ = makeList("slotList", form_.slotList,
+                         {{QString::fromUtf8("Export Track as MIDI\u2026"), [this] { showTrackExportDialog(); },
+                           [this] { return form_.slotList.listIndex() >= 0; }},
+                          reloadAction()});
+    eventList_ = makeList("eventList", form_.eventList, {reloadAction()});
     patternInfoList_ = makeList("patternInfoList", form_.patternInfoList);
     songPathLabel_ = makeLabel("songPathLabel", true, area);
     textCaptionLabel_ = makeLabel("textCaptionLabel", true, area);
@@ -129,6 +137,10 @@ void MainWindow::buildControls() {
         {previousPageButton_, "previousPageButton"}, {noteOffCheck_, "noteOffCheck"},
         {helpBrowser_, "helpBrowser"}};
     for (const auto& [widget, name] : names) widget->setObjectName(name);
+}
+
+ListAction MainWindow::reloadAction() {
+    return {"Reload", [this] { forward([&] { form_.reload(); }); }, [this] { return form_.song() != nullptr; }};
 }
 
 MainWindow::ListWidget MainWindow::makeList(const char* name, const tk::ListBox& box, std::vector<ListAction> actions) {

@@ -53,9 +53,14 @@ void MainWindow::connectEvents() {
     });
     byteMap_->onPagingKey = [this](int key) { onPagingKey(key); };
     connectLinkedViews();
+    connect(reloadButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.reloadButton.click(); }); });
     folderWatcher_ = new QFileSystemWatcher(this);
     connect(folderWatcher_, &QFileSystemWatcher::directoryChanged, this,
             [this] { forward([&] { form_.onFolderContentsChanged(); }); });
+    songWatcher_ = new QFileSystemWatcher(this);
+    const auto checkSong = [this] { forward([&] { form_.checkSongOnDisk(); }); };
+    connect(songWatcher_, &QFileSystemWatcher::fileChanged, this, checkSong);
+    connect(songWatcher_, &QFileSystemWatcher::directoryChanged, this, checkSong);
 }
 
 void MainWindow::connectKeys() {
@@ -63,6 +68,8 @@ void MainWindow::connectKeys() {
     connect(open, &QShortcut::activated, this, [this] { showOpenDialog(); });
     auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     connect(goTo, &QShortcut::activated, this, [this] { showGoToDialog(); });
+    auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(reload, &QShortcut::activated, this, [this] { forward([&] { form_.reload(); }); });
 }
 
 // The keys of the byte map do what the paging buttons do, while those are enabled; Home and End

@@ -15,6 +15,8 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include <filesystem>
+
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/display_text.h"
 #include "app/qt/folder_row_delegate.h"
@@ -74,6 +76,18 @@ void MainWindow::syncList(const tk::ListBox& box, const ListWidget& list) {
 void MainWindow::watchFolder() {
     if (!folderWatcher_->directories().isEmpty()) folderWatcher_->removePaths(folderWatcher_->directories());
     folderWatcher_->addPath(qtPath(form_.folderList.path()));
+}
+
+// A file replaced under its name leaves the watch on the old one: the folder's watch sees the
+// replacement, and each load watches the file anew.
+void MainWindow::watchSong() {
+    if (form_.song() == watchedSong_) return;
+    watchedSong_ = form_.song();
+    if (!songWatcher_->files().isEmpty()) songWatcher_->removePaths(songWatcher_->files());
+    if (!songWatcher_->directories().isEmpty()) songWatcher_->removePaths(songWatcher_->directories());
+    if (watchedSong_ == nullptr) return;
+    const QString path = qtPath(watchedSong_->path());
+    songWatcher_->addPaths({path, qtPath(std::filesystem::path(watchedSong_->path()).parent_path().string())});
 }
 
 void MainWindow::syncChooser() {
@@ -199,6 +213,8 @@ void MainWindow::sync() {
     if (changed(form_.nextPageButton)) nextPageButton_->setEnabled(form_.nextPageButton.enabled());
     if (changed(form_.previousPageButton)) previousPageButton_->setEnabled(form_.previousPageButton.enabled());
     if (changed(form_.noteOffCheck)) noteOffCheck_->setChecked(form_.noteOffCheck.value() == 1);
+    if (changed(form_.reloadButton)) reloadButton_->setVisible(form_.reloadButton.enabled());
+    watchSong();
     syncing_ = false;
 }
 

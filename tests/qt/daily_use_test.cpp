@@ -371,6 +371,62 @@ private Q_SLOTS:
         QTRY_VERIFY(status->currentMessage().startsWith("bytes 8407-8430 (arrangement entry 2): 02 00 1E 00"));
     }
 
+    // The song file replaced on disk under the open window: the map, the hover readout and the
+    // mark keep agreeing on the bytes that were checked, until F5 or the menu reloads.
+    void aSongReplacedOnDiskKeepsItsBytesUntilTheReload() {
+        const writer::Bytes shown = writer::write(test::windowSong());
+        const std::string path = folder->write("A.SON", shown);
+        clickFile("A.SON");
+        clickRow(widget<QListView>("slotList"), 0);
+        auto* events = widget<QListView>("eventList");
+        const QPoint second = events->visualRect(events->model()->index(1, 0)).center();
+        QTest::mouseClick(events->viewport(), Qt::LeftButton, {}, second);
+        QTest::mouseDClick(events->viewport(), Qt::LeftButton, {}, second);
+        const std::int64_t marked = form->byteMark.first();
+        QVERIFY(form->byteMark.marked());
+
+        writer::Song other = test::windowSong();
+        other.patternNames[1] = "Replaced";
+        other.tracks[0].events[1] = writer::noteOff(writer::barOne + 40, 61);  // the marked event's first byte differs
+        const std::string fresh = folder->write("A.SON.new", writer::write(other));
+        std::filesystem::rename(fresh, path);
+        auto* reload = widget<QPushButton>("reloadButton");
+        QTRY_VERIFY(reload->isVisible());
+        QCOMPARE(statusText(), QString::fromStdString(path) + " changed on disk");
+
+        // Paged away and back, the map still shows the checked bytes, and the readout names the
+        // byte the map shows.
+        const std::int64_t page = form->song()->page();
+        QTest::mouseClick(widget<QPushButton>("previousPageButton"), Qt::LeftButton);
+        QTest::mouseClick(widget<QPushButton>("nextPageButton"), Qt::LeftButton);
+        QCOMPARE(form->song()->page(), page);
+        const ByteMapModel& map = form->byteMap.content();
+        QVERIFY(form->byteMark.marks(marked));
+        QCOMPARE(map.bytes().at(static_cast<std::size_t>(marked - map.start())), shown.at(static_cast<std::size_t>(marked - 1)));
+        auto* mapWidget = widget<qt::ByteMapWidget>("byteMap");
+        const qt::ByteMapGeometry places(QFontMetricsF(mapWidget->font()), mapWidget->logicalDpiY());
+        QTest::mouseMove(mapWidget, places.cellRect(*map.cellOf(marked)).center().toPoint());
+        const int byte = shown.at(static_cast<std::size_t>(marked - 1));
+        const QString hex = QString::number(marked, 16).toUpper().rightJustified(4, '0');
+        QTRY_VERIFY(widget<QStatusBar>("statusBar")->currentMessage().startsWith(
+            QString("position %1 (0x%2): %3 ").arg(marked).arg(hex).arg(byte)));
+        QCOMPARE(widget<QLineEdit>("patternNameBox")->text(), QString("Verse   "));
+
+        QTest::keyClick(window.get(), Qt::Key_F5);
+        QCOMPARE(widget<QLineEdit>("patternNameBox")->text(), QString("Replaced"));
+        QVERIFY(!reload->isVisible());
+        QVERIFY(!form->byteMark.marked());
+
+        // A reload from a list's menu of a file that no longer loads keeps the song.
+        (void)folder->write("A.SON", {1, 2, 3});
+        QTRY_VERIFY(reload->isVisible());
+        chooseInNextMenu("Reload");
+        openContextMenu(events->viewport(), {5, 5});
+        QTRY_VERIFY(statusText().contains("too short"));
+        QCOMPARE(widget<QLineEdit>("patternNameBox")->text(), QString("Replaced"));
+        QVERIFY(reload->isVisible());
+    }
+
     void aRowShowsItsBytesAndAByteItsRow() {
         (void)folder->write("A.SON", writer::write(test::windowSong()));
         clickFile("A.SON");

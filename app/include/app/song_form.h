@@ -52,7 +52,7 @@ public:
     // The shown folder changed on disk; so may have the song.
     void onFolderContentsChanged();
     // Whether the open song's file is still the one that was read; if not, the status line says
-    // so once, and songChangedOnDisk() holds until a load.
+    // so once, and the reload button is offered until a load.
     void checkSongOnDisk();
     // Loads the open song's file again, with its check: a file that no longer loads is refused
     // and the song stays as it was.
@@ -99,7 +99,7 @@ public:
     [[nodiscard]] const OpenSong* song() const { return song_.get(); }
     // Whether the arrangement entry whose pattern is shown flags a slot (1..16).
     [[nodiscard]] bool slotFlagged(int slot) const { return song_ && song_->slotFlagged(slot); }
-    [[nodiscard]] bool songChangedOnDisk() const { return changedOnDisk_; }
+    [[nodiscard]] bool songChangedOnDisk() const { return reloadButton.enabled(); }
 
     NoteNames noteNames;
 
@@ -119,6 +119,7 @@ public:
     tk::PushButton nextPageButton{"Next Kilobyte"};
     tk::PushButton previousPageButton{"Previous Kilobyte"};
     tk::CheckBox noteOffCheck{"Display NoteOff Events", 1};
+    tk::PushButton reloadButton{"Reload"};
     // One line under the controls: what a click could not show, or what was refused and why.
     tk::StatusLine statusLine;
 
@@ -147,7 +148,6 @@ private:
     std::unique_ptr<OpenSong> song_;
     // The event number of each row of the event list.
     std::vector<int> listedEvents_;
-    bool changedOnDisk_ = false;
 };
 
 }  // namespace son

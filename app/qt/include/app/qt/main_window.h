@@ -86,6 +86,8 @@ private:
     void syncCaptions();
     void syncStatus();
     void watchFolder();
+    void watchSong();
+    [[nodiscard]] ListAction reloadAction();
     void onPagingKey(int key);
     bool changed(const tk::Control& control);
     template <class Handler>
@@ -114,7 +116,11 @@ private:
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusIcon_ = nullptr;
     QLabel* statusText_ = nullptr;
+    QPushButton* reloadButton_ = nullptr;
     QFileSystemWatcher* folderWatcher_ = nullptr;
+    // The shown song's file and folder, whichever folder the chooser shows.
+    QFileSystemWatcher* songWatcher_ = nullptr;
+    const OpenSong* watchedSong_ = nullptr;
 };
 
 // Every user event reaches the form through here. Nothing thrown may cross Qt's event loop: a
