@@ -27,9 +27,8 @@
 namespace son::qt {
 namespace {
 
-QLabel* makeLabel(const char* name, bool border, QWidget* parent) {
+QLabel* makeLabel(bool border, QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setObjectName(name);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
@@ -89,64 +88,81 @@ void MainWindow::buildControls() {
     // A refused name's warning sign stays within the height of a row of text.
     const int rowHeight = fileList_->fontMetrics().height();
     fileList_->setIconSize(QSize(rowHeight, rowHeight));
-    arrangementList_ = makeList("arrangementList", form_.arrangementList,
-                                {{QString::fromUtf8("Export Pattern as MIDI\u2026"), [this] { showPatternExportDialog(); },
-                                  [this] { return form_.arrangementList.listIndex() >= 0; }},
-                                 reloadAction()});
-    slotList_ = makeList("slotList", form_.slotList,
-                         {{QString::fromUtf8("Export Track as MIDI\u2026"), [this] { showTrackExportDialog(); },
-                           [this] { return form_.slotList.listIndex() >= 0; }},
-                          reloadAction()});
-    eventList_ = makeList("eventList", form_.eventList, {reloadAction()});
-    patternInfoList_ = makeList("patternInfoList", form_.patternInfoList);
-    songPathLabel_ = makeLabel("songPathLabel", true, area);
-    textCaptionLabel_ = makeLabel("textCaptionLabel", true, area);
-    pageCaptionLabel_ = makeLabel("pageCaptionLabel", false, area);
-    startCaptionLabel_ = makeLabel("startCaptionLabel", false, area);
-    channelCaptionLabel_ = makeLabel("channelCaptionLabel", true, area);
-    columnCaptionLabel_ = makeLabel("columnCaptionLabel", false, area);
-    reportBox_ = new QPlainTextEdit(area);
-    reportBox_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    reportBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    reportBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    patternNameBox_ = new QLineEdit(area);
-    patternNumberBox_ = new QLineEdit(area);
     byteMap_ = new ByteMapWidget(form_.byteMap, form_.byteMark, area);
     byteMap_->setFocusPolicy(Qt::StrongFocus);
-    nextPageButton_ = new QPushButton(QString::fromLatin1(form_.nextPageButton.caption()), area);
-    previousPageButton_ = new QPushButton(QString::fromLatin1(form_.previousPageButton.caption()), area);
     noteOffCheck_ = new QCheckBox(QString::fromLatin1(form_.noteOffCheck.caption()), area);
     noteOffCheck_->setToolTip(plainToolTip(noteOffCheck_->text()));
     helpBrowser_ = new QTextBrowser(area);
     // Offline by construction: it shows local files only and follows no other link.
     helpBrowser_->setOpenLinks(false);
     helpBrowser_->setOpenExternalLinks(false);
-    // Tab leaves the text boxes for the next control; typing in them stays possible.
-    reportBox_->setTabChangesFocus(true);
     helpBrowser_->setTabChangesFocus(true);
-    // A song dropped anywhere goes to the window, not into a text box as its path.
-    for (QWidget* w : std::initializer_list<QWidget*>{reportBox_, patternNameBox_, patternNumberBox_, helpBrowser_}) {
-        w->setAcceptDrops(false);
-    }
-
+    helpBrowser_->setAcceptDrops(false);
     const std::pair<QWidget*, const char*> names[] = {
-        {driveList_, "driveList"},           {folderList_, "folderList"},
-        {fileList_, "fileList"},             {reportBox_, "reportBox"},
-        {patternNameBox_, "patternNameBox"}, {patternNumberBox_, "patternNumberBox"},
-        {byteMap_, "byteMap"},               {nextPageButton_, "nextPageButton"},
-        {previousPageButton_, "previousPageButton"}, {noteOffCheck_, "noteOffCheck"},
-        {helpBrowser_, "helpBrowser"}};
+        {driveList_, "driveList"}, {folderList_, "folderList"},     {fileList_, "fileList"},
+        {byteMap_, "byteMap"},     {noteOffCheck_, "noteOffCheck"}, {helpBrowser_, "helpBrowser"}};
     for (const auto& [widget, name] : names) widget->setObjectName(name);
+
+    for (const ControlPlace& place : controlPlaces) {
+        if (std::holds_alternative<std::monostate>(place.binding)) continue;
+        BoundWidget bound = buildBound(place);
+        bound.widget->setObjectName(place.name);
+        bound_.push_back(bound);
+    }
+}
+
+MainWindow::BoundWidget MainWindow::buildBound(const ControlPlace& place) {
+    QWidget* area = designArea_;
+    if (const auto* label = std::get_if<LabelOf>(&place.binding)) return {&place, makeLabel(label->framed, area)};
+    if (const auto* button = std::get_if<ButtonOf>(&place.binding)) {
+        return {&place, new QPushButton(QString::fromLatin1((form_.*button->button).caption()), area)};
+    }
+    if (const auto* list = std::get_if<ListOf>(&place.binding)) {
+        const ListWidget made = makeList(form_.*list->list, listActions(form_.*list->list));
+        return {&place, made.view, made.model};
+    }
+    const auto& text = std::get<TextOf>(place.binding);
+    QWidget* box = nullptr;
+    if (text.lineEnds == LineEnds::crlf) {
+        auto* lines = new QPlainTextEdit(area);
+        lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+        lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // Tab leaves the box for the next control; typing in it stays possible.
+        lines->setTabChangesFocus(true);
+        addReportCopyMenu(lines);
+        box = lines;
+    } else {
+        box = new QLineEdit(area);
+    }
+    // A song dropped anywhere goes to the window, not into a text box as its path.
+    box->setAcceptDrops(false);
+    return {&place, box};
+}
+
+// What a list's menu offers beyond copying its rows.
+std::vector<ListAction> MainWindow::listActions(const tk::ListBox& box) {
+    if (&box == &form_.arrangementList) {
+        return {{QString::fromUtf8("Export Pattern as MIDI\u2026"), [this] { showPatternExportDialog(); },
+                 [this] { return form_.arrangementList.listIndex() >= 0; }},
+                reloadAction()};
+    }
+    if (&box == &form_.slotList) {
+        return {{QString::fromUtf8("Export Track as MIDI\u2026"), [this] { showTrackExportDialog(); },
+                 [this] { return form_.slotList.listIndex() >= 0; }},
+                reloadAction()};
+    }
+    if (&box == &form_.eventList) return {reloadAction()};
+    return {};
 }
 
 ListAction MainWindow::reloadAction() {
     return {"Reload", [this] { forward([&] { form_.reload(); }); }, [this] { return form_.song() != nullptr; }};
 }
 
-MainWindow::ListWidget MainWindow::makeList(const char* name, const tk::ListBox& box, std::vector<ListAction> actions) {
+MainWindow::ListWidget MainWindow::makeList(const tk::ListBox& box, std::vector<ListAction> actions) {
     auto* view = new QListView(designArea_);
     auto* model = new RowsModel(box, view);
-    view->setObjectName(name);
     view->setModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -168,8 +184,6 @@ void MainWindow::placeControls() {
         if (previous != nullptr) setTabOrder(previous, widget);
         previous = widget;
     }
-    columnCaptionLabel_->setText(QString::fromLatin1(form_.columnCaptionLabel.caption()));
-    addReportCopyMenu(reportBox_);
     addCopyMenu(byteMap_, {{"Copy as Text", [this] { return joinedRows(displayRows(mapTextRows(form_.byteMap.content()))); }},
                            {"Copy as Hex", [this] { return joinedRows(displayRows(mapHexRows(form_.byteMap.content()))); }}});
     driveList_->setFocus();

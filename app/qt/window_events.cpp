@@ -35,17 +35,20 @@ void MainWindow::connectEvents() {
         const int row = fileList_->row(item);
         if (row == fileRowBeforePress_) forward([&] { form_.fileList.select(row); });
     });
-    const auto forwardSelection = [this](const ListWidget& list, tk::ListBox& box) {
-        connect(list.view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, &box](const QModelIndex& current) {
-                    if (current.isValid()) forward([&] { box.setListIndex(current.row()); });
-                });
-    };
-    forwardSelection(arrangementList_, form_.arrangementList);
-    forwardSelection(slotList_, form_.slotList);
-    connect(nextPageButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.nextPageButton.click(); }); });
-    connect(previousPageButton_, &QPushButton::clicked, this,
-            [this] { forward([&] { form_.previousPageButton.click(); }); });
+    for (const BoundWidget& bound : bound_) {
+        if (const auto* list = std::get_if<ListOf>(&bound.place->binding)) {
+            tk::ListBox& box = form_.*list->list;
+            connect(qobject_cast<QListView*>(bound.widget)->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                    [this, &box](const QModelIndex& current) {
+                        if (current.isValid()) forward([&] { box.setListIndex(current.row()); });
+                    });
+        }
+        if (const auto* button = std::get_if<ButtonOf>(&bound.place->binding)) {
+            tk::PushButton& control = form_.*button->button;
+            connect(qobject_cast<QPushButton*>(bound.widget), &QPushButton::clicked, this,
+                    [this, &control] { forward([&] { control.click(); }); });
+        }
+    }
     connect(noteOffCheck_, &QCheckBox::clicked, this, [this] { forward([&] { form_.noteOffCheck.click(); }); });
     // Links stay inside the page built into the program.
     connect(helpBrowser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
@@ -87,8 +90,11 @@ void MainWindow::onPagingKey(int key) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The pointer leaving a linked list takes its readout along.
     if (event->type() == QEvent::Leave) {
-        for (const ListWidget* list : {&arrangementList_, &slotList_, &eventList_}) {
-            if (watched == list->view->viewport()) statusBar_->clearMessage();
+        for (const BoundWidget& bound : bound_) {
+            const auto* list = std::get_if<ListOf>(&bound.place->binding);
+            if (list != nullptr && list->record != nullptr && watched == qobject_cast<QListView*>(bound.widget)->viewport()) {
+                statusBar_->clearMessage();
+            }
         }
     }
     if (watched == fileList_->viewport() && event->type() == QEvent::MouseButtonPress) {

@@ -18,15 +18,18 @@ void MainWindow::connectLinkedViews() {
         if (!position) statusBar_->clearMessage();
     };
     byteMap_->onActivate = [this](std::int64_t position) { forward([&] { form_.showRowOf(position); }); };
-    linkList(arrangementList_, &SongForm::entryRecord, &SongForm::showEntryRecord);
-    linkList(slotList_, &SongForm::slotRecord, &SongForm::showSlotRecord);
-    linkList(eventList_, &SongForm::eventRecord, &SongForm::showEventRecord);
+    for (const BoundWidget& bound : bound_) {
+        const auto* list = std::get_if<ListOf>(&bound.place->binding);
+        if (list != nullptr && list->record != nullptr) linkList(qobject_cast<QListView*>(bound.widget), *list);
+    }
 }
 
-void MainWindow::linkList(const ListWidget& list, RecordOfRow record, ShowRecord show) {
-    list.view->setMouseTracking(true);
-    list.view->viewport()->installEventFilter(this);
-    connect(list.view, &QAbstractItemView::entered, this, [this, record](const QModelIndex& index) {
+void MainWindow::linkList(QListView* view, const ListOf& list) {
+    const auto record = list.record;
+    const auto show = list.showRecord;
+    view->setMouseTracking(true);
+    view->viewport()->installEventFilter(this);
+    connect(view, &QAbstractItemView::entered, this, [this, record](const QModelIndex& index) {
         const SongForm& form = form_;
         const auto range = (form.*record)(index.row());
         if (range) statusBar_->showMessage(displayText(form_.recordReadout(*range), LineEnds::none));
@@ -34,7 +37,7 @@ void MainWindow::linkList(const ListWidget& list, RecordOfRow record, ShowRecord
     });
     // The member pointers are applied through a plain reference: GCC's vptr sanitizer misreads
     // this->form_.*pointer inside a nested lambda and stops the sanitizer build.
-    connect(list.view, &QAbstractItemView::activated, this, [this, show](const QModelIndex& index) {
+    connect(view, &QAbstractItemView::activated, this, [this, show](const QModelIndex& index) {
         SongForm& form = form_;
         const int row = index.row();
         forward([&form, show, row] { (form.*show)(row); });

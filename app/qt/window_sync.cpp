@@ -61,15 +61,15 @@ bool MainWindow::changed(const tk::Control& control) {
     return true;
 }
 
-void MainWindow::syncList(const tk::ListBox& box, const ListWidget& list) {
+void MainWindow::syncList(const tk::ListBox& box, QListView* view, RowsModel* model) {
     if (!changed(box)) return;
-    list.model->follow();
+    model->follow();
     if (box.listIndex() >= 0) {
-        const QModelIndex index = list.model->index(box.listIndex());
-        list.view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        list.view->scrollTo(index);
+        const QModelIndex index = model->index(box.listIndex());
+        view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        view->scrollTo(index);
     } else {
-        list.view->selectionModel()->clear();
+        view->selectionModel()->clear();
     }
 }
 
@@ -144,34 +144,44 @@ void MainWindow::syncFileList() {
     fileList_->setCurrentRow(files.listIndex());
 }
 
-// Every caption that its box may cut shows whole in its tooltip.
-void MainWindow::syncCaptions() {
-    const std::pair<const tk::Label*, QLabel*> labels[] = {{&form_.textCaptionLabel, textCaptionLabel_},
-                                                           {&form_.pageCaptionLabel, pageCaptionLabel_},
-                                                           {&form_.startCaptionLabel, startCaptionLabel_},
-                                                           {&form_.channelCaptionLabel, channelCaptionLabel_}};
-    const bool pageChanged = changed(form_.pageCaptionLabel);
-    for (const auto& [label, widget] : labels) {
-        if (label == &form_.pageCaptionLabel ? !pageChanged : !changed(*label)) continue;
-        widget->setText(displayText(label->caption(), LineEnds::cr));
-        const bool fixedPitch = QFontInfo(widget->font()).fixedPitch();
-        widget->setToolTip(plainToolTip(widget->text(), fixedPitch ? widget->font().family() : QString()));
-    }
-    // The page caption's tooltip also says the page and the song's length.
-    if (pageChanged && !form_.pageCaptionLabel.caption().empty() && form_.song()) {
-        const std::int64_t page = form_.song()->page();
-        const std::int64_t length = form_.song()->length();
-        pageCaptionLabel_->setToolTip(plainToolTip(QString("page %1 of %2\n%3 bytes")
-                                                       .arg(page)
-                                                       .arg(pageCount(length))
-                                                       .arg(length)));
-    }
-    if (changed(form_.songPathLabel)) {
-        const std::string& path = form_.songPathLabel.caption();
-        songPathLabel_->setText(nameText(path));
-        songPathLabel_->setToolTip(plainToolTip(nameText(path)));
+// Every caption that its box may cut shows whole in its tooltip; the song's path also names the
+// window, and the page caption's tooltip says the page and the song's length.
+void MainWindow::syncLabel(const LabelOf& binding, QLabel* widget) {
+    const tk::Label& label = form_.*binding.label;
+    if (!changed(label)) return;
+    if (binding.showsPath) {
+        const std::string& path = label.caption();
+        widget->setText(nameText(path));
+        widget->setToolTip(plainToolTip(nameText(path)));
         setWindowTitle(path.empty() ? QString("sonview") : fileNameOf(path) + QString::fromUtf8(" \u2014 sonview"));
+        return;
     }
+    widget->setText(displayText(label.caption(), LineEnds::cr));
+    const bool fixedPitch = QFontInfo(widget->font()).fixedPitch();
+    widget->setToolTip(plainToolTip(widget->text(), fixedPitch ? widget->font().family() : QString()));
+    if (&label == &form_.pageCaptionLabel && !label.caption().empty() && form_.song()) {
+        const std::int64_t length = form_.song()->length();
+        widget->setToolTip(plainToolTip(
+            QString("page %1 of %2\n%3 bytes").arg(form_.song()->page()).arg(pageCount(length)).arg(length)));
+    }
+}
+
+void MainWindow::syncBound(const BoundWidget& bound) {
+    const Binding& binding = bound.place->binding;
+    if (const auto* label = std::get_if<LabelOf>(&binding)) return syncLabel(*label, qobject_cast<QLabel*>(bound.widget));
+    if (const auto* list = std::get_if<ListOf>(&binding)) {
+        return syncList(form_.*list->list, qobject_cast<QListView*>(bound.widget), bound.model);
+    }
+    if (const auto* button = std::get_if<ButtonOf>(&binding)) {
+        const tk::PushButton& control = form_.*button->button;
+        if (changed(control)) bound.widget->setEnabled(control.enabled());
+        return;
+    }
+    const auto& text = std::get<TextOf>(binding);
+    const tk::TextBox& box = form_.*text.box;
+    if (!changed(box)) return;
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(bound.widget)) return lines->setPlainText(displayText(box.text(), text.lineEnds));
+    qobject_cast<QLineEdit*>(bound.widget)->setText(displayText(box.text(), text.lineEnds));
 }
 
 // A refusal or a failure is marked as an error: a warning sign and the error colour; a warning
@@ -195,23 +205,10 @@ void MainWindow::syncStatus() {
 void MainWindow::sync() {
     syncing_ = true;
     syncChooser();
-    syncList(form_.arrangementList, arrangementList_);
-    syncList(form_.slotList, slotList_);
-    syncList(form_.eventList, eventList_);
-    syncList(form_.patternInfoList, patternInfoList_);
-    syncCaptions();
+    for (const BoundWidget& bound : bound_) syncBound(bound);
     syncStatus();
-    if (changed(form_.reportBox)) reportBox_->setPlainText(displayText(form_.reportBox.text(), LineEnds::crlf));
-    if (changed(form_.patternNameBox)) {
-        patternNameBox_->setText(displayText(form_.patternNameBox.text(), LineEnds::none));
-    }
-    if (changed(form_.patternNumberBox)) {
-        patternNumberBox_->setText(displayText(form_.patternNumberBox.text(), LineEnds::none));
-    }
     const bool markChanged = changed(form_.byteMark);
     if (changed(form_.byteMap) || markChanged) byteMap_->refresh();
-    if (changed(form_.nextPageButton)) nextPageButton_->setEnabled(form_.nextPageButton.enabled());
-    if (changed(form_.previousPageButton)) previousPageButton_->setEnabled(form_.previousPageButton.enabled());
     if (changed(form_.noteOffCheck)) noteOffCheck_->setChecked(form_.noteOffCheck.value() == 1);
     if (changed(form_.reloadButton)) reloadButton_->setVisible(form_.reloadButton.enabled());
     watchSong();

@@ -1,8 +1,9 @@
 // The window: draws the form's controls with Qt widgets at their places and forwards the user's
 // events to the form's handlers. After each handler it brings the widgets in line with the
 // controls that changed. It knows nothing of songs or views.
-// Its rooms: main_window.cpp its life (start-up, showing, opening a path); window_build.cpp the
-// widgets built and placed; window_events.cpp the user's events wired to the handlers;
+// Its rooms: main_window.cpp its life (start-up, showing, opening a path); window_layout.h where
+// each control stands and which of the form's controls it shows; window_build.cpp the widgets
+// built and placed; window_events.cpp the user's events wired to the handlers;
 // window_linked_views.cpp readouts and records between rows and bytes; window_dialogs.cpp the
 // file dialogs and drops; window_sync.cpp the widgets brought in line with the controls.
 #pragma once
@@ -15,18 +16,18 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/qt/copy_menus.h"
+#include "app/qt/window_layout.h"
 #include "app/song_form.h"
 
 class QCheckBox;
 class QComboBox;
 class QFileSystemWatcher;
 class QLabel;
-class QLineEdit;
 class QListView;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QStatusBar;
@@ -66,24 +67,31 @@ private:
         QListView* view;
         RowsModel* model;
     };
+    // The widget that shows a bound control, with its place; a list's model beside its view.
+    struct BoundWidget {
+        const ControlPlace* place;
+        QWidget* widget;
+        RowsModel* model = nullptr;
+    };
 
     void buildControls();
     void connectEvents();
     void connectKeys();
     void connectLinkedViews();
-    using RecordOfRow = std::optional<FileRange> (SongForm::*)(int) const;
-    using ShowRecord = void (SongForm::*)(int);
-    void linkList(const ListWidget& list, RecordOfRow record, ShowRecord show);
+    void linkList(QListView* view, const ListOf& list);
     void showGoToDialog();
     void placeControls();
-    ListWidget makeList(const char* name, const tk::ListBox& box, std::vector<ListAction> actions = {});
+    BoundWidget buildBound(const ControlPlace& place);
+    ListWidget makeList(const tk::ListBox& box, std::vector<ListAction> actions);
+    std::vector<ListAction> listActions(const tk::ListBox& box);
     void showTrackExportDialog();
     void showPatternExportDialog();
     void showExportDialog(const std::string& name, std::function<void(const std::string&)> exportTo);
-    void syncList(const tk::ListBox& box, const ListWidget& list);
+    void syncBound(const BoundWidget& bound);
+    void syncList(const tk::ListBox& box, QListView* view, RowsModel* model);
+    void syncLabel(const LabelOf& binding, QLabel* widget);
     void syncChooser();
     void syncFileList();
-    void syncCaptions();
     void syncStatus();
     void watchFolder();
     void watchSong();
@@ -104,13 +112,8 @@ private:
     QComboBox* driveList_ = nullptr;
     QListWidget* folderList_ = nullptr;
     QListWidget* fileList_ = nullptr;
-    ListWidget arrangementList_{}, slotList_{}, eventList_{}, patternInfoList_{};
-    QLabel *songPathLabel_ = nullptr, *textCaptionLabel_ = nullptr, *pageCaptionLabel_ = nullptr,
-           *startCaptionLabel_ = nullptr, *channelCaptionLabel_ = nullptr, *columnCaptionLabel_ = nullptr;
-    QPlainTextEdit* reportBox_ = nullptr;
-    QLineEdit *patternNameBox_ = nullptr, *patternNumberBox_ = nullptr;
+    std::vector<BoundWidget> bound_;
     ByteMapWidget* byteMap_ = nullptr;
-    QPushButton *nextPageButton_ = nullptr, *previousPageButton_ = nullptr;
     QCheckBox* noteOffCheck_ = nullptr;
     QTextBrowser* helpBrowser_ = nullptr;
     QStatusBar* statusBar_ = nullptr;

@@ -1,6 +1,13 @@
 // Where each control of the window stands, in twips (15 to a logical pixel at 96 dots per
-// inch, so Qt's own scaling handles high-density screens), and which font it uses.
+// inch, so Qt's own scaling handles high-density screens), which font it uses, and which of the
+// form's controls it shows.
 #pragma once
+
+#include <optional>
+#include <variant>
+
+#include "app/song_form.h"
+#include "views/shown_text.h"
 
 namespace son::qt {
 
@@ -11,35 +18,65 @@ inline constexpr int clientHeightTwips = 10305;
 
 enum class FontKind { standard, fixed };
 
+// What a widget shows of the form, one kind of control each; none for the widgets the window
+// builds and binds itself (the chooser's lists, the map, the switch, the help page).
+// A caption: the song's bytes as display text, or a file's path as a name.
+struct LabelOf {
+    tk::Label SongForm::*label;
+    bool framed;
+    bool showsPath = false;
+};
+// A text box of lines (CR LF), or of one line.
+struct TextOf {
+    tk::TextBox SongForm::*box;
+    LineEnds lineEnds;
+};
+struct ButtonOf {
+    tk::PushButton SongForm::*button;
+};
+// A list; a linked one also names the record a row shows and the handler that shows it.
+struct ListOf {
+    tk::ListBox SongForm::*list;
+    std::optional<FileRange> (SongForm::*record)(int) const = nullptr;
+    void (SongForm::*showRecord)(int) = nullptr;
+};
+using Binding = std::variant<std::monostate, LabelOf, TextOf, ButtonOf, ListOf>;
+
 struct ControlPlace {
     const char* name;
     int left, top, width, height;
     FontKind font;
+    Binding binding{};
 };
 
-// In focus order; the labels, which never take the focus, last.
+// Every control of the window, where it stands and what it shows, in focus order; the labels,
+// which never take the focus, last. A control of a kind above is declared in the form and
+// bound here, and nowhere else.
 inline constexpr ControlPlace controlPlaces[] = {
     {"driveList", 120, 120, 2295, 315, FontKind::standard},
     {"folderList", 120, 600, 2295, 2115, FontKind::standard},
     {"fileList", 120, 2880, 2295, 3795, FontKind::standard},
     {"byteMap", 2520, 480, 7815, 3855, FontKind::fixed},
-    {"nextPageButton", 12600, 480, 1575, 375, FontKind::standard},
-    {"previousPageButton", 10560, 480, 1695, 375, FontKind::standard},
-    {"reportBox", 10440, 960, 4455, 1455, FontKind::fixed},
-    {"arrangementList", 120, 6720, 3375, 2985, FontKind::fixed},
-    {"slotList", 3600, 5280, 5895, 4335, FontKind::fixed},
-    {"eventList", 9600, 4440, 5415, 4785, FontKind::fixed},
-    {"patternInfoList", 120, 9720, 3375, 450, FontKind::standard},
-    {"patternNameBox", 5160, 4680, 1215, 285, FontKind::fixed},
-    {"patternNumberBox", 6480, 4680, 495, 285, FontKind::fixed},
+    {"nextPageButton", 12600, 480, 1575, 375, FontKind::standard, ButtonOf{&SongForm::nextPageButton}},
+    {"previousPageButton", 10560, 480, 1695, 375, FontKind::standard, ButtonOf{&SongForm::previousPageButton}},
+    {"reportBox", 10440, 960, 4455, 1455, FontKind::fixed, TextOf{&SongForm::reportBox, LineEnds::crlf}},
+    {"arrangementList", 120, 6720, 3375, 2985, FontKind::fixed,
+     ListOf{&SongForm::arrangementList, &SongForm::entryRecord, &SongForm::showEntryRecord}},
+    {"slotList", 3600, 5280, 5895, 4335, FontKind::fixed,
+     ListOf{&SongForm::slotList, &SongForm::slotRecord, &SongForm::showSlotRecord}},
+    {"eventList", 9600, 4440, 5415, 4785, FontKind::fixed,
+     ListOf{&SongForm::eventList, &SongForm::eventRecord, &SongForm::showEventRecord}},
+    {"patternInfoList", 120, 9720, 3375, 450, FontKind::standard, ListOf{&SongForm::patternInfoList}},
+    {"patternNameBox", 5160, 4680, 1215, 285, FontKind::fixed, TextOf{&SongForm::patternNameBox, LineEnds::none}},
+    {"patternNumberBox", 6480, 4680, 495, 285, FontKind::fixed, TextOf{&SongForm::patternNumberBox, LineEnds::none}},
     {"noteOffCheck", 10680, 9360, 2055, 255, FontKind::standard},
     {"helpBrowser", 10440, 2520, 4455, 1695, FontKind::standard},
-    {"songPathLabel", 2520, 0, 7335, 375, FontKind::fixed},
-    {"textCaptionLabel", 11040, 0, 255, 375, FontKind::fixed},
-    {"pageCaptionLabel", 11400, 0, 495, 375, FontKind::standard},
-    {"startCaptionLabel", 12240, 0, 2655, 375, FontKind::standard},
-    {"channelCaptionLabel", 10440, 0, 495, 375, FontKind::fixed},
-    {"columnCaptionLabel", 3600, 5040, 5895, 255, FontKind::fixed},
+    {"songPathLabel", 2520, 0, 7335, 375, FontKind::fixed, LabelOf{&SongForm::songPathLabel, true, true}},
+    {"textCaptionLabel", 11040, 0, 255, 375, FontKind::fixed, LabelOf{&SongForm::textCaptionLabel, true}},
+    {"pageCaptionLabel", 11400, 0, 495, 375, FontKind::standard, LabelOf{&SongForm::pageCaptionLabel, false}},
+    {"startCaptionLabel", 12240, 0, 2655, 375, FontKind::standard, LabelOf{&SongForm::startCaptionLabel, false}},
+    {"channelCaptionLabel", 10440, 0, 495, 375, FontKind::fixed, LabelOf{&SongForm::channelCaptionLabel, true}},
+    {"columnCaptionLabel", 3600, 5040, 5895, 255, FontKind::fixed, LabelOf{&SongForm::columnCaptionLabel, false}},
 };
 
 // The fixed-pitch font: every character the same width, so the views' columns line up.
