@@ -1,14 +1,16 @@
-// The file dialogs (open, export) and drops onto the window.
+// The dialogs (open, export, the About box) and drops onto the window.
 #include "app/qt/main_window.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QMimeData>
 
 #include <filesystem>
 
+#include "about/about.h"
 #include "app/qt/local_path.h"
 
 namespace son::qt {
@@ -61,6 +63,19 @@ void MainWindow::showExportDialog(const std::string& name, std::function<void(co
         forward([&] { exportTo(QFile::encodeName(file).toStdString()); });
     });
     dialog->open();
+}
+
+// The program's version and licence, as --version says them.
+void MainWindow::showAboutBox() {
+    auto* box = new QMessageBox(QMessageBox::NoIcon, "About sonview",
+                                QString::fromStdString(versionText("sonview")) +
+                                    "\nA viewer of the song files (*.SON) of a music sequencer.",
+                                QMessageBox::Close, this);
+    box->setObjectName("aboutBox");
+    box->setTextFormat(Qt::PlainText);
+    box->setIconPixmap(windowIcon().pixmap(64, 64));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 }  // namespace son::qt

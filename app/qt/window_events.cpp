@@ -50,9 +50,10 @@ void MainWindow::connectEvents() {
         }
     }
     connect(noteOffCheck_, &QCheckBox::clicked, this, [this] { forward([&] { form_.noteOffCheck.click(); }); });
-    // Links stay inside the page built into the program.
+    // Links stay inside the page built into the program; one opens the About box.
     connect(helpBrowser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
         if (url.scheme() == "qrc") helpBrowser_->setSource(url);
+        if (url == QUrl("sonview:about")) showAboutBox();
     });
     byteMap_->onPagingKey = [this](int key) { onPagingKey(key); };
     connectLinkedViews();

@@ -144,13 +144,19 @@ private Q_SLOTS:
         (void)folder->write("A.SON", writer::write(test::windowSong()));
         clickFile("A.SON");  // "Next" is enabled; "Previous" is not and takes no focus
         const int count = static_cast<int>(std::size(order));
+        // The help page's link ("About sonview") takes a Tab of its own inside the page.
+        const auto press = [](Qt::Key key) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            const auto* help = qobject_cast<QTextBrowser*>(QApplication::focusWidget());
+            if (help != nullptr && help->textCursor().hasSelection()) QTest::keyClick(QApplication::focusWidget(), key);
+        };
         widget<QWidget>(order[0])->setFocus();
         for (int k = 1; k <= count; ++k) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            press(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), QString(order[k % count]));
         }
         for (int k = count - 1; k >= 0; --k) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            press(Qt::Key_Backtab);
             QCOMPARE(QApplication::focusWidget()->objectName(), QString(order[k]));
         }
     }
@@ -457,6 +463,18 @@ private Q_SLOTS:
         QTest::mouseDClick(map, Qt::LeftButton, {}, places.cellRect(*cell).center().toPoint());
         QCOMPARE(widget<QListView>("arrangementList")->currentIndex().row(), 2);
         QCOMPARE(widget<QLineEdit>("patternNumberBox")->text(), QString("2"));
+    }
+
+    void theHelpPageLeadsToTheAboutBox() {
+        auto* help = widget<QTextBrowser>("helpBrowser");
+        QVERIFY(help->toPlainText().contains("About sonview"));
+        Q_EMIT help->anchorClicked(QUrl("sonview:about"));
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = window->findChild<QMessageBox*>("aboutBox")) != nullptr && box->isVisible());
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QVERIFY(box->text().startsWith("sonview " SONVIEW_VERSION "\n"));
+        QVERIFY(box->text().contains("GPL-3.0-or-later"));
+        box->close();
     }
 
     void ctrlGGoesToAPosition() {

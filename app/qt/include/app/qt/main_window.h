@@ -80,6 +80,7 @@ private:
     void connectLinkedViews();
     void linkList(QListView* view, const ListOf& list);
     void showGoToDialog();
+    void showAboutBox();
     void placeControls();
     BoundWidget buildBound(const ControlPlace& place);
     ListWidget makeList(const tk::ListBox& box, std::vector<ListAction> actions);
