@@ -47,11 +47,11 @@ TEST(ColourDepth, TrueColourOnlyWhereAnnounced) {
 }
 
 TEST(ColourEscape, EachClassInItsColourTextInTheTerminalsOwn) {
-    EXPECT_EQ(colourEscape(ByteClass::control, ColourDepth::trueColour), "\x1b[38;2;0;255;0m");
+    EXPECT_EQ(colourEscape(ByteClass::control, ColourDepth::trueColour), "\x1b[38;2;0;128;0m");
     EXPECT_EQ(colourEscape(ByteClass::top, ColourDepth::trueColour), "\x1b[38;2;255;0;0m");
     EXPECT_EQ(colourEscape(ByteClass::upper, ColourDepth::trueColour), "\x1b[38;2;0;0;255m");
-    EXPECT_EQ(colourEscape(ByteClass::control, ColourDepth::sixteen), "\x1b[92m");  // bright green
-    EXPECT_EQ(colourEscape(ByteClass::controlHi, ColourDepth::sixteen), "\x1b[92m");
+    EXPECT_EQ(colourEscape(ByteClass::control, ColourDepth::sixteen), "\x1b[32m");  // green
+    EXPECT_EQ(colourEscape(ByteClass::controlHi, ColourDepth::sixteen), "\x1b[32m");
     EXPECT_EQ(colourEscape(ByteClass::top, ColourDepth::sixteen), "\x1b[91m");    // bright red
     EXPECT_EQ(colourEscape(ByteClass::upper, ColourDepth::sixteen), "\x1b[34m");  // blue
     EXPECT_EQ(colourEscape(ByteClass::text, ColourDepth::trueColour), "");
@@ -71,8 +71,8 @@ TEST(ColouredMapRows, AreThePlainRowsWithEscapes) {
 
 TEST(ColouredMapRows, ColourOnlyWhereTheClassChangesAndResetAtTheEnd) {
     const ByteMapModel map(1, {'H', 'i', 1, 2, 200, 'o'});
-    EXPECT_EQ(colouredMapRows(map, ColourDepth::sixteen).front(), "Hi\x1b[92m12\x1b[91mC\x1b[0mo");
-    EXPECT_EQ(colouredMapRows(ByteMapModel(1, {0}), ColourDepth::sixteen).front(), "\x1b[92m0\x1b[0m");
+    EXPECT_EQ(colouredMapRows(map, ColourDepth::sixteen).front(), "Hi\x1b[32m12\x1b[91mC\x1b[0mo");
+    EXPECT_EQ(colouredMapRows(ByteMapModel(1, {0}), ColourDepth::sixteen).front(), "\x1b[32m0\x1b[0m");
 }
 
 class SondumpColourTest : public testing::Test {
@@ -103,7 +103,7 @@ TEST_F(SondumpColourTest, ColourChangesNothingButTheEscapes) {
     EXPECT_NE(coloured, plain);
     EXPECT_EQ(withoutEscapes(coloured), plain);
     EXPECT_EQ(bytes({}, tty), coloured);
-    EXPECT_NE(bytes({"--color=always"}, {.colorTerm = "truecolor"}).find("\x1b[38;2;0;255;0m"), std::string::npos);
+    EXPECT_NE(bytes({"--color=always"}, {.colorTerm = "truecolor"}).find("\x1b[38;2;0;128;0m"), std::string::npos);
 }
 
 TEST_F(SondumpColourTest, JsonAndUnknownWordsAreUnchanged) {

@@ -37,7 +37,7 @@ bool looksLike(const QColor& pixel, ByteClass cls) {
     const int r = pixel.red(), g = pixel.green(), b = pixel.blue();
     switch (cls) {
         case ByteClass::control:
-        case ByteClass::controlHi: return g > 180 && r < 90 && b < 90;
+        case ByteClass::controlHi: return g > 100 && r < 60 && b < 60;
         case ByteClass::text: return r < 90 && g < 90 && b < 90;
         case ByteClass::upper: return b > 180 && r < 90 && g < 90;
         case ByteClass::top: return r > 180 && g < 90 && b < 90;

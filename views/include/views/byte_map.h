@@ -38,9 +38,11 @@ struct ByteClassInfo {
     const char* words;         // the class for readers who do not see the colour
 };
 
+// Green is a dark one: pure green (#00ff00) on the window's white has a contrast of 1.4:1 and
+// reads faintly; #008000 has 5.1:1, and on a dark terminal it becomes the terminal's own green.
 inline constexpr std::array<ByteClassInfo, 5> byteClasses = {{
-    {ByteClass::control, 0, 9, -48, "0 to 9", {0, 255, 0}, "green", "control code 0-9, a green digit"},
-    {ByteClass::controlHi, 10, 31, -55, "A to V", {0, 255, 0}, "green", "control code 10-31, a green letter"},
+    {ByteClass::control, 0, 9, -48, "0 to 9", {0, 128, 0}, "green", "control code 0-9, a green digit"},
+    {ByteClass::controlHi, 10, 31, -55, "A to V", {0, 128, 0}, "green", "control code 10-31, a green letter"},
     {ByteClass::text, 32, 122, 0, "the character itself", {0, 0, 0}, "black", "text, black"},
     {ByteClass::upper, 123, 195, 72, "the byte less 72", {0, 0, 255}, "blue", "byte 123-195, blue"},
     {ByteClass::top, 196, 255, 133, "the byte less 133", {255, 0, 0}, "red", "byte 196-255, red"},
