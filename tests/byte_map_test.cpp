@@ -124,60 +124,40 @@ TEST(Captions, StartAndPage) {
 }
 
 // What the map's part of the window shows of a file's bytes, page by page.
-class MapViewTest : public testing::Test {
-protected:
-    // A file of the given length whose byte at position p is 65 + (p - 1) / 1024: page 1 shows
-    // "A"s, page 2 "B"s.
-    static std::vector<std::uint8_t> fileOf(std::size_t length) {
+TEST(MapView, CaptionsBytesAndButtonsOfEachPage) {
+    // A file whose byte at position p is 65 + (p - 1) / 1024: page 1 shows "A"s, page 2 "B"s.
+    const auto fileOf = [](std::size_t length) {
         std::vector<std::uint8_t> bytes(length);
         for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(65 + i / 1024);
         return bytes;
+    };
+    const struct {
+        const char* what;
+        std::size_t length;
+        std::int64_t start;
+        std::int64_t page;  // 0: the map before any page
+        const char* pageCaption;
+        std::string textCaption;  // here every byte is text: the bytes the map shows
+        bool next, previous;
+    } cases[] = {
+        {"page 1 of 3", 2048, 1, 1, " 2048 bytes, page  1 of  3", std::string(1024, 'A'), true, false},
+        {"page 2 of 3", 2048, 1025, 2, " 2048 bytes, page  2 of  3", std::string(1024, 'B'), true, true},
+        {"page 3 of 3, past the end", 2048, 2049, 3, " 2048 bytes, page  3 of  3", "", false, true},
+        {"the one page of a small file", 100, 1, 1, " 100 bytes, page  1 of  1", std::string(100, 'A'), false, false},
+        {"before any page", 3000, 1500, 0, "", std::string(549, 'B') + std::string(475, 'C'), true, false},
+        {"before any page, past the end", 10, 50, 0, "", "", true, false},
+    };
+    for (const auto& c : cases) {
+        const auto file = fileOf(c.length);
+        const MapView view = mapView(file, c.start, c.page);
+        EXPECT_EQ(view.startCaption, "Start Position:  " + std::to_string(c.start)) << c.what;
+        EXPECT_EQ(view.pageCaption, c.pageCaption) << c.what;
+        EXPECT_EQ(view.textCaption, c.textCaption) << c.what;
+        EXPECT_EQ(view.map.start(), c.start) << c.what;
+        EXPECT_EQ(std::string(view.map.bytes().begin(), view.map.bytes().end()), c.textCaption) << c.what;
+        EXPECT_EQ(view.nextPage, c.next) << c.what;
+        EXPECT_EQ(view.previousPage, c.previous) << c.what;
     }
-    static MapView page(const std::vector<std::uint8_t>& file, std::int64_t p) { return mapView(file, pageStart(p), p); }
-};
-
-TEST_F(MapViewTest, PagesThroughA2048ByteFile) {
-    const auto file = fileOf(2048);
-    const MapView first = page(file, 1);
-    EXPECT_EQ(first.pageCaption, " 2048 bytes, page  1 of  3");
-    EXPECT_EQ(first.startCaption, "Start Position:  1");
-    EXPECT_EQ(first.textCaption, std::string(1024, 'A'));
-    EXPECT_TRUE(first.nextPage);
-    EXPECT_FALSE(first.previousPage);
-    const MapView second = page(file, 2);
-    EXPECT_EQ(second.textCaption, std::string(1024, 'B'));
-    EXPECT_TRUE(second.nextPage);
-    EXPECT_TRUE(second.previousPage);
-    const MapView third = page(file, 3);
-    EXPECT_EQ(third.pageCaption, " 2048 bytes, page  3 of  3");
-    EXPECT_EQ(third.startCaption, "Start Position:  2049");
-    EXPECT_EQ(third.textCaption, "");
-    EXPECT_TRUE(third.map.bytes().empty());
-    EXPECT_FALSE(third.nextPage);
-    EXPECT_TRUE(third.previousPage);
-}
-
-TEST_F(MapViewTest, ASmallFileHasOnePage) {
-    const MapView view = page(fileOf(100), 1);
-    EXPECT_EQ(view.map.bytes().size(), 100U);  // nothing is drawn past the end
-    EXPECT_FALSE(view.nextPage);
-    EXPECT_FALSE(view.previousPage);
-}
-
-TEST_F(MapViewTest, TheMapBeforeAnyPageHasNoPageCaptionAndLeadsToPage1) {
-    const MapView view = mapView(fileOf(3000), 1500, 0);
-    EXPECT_EQ(view.pageCaption, "");
-    EXPECT_EQ(view.startCaption, "Start Position:  1500");
-    EXPECT_EQ(view.textCaption, std::string(549, 'B') + std::string(475, 'C'));
-    EXPECT_TRUE(view.nextPage);
-    EXPECT_FALSE(view.previousPage);
-}
-
-TEST_F(MapViewTest, AStartBeyondTheEndShowsNoByte) {
-    const MapView view = mapView(fileOf(10), 50, 0);
-    EXPECT_EQ(view.startCaption, "Start Position:  50");
-    EXPECT_EQ(view.textCaption, "");
-    EXPECT_TRUE(view.map.bytes().empty());
 }
 
 // Paging through a song on the form: the song's bytes, page by page.
