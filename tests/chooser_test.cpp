@@ -115,23 +115,6 @@ TEST(FolderList, ListsTheFolderOnceAndHandsItsFilesToTheFileList) {
     EXPECT_EQ(viewer.form.folderList.rows().back().name, "sub");
 }
 
-TEST(FolderList, WithoutListingTheFolderIsNeverReadAndTheFileListStaysEmpty) {
-    test::TempFolder folder;
-    fs::create_directory(folder.path() + "/sub");
-    (void)folder.write("B.SON", {1});
-    test::Viewer viewer;
-    viewer.form.folderList.stopListing();
-    test::OpenWatch watch(folder.path());
-    viewer.form.folderList.setPath(folder.path());
-    EXPECT_EQ(watch.opens(), 0);
-    EXPECT_EQ(viewer.form.folderList.path(), folder.path());
-    EXPECT_TRUE(viewer.form.folderList.fileNames().empty());
-    EXPECT_TRUE(viewer.form.fileList.names().empty());
-    ASSERT_FALSE(viewer.form.folderList.rows().empty());
-    EXPECT_TRUE(viewer.form.folderList.rows().back().open) << "only the path's own folders are rows";
-    EXPECT_EQ(viewer.form.fileList.path(), folder.path());
-}
-
 TEST(Chooser, ADriveChangeMovesTheFolderAndFileLists) {
     test::TempFolder folder;
     (void)folder.write("S.SON", {1});

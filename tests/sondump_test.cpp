@@ -52,12 +52,20 @@ TEST_F(SondumpTest, ReportChannelsAndArrangementAreTheFormsTextsByteForByte) {
     EXPECT_EQ(run.err, "");
 }
 
-TEST_F(SondumpTest, TheSongIsReadOnceAndItsFolderNever) {
-    test::OpenWatch folderOpens(folder.path());
-    test::OpenWatch songOpens(path);
-    EXPECT_EQ(sondump({"report", path}).status, 0);
-    EXPECT_EQ(folderOpens.opens(), 0);
-    EXPECT_EQ(songOpens.opens(), 1);
+TEST_F(SondumpTest, EachCommandReadsTheSongOnceAndItsFolderNever) {
+    const test::TempFolder output;  // the MIDI file's own folder
+    const std::vector<std::vector<std::string>> commands = {
+        {"report", path},          {"pattern", path, "1"},           {"events", path, "17"},
+        {"bytes", path, "--page", "2"}, {"bytes", path, "--start", "9000"}, {"where", path, "9000"},
+        {"fields", path},          {"midi", path, "17", "-o", output.path() + "/out.mid"},
+    };
+    for (const auto& command : commands) {
+        test::OpenWatch folderOpens(folder.path());
+        test::OpenWatch songOpens(path);
+        EXPECT_EQ(sondump(command).status, 0) << command[0];
+        EXPECT_EQ(folderOpens.opens(), 0) << command[0];
+        EXPECT_EQ(songOpens.opens(), 1) << command[0];
+    }
 }
 
 TEST_F(SondumpTest, PatternWritesNumberNameInfoAndSlots) {

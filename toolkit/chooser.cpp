@@ -144,15 +144,10 @@ void FolderList::setPath(const std::string& path) {
 }
 
 void FolderList::relist() {
-    FolderEntries entries = listed_ ? listFolder(path_) : FolderEntries{};
+    FolderEntries entries = listFolder(path_);
     rows_ = folderRows(path_, entries.folders);
     fileNames_ = std::move(entries.files);
     changed();
-}
-
-void FolderList::stopListing() {
-    listed_ = false;
-    relist();
 }
 
 void FileList::setPath(const std::string& path) { setPath(path, listFolder(path).files); }

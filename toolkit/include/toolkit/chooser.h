@@ -57,14 +57,10 @@ public:
     [[nodiscard]] const std::vector<FolderRow>& rows() const { return rows_; }
     // The names of the files in the folder, from the same listing, sorted.
     [[nodiscard]] const std::vector<std::string>& fileNames() const { return fileNames_; }
-    // From now on the folder's contents are not read: a program without a window names its files
-    // itself, and a folder of thousands of songs would cost more to list than a song to load.
-    void stopListing();
 
     Handler onChange;
 
 private:
-    bool listed_ = true;
     std::string path_;
     std::vector<FolderRow> rows_;
     std::vector<std::string> fileNames_;
