@@ -94,7 +94,10 @@ void SongForm::checkSongOnDisk() {
 void SongForm::onFileClicked() { load(tk::joinPath(folderList.path(), fileList.fileName())); }
 
 void SongForm::reload() {
-    if (song_) load(song_->path());
+    if (!song_) return;
+    // A copy: the load replaces the song that holds the path.
+    const std::string path = song_->path();
+    load(path);
 }
 
 // The load. The whole file is read and checked first, and every view of the song, each page of
