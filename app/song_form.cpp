@@ -26,6 +26,7 @@ SongForm::SongForm() {
     fileList.onClick = [this] { onFileClicked(); };
     arrangementList.onClick = [this] { onEntryClicked(); };
     slotList.onClick = [this] { onSlotClicked(); };
+    eventList.onClick = [this] { onEventClicked(); };
     noteOffCheck.onClick = [this] { onNoteOffClicked(); };
     nextPageButton.onClick = [this] { onNextPageClicked(); };
     previousPageButton.onClick = [this] { onPreviousPageClicked(); };
@@ -112,10 +113,8 @@ void SongForm::load(const std::string& path) {
     const SongTables& tables = song_->tables();
 
     const LoadTexts texts = loadTexts(tables, song);
-    // The event list showed a track of the song before; this song's tracks wait for a slot click.
-    eventList.clear();
-    listedEvents_.clear();
     byteMark.clear();
+    marked_ = RecordList::none;
     statusLine.clear();
     if (tk::joinPath(fileList.path(), fileList.fileName()) == path) fileList.markLoaded(fileList.fileName(), !song.warnings().empty());
     for (const LoadWarning& warning : song.warnings()) {
@@ -135,27 +134,51 @@ void SongForm::load(const std::string& path) {
     showFirstMap();
 }
 
+// A new entry shows its pattern with no slot chosen, so the event list waits for a slot: it never
+// shows a track of another pattern, whatever opened the song.
 void SongForm::onEntryClicked() {
     const int entry = arrangementList.listIndex();
-    if (song_ && entry >= 0) showPattern(patternOf(song_->tables(), entry), entry);
+    if (!song_ || entry < 0) return;
+    showPattern(patternOf(song_->tables(), entry), entry);
+    listNoTrack("choose a slot to list its track");
+    markFollows(RecordList::entry, entry);
 }
 
 void SongForm::onSlotClicked() {
-    const int slot = slotList.listIndex() + 1;
+    const int row = slotList.listIndex();
     // No arrangement entry chosen: no pattern to take a track from.
-    if (!song_ || arrangementList.listIndex() < 0) return;
-    const int track = song_->trackOfSlot(slot);
+    if (!song_ || arrangementList.listIndex() < 0 || row < 0) return;
+    const int track = song_->trackOfSlot(row + 1);
+    const bool held = holdsTrack(song_->tables(), track);
+    const std::string noTrack = "slot " + std::to_string(row + 1) + " plays no track of this song";
     showEvents(track);
+    eventListHint.setCaption(held ? "" : noTrack);
     // A note of an earlier slot goes; a refusal stays until the next load or refusal.
-    if (!holdsTrack(song_->tables(), track)) {
-        statusLine.show("slot " + std::to_string(slot) + " plays no track of this song", tk::StatusLine::Kind::note);
+    if (!held) {
+        statusLine.show(noTrack, tk::StatusLine::Kind::note);
     } else if (statusLine.kind() == tk::StatusLine::Kind::note) {
         statusLine.clear();
     }
+    markFollows(RecordList::slot, row);
 }
 
+void SongForm::onEventClicked() {
+    if (song_ && eventList.listIndex() >= 0) markFollows(RecordList::event, eventList.listIndex());
+}
+
+// The switch lists the chosen slot's track again; with no slot chosen there is nothing to list.
 void SongForm::onNoteOffClicked() {
-    if (song_ && song_->track() < song_->tables().trackCount) showEvents(song_->track());
+    if (song_ && song_->track() != OpenSong::noTrack && song_->track() < song_->tables().trackCount) {
+        showEvents(song_->track());
+        dropMark(RecordList::event);
+    }
+}
+
+void SongForm::listNoTrack(const std::string& hint) {
+    song_->chooseTrack(OpenSong::noTrack);
+    listedEvents_.clear();
+    eventList.clear();
+    eventListHint.setCaption(hint);
 }
 
 void SongForm::onNextPageClicked() {
@@ -265,24 +288,50 @@ std::optional<FileRange> SongForm::eventRecord(int row) const {
     return song_->fields().eventRange(song_->track(), listedEvents_[static_cast<std::size_t>(row)]);
 }
 
-void SongForm::showEntryRecord(int row) { showRecord(entryRecord(row), "row " + std::to_string(row) + " shows no arrangement entry"); }
+void SongForm::showEntryRecord(int row) { showRecord(RecordList::entry, row); }
 
-void SongForm::showSlotRecord(int row) {
-    showRecord(slotRecord(row), "slot " + std::to_string(row + 1) + " plays no track of this song");
+void SongForm::showSlotRecord(int row) { showRecord(RecordList::slot, row); }
+
+void SongForm::showEventRecord(int row) { showRecord(RecordList::event, row); }
+
+std::optional<FileRange> SongForm::recordOf(RecordList list, int row) const {
+    if (list == RecordList::entry) return entryRecord(row);
+    if (list == RecordList::slot) return slotRecord(row);
+    return eventRecord(row);
 }
 
-void SongForm::showEventRecord(int row) { showRecord(eventRecord(row), "no event is listed in row " + std::to_string(row + 1)); }
-
-void SongForm::showRecord(const std::optional<FileRange>& range, const std::string& missing) {
-    if (!range) return statusLine.show(missing, tk::StatusLine::Kind::note);
+void SongForm::showRecord(RecordList list, int row) {
+    const std::optional<FileRange> range = recordOf(list, row);
+    if (!range) {
+        const std::string missing = list == RecordList::entry  ? "row " + std::to_string(row) + " shows no arrangement entry"
+                                    : list == RecordList::slot ? "slot " + std::to_string(row + 1) + " plays no track of this song"
+                                                               : "no event is listed in row " + std::to_string(row + 1);
+        return statusLine.show(missing, tk::StatusLine::Kind::note);
+    }
     showPageMarking(range->first, range->last);
+    marked_ = list;
     if (statusLine.kind() == tk::StatusLine::Kind::note) statusLine.show(recordReadout(*range), tk::StatusLine::Kind::note);
+}
+
+void SongForm::markFollows(RecordList list, int row) {
+    if (marked_ != list) return dropMark(static_cast<RecordList>(static_cast<int>(list) + 1));
+    const std::optional<FileRange> range = recordOf(list, row);
+    if (!range) return dropMark(list);
+    showPageMarking(range->first, range->last);
+    marked_ = list;
+}
+
+void SongForm::dropMark(RecordList from) {
+    if (marked_ == RecordList::none || marked_ < from) return;
+    byteMark.clear();
+    marked_ = RecordList::none;
 }
 
 // The page that holds first, drawn anew, with first..last marked.
 void SongForm::showPageMarking(std::int64_t first, std::int64_t last) {
     showPage((first - 1) / bytemap::pageSize + 1);
     byteMark.mark(first, last);
+    marked_ = RecordList::none;
 }
 
 void SongForm::showRowOf(std::int64_t position) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "test_support/song_fixture.h"
 #include "views/event_list.h"
@@ -183,9 +184,43 @@ TEST_F(EventListAfterLoadTest, EachKindOfSlotWithNoteOffsShownAndHidden) {
     EXPECT_TRUE(rowsOfSlot(2).empty());
 }
 
-TEST_F(EventListAfterLoadTest, CheckBeforeAnySlotClickListsTrack0) {
+TEST_F(EventListAfterLoadTest, CheckBeforeAnySlotClickListsNothing) {
     viewer.form.noteOffCheck.click();
-    EXPECT_EQ(viewer.form.eventList.rows(), (std::vector<std::string>{"   1 1 1  1  Note     D3 1 100"}));
+    EXPECT_TRUE(viewer.form.eventList.rows().empty());
+    EXPECT_EQ(viewer.form.eventListHint.caption(), "choose a slot to list its track");
+}
+
+TEST_F(EventListAfterLoadTest, EveryWayOfOpeningTheSongWaitsForASlot) {
+    const std::string path = folder.path() + "/E.SON";
+    const struct {
+        const char* how;
+        std::function<void()> open;
+    } ways[] = {
+        {"a path", [&] { viewer.form.openPath(path); }},
+        {"a click on its name", [&] { viewer.form.fileList.setFileName("E.SON"); }},
+        {"a reload", [&] { viewer.form.reload(); }},
+    };
+    for (const auto& way : ways) {
+        viewer.form.slotList.setListIndex(2);
+        ASSERT_FALSE(viewer.form.eventList.rows().empty()) << way.how;
+        way.open();
+        EXPECT_EQ(viewer.form.slotList.listIndex(), -1) << way.how;
+        EXPECT_TRUE(viewer.form.eventList.rows().empty()) << way.how;
+        EXPECT_EQ(viewer.form.eventListHint.caption(), "choose a slot to list its track") << way.how;
+        EXPECT_EQ(chosenTrack(), OpenSong::noTrack) << way.how;
+    }
+}
+
+TEST_F(EventListAfterLoadTest, AnotherArrangementRowEmptiesTheListUntilASlotIsChosen) {
+    viewer.form.slotList.setListIndex(2);
+    EXPECT_EQ(viewer.form.eventListHint.caption(), "");
+    viewer.form.arrangementList.setListIndex(0);
+    viewer.form.arrangementList.setListIndex(1);  // back to the pattern whose slot was listed
+    EXPECT_EQ(viewer.form.slotList.listIndex(), -1);
+    EXPECT_TRUE(viewer.form.eventList.rows().empty());
+    EXPECT_EQ(viewer.form.eventListHint.caption(), "choose a slot to list its track");
+    viewer.form.slotList.setListIndex(1);
+    EXPECT_EQ(viewer.form.eventListHint.caption(), "slot 2 plays no track of this song");
 }
 
 TEST_F(EventListAfterLoadTest, CheckWithATrackBeyondTheSongLeavesTheList) {
@@ -196,13 +231,13 @@ TEST_F(EventListAfterLoadTest, CheckWithATrackBeyondTheSongLeavesTheList) {
     EXPECT_EQ(viewer.form.eventList.revision(), revision);
 }
 
-TEST_F(EventListAfterLoadTest, ANewLoadEmptiesTheEventListAndStartsFromTrack0) {
+TEST_F(EventListAfterLoadTest, ANewLoadEmptiesTheEventListAndChoosesNoTrack) {
     viewer.form.slotList.setListIndex(1);
     ASSERT_FALSE(viewer.form.statusLine.text().empty());
     viewer.form.slotList.setListIndex(2);
     viewer.form.openPath(folder.write("OTHER.SON", writer::write(test::smallSong())));
     EXPECT_TRUE(viewer.form.eventList.rows().empty());
-    EXPECT_EQ(chosenTrack(), 0);
+    EXPECT_EQ(chosenTrack(), OpenSong::noTrack);
     // The slot's note goes; what stays is the new song's own warning (it has no tracks).
     EXPECT_EQ(viewer.form.statusLine.text().find("slot"), std::string::npos);
     EXPECT_EQ(viewer.form.statusLine.kind(), tk::StatusLine::Kind::warning);

@@ -60,6 +60,40 @@ TEST_F(LinkedViewsTest, ARowsRecordIsShownAndMarkedAndPagingGoesOnFromThere) {
     EXPECT_EQ(form().statusLine.text(), "row 0 shows no arrangement entry");
 }
 
+// The mark belongs to the row whose record it shows: it moves with that list's selection, goes
+// when the rows it came from change, and stays for a list whose rows follow from it.
+TEST_F(LinkedViewsTest, TheMarkFollowsTheSelectedRow) {
+    const std::int64_t event1 = trackHeaderPos + 44, event3 = trackHeaderPos + 44 + 12;
+    form().slotList.setListIndex(0);
+    form().eventList.setListIndex(0);
+    form().showEventRecord(0);
+    ASSERT_TRUE(form().byteMark.marks(event1));
+    form().eventList.setListIndex(2);  // the mark moves to event 3's bytes
+    EXPECT_TRUE(form().byteMark.marks(event3));
+    EXPECT_FALSE(form().byteMark.marks(event1));
+    form().noteOffCheck.click();  // other rows: the event's mark goes
+    EXPECT_FALSE(form().byteMark.marked());
+
+    form().showSlotRecord(0);
+    form().eventList.setListIndex(0);  // a row that follows from the slot: the slot's mark stays
+    EXPECT_TRUE(form().byteMark.marks(trackHeaderPos));
+    form().slotList.setListIndex(1);  // slot 2 plays fixed record 3: the mark moves to its header
+    EXPECT_TRUE(form().byteMark.marks(7489 + 150));
+    form().slotList.setListIndex(2);  // slot 3 plays no track: the mark goes
+    EXPECT_FALSE(form().byteMark.marked());
+
+    form().showEntryRecord(1);
+    form().slotList.setListIndex(0);
+    EXPECT_TRUE(form().byteMark.marks(8383));
+    form().arrangementList.setListIndex(2);
+    EXPECT_TRUE(form().byteMark.marks(8383 + 24));
+    form().arrangementList.setListIndex(1);
+    form().showSlotRecord(0);
+    ASSERT_TRUE(form().byteMark.marks(trackHeaderPos));
+    form().arrangementList.setListIndex(2);  // another pattern's slots: the slot's mark goes
+    EXPECT_FALSE(form().byteMark.marked());
+}
+
 TEST_F(LinkedViewsTest, AByteLeadsToItsRow) {
     form().showRowOf(8383 + 24 + 5);
     EXPECT_EQ(form().arrangementList.listIndex(), 2);

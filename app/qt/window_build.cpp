@@ -20,6 +20,7 @@
 #include "app/qt/display_text.h"
 #include "app/qt/folder_row_delegate.h"
 #include "app/qt/fonts.h"
+#include "app/qt/hinted_list_view.h"
 #include "app/qt/rows_model.h"
 #include "app/qt/window_layout.h"
 #include "views/byte_map.h"
@@ -161,7 +162,7 @@ ListAction MainWindow::reloadAction() {
 }
 
 MainWindow::ListWidget MainWindow::makeList(const tk::ListBox& box, std::vector<ListAction> actions) {
-    auto* view = new QListView(designArea_);
+    auto* view = new HintedListView(designArea_);
     auto* model = new RowsModel(box, view);
     view->setModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -36,11 +36,13 @@ void MainWindow::connectEvents() {
         if (row == fileRowBeforePress_) forward([&] { form_.fileList.select(row); });
     });
     for (const BoundWidget& bound : bound_) {
+        // A chosen row, not the current one: a list that takes the focus makes its first row
+        // current without choosing it.
         if (const auto* list = std::get_if<ListOf>(&bound.place->binding)) {
             tk::ListBox& box = form_.*list->list;
-            connect(qobject_cast<QListView*>(bound.widget)->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                    [this, &box](const QModelIndex& current) {
-                        if (current.isValid()) forward([&] { box.setListIndex(current.row()); });
+            connect(qobject_cast<QListView*>(bound.widget)->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                    [this, &box](const QItemSelection& selected) {
+                        if (!selected.isEmpty()) forward([&] { box.setListIndex(selected.indexes().front().row()); });
                     });
         }
         if (const auto* button = std::get_if<ButtonOf>(&bound.place->binding)) {

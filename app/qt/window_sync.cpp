@@ -20,6 +20,7 @@
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/display_text.h"
 #include "app/qt/folder_row_delegate.h"
+#include "app/qt/hinted_list_view.h"
 #include "app/qt/local_path.h"
 #include "app/qt/rows_model.h"
 #include "views/byte_map.h"
@@ -170,7 +171,9 @@ void MainWindow::syncBound(const BoundWidget& bound) {
     const Binding& binding = bound.place->binding;
     if (const auto* label = std::get_if<LabelOf>(&binding)) return syncLabel(*label, qobject_cast<QLabel*>(bound.widget));
     if (const auto* list = std::get_if<ListOf>(&binding)) {
-        return syncList(form_.*list->list, qobject_cast<QListView*>(bound.widget), bound.model);
+        auto* view = static_cast<HintedListView*>(bound.widget);
+        if (list->hint != nullptr && changed(form_.*list->hint)) view->setHint(displayText((form_.*list->hint).caption(), LineEnds::none));
+        return syncList(form_.*list->list, view, bound.model);
     }
     if (const auto* button = std::get_if<ButtonOf>(&binding)) {
         const tk::PushButton& control = form_.*button->button;

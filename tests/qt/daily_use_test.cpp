@@ -23,6 +23,7 @@
 
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/fonts.h"
+#include "app/qt/hinted_list_view.h"
 #include "app/qt/local_path.h"
 #include "window_fixture.h"
 
@@ -463,6 +464,33 @@ private Q_SLOTS:
         QTest::mouseDClick(map, Qt::LeftButton, {}, places.cellRect(*cell).center().toPoint());
         QCOMPARE(widget<QListView>("arrangementList")->currentIndex().row(), 2);
         QCOMPARE(widget<QLineEdit>("patternNumberBox")->text(), QString("2"));
+    }
+
+    // Whatever opened the song, the event list waits for a chosen slot, and says so; a list that
+    // takes the focus chooses no row.
+    void theEventListWaitsForAChosenSlotWhateverOpenedTheSong() {
+        const std::string path = folder->write("A.SON", writer::write(test::windowSong()));
+        auto* slots = widget<QListView>("slotList");
+        const auto* events = static_cast<const qt::HintedListView*>(widget<QListView>("eventList"));
+        const auto waiting = [&](const char* how) {
+            QVERIFY2(form->slotList.listIndex() == -1, how);
+            QVERIFY2(rowsOf("eventList").isEmpty(), how);
+            QVERIFY2(events->hint() == "choose a slot to list its track", how);
+        };
+        window->openPath(path);
+        slots->setFocus(Qt::TabFocusReason);
+        waiting("opened by its path, then Tab");
+        clickRow(slots, 0);
+        QCOMPARE(rowsOf("eventList").size(), 3);
+        QVERIFY(events->hint().isEmpty());
+        dropUrls(window.get(), {QUrl::fromLocalFile(QString::fromStdString(path))});
+        waiting("dropped");
+        clickRow(slots, 0);
+        clickFile("A.SON");
+        waiting("clicked in the file list");
+        clickRow(slots, 0);
+        clickRow(widget<QListView>("arrangementList"), 2);
+        waiting("another arrangement row");
     }
 
     void theHelpPageLeadsToTheAboutBox() {

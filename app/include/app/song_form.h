@@ -46,6 +46,7 @@ public:
     void onFileClicked();
     void onEntryClicked();
     void onSlotClicked();
+    void onEventClicked();
     void onNoteOffClicked();
     void onNextPageClicked();
     void onPreviousPageClicked();
@@ -113,6 +114,8 @@ public:
     tk::Label startCaptionLabel;
     tk::Label channelCaptionLabel{"Channel Instruments"};
     tk::Label columnCaptionLabel{patternColumnsCaption};
+    // What the empty event list is waiting for; empty while it lists a track.
+    tk::Label eventListHint;
     tk::TextBox reportBox, patternNameBox, patternNumberBox;
     // The byte map: its start, its bytes and where each one stands.
     tk::Picture<ByteMapModel> byteMap;
@@ -142,12 +145,23 @@ private:
     void save(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary);
     [[nodiscard]] std::string songStem() const;
 
-    void showRecord(const std::optional<FileRange>& range, const std::string& missing);
+    // The lists whose rows show records, in the order each one's rows follow from the one before.
+    enum class RecordList { none, entry, slot, event };
+    [[nodiscard]] std::optional<FileRange> recordOf(RecordList list, int row) const;
+    void showRecord(RecordList list, int row);
+    // A row chosen in a list: a mark of that list's record moves to the row's record, a mark of a
+    // list whose rows follow from it goes.
+    void markFollows(RecordList list, int row);
+    // The mark goes if it is of a record of that list or of a list whose rows follow from it.
+    void dropMark(RecordList from);
+    void listNoTrack(const std::string& hint);
     void showPageMarking(std::int64_t first, std::int64_t last);
 
     std::unique_ptr<OpenSong> song_;
     // The event number of each row of the event list.
     std::vector<int> listedEvents_;
+    // The list whose row's record the byte map marks.
+    RecordList marked_ = RecordList::none;
 };
 
 }  // namespace son

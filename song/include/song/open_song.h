@@ -35,8 +35,9 @@ public:
     [[nodiscard]] bool changedOnDisk() const;
 
     // What the viewer looks at. The chosen arrangement entry (0..99), whose pattern the slot
-    // list shows; the track the event list shows (0..200); the map's page, 0 for the map the
-    // load showed.
+    // list shows; the track the event list shows (0..200), noTrack while no slot is chosen; the
+    // map's page, 0 for the map the load showed.
+    static constexpr int noTrack = -1;
     [[nodiscard]] int entry() const { return entry_; }
     [[nodiscard]] int pattern() const;
     [[nodiscard]] int track() const { return track_; }
@@ -55,7 +56,7 @@ private:
     std::unique_ptr<SongTables> tables_;
     FieldMap fields_;
     int entry_ = 0;
-    int track_ = 0;
+    int track_ = noTrack;
     std::int64_t page_ = 0;
 };
 

@@ -34,11 +34,13 @@ struct TextOf {
 struct ButtonOf {
     tk::PushButton SongForm::*button;
 };
-// A list; a linked one also names the record a row shows and the handler that shows it.
+// A list; a linked one also names the record a row shows and the handler that shows it, and
+// one may say in a line what it waits for while it is empty.
 struct ListOf {
     tk::ListBox SongForm::*list;
     std::optional<FileRange> (SongForm::*record)(int) const = nullptr;
     void (SongForm::*showRecord)(int) = nullptr;
+    tk::Label SongForm::*hint = nullptr;
 };
 using Binding = std::variant<std::monostate, LabelOf, TextOf, ButtonOf, ListOf>;
 
@@ -65,7 +67,7 @@ inline constexpr ControlPlace controlPlaces[] = {
     {"slotList", 3600, 5280, 5895, 4335, FontKind::fixed,
      ListOf{&SongForm::slotList, &SongForm::slotRecord, &SongForm::showSlotRecord}},
     {"eventList", 9600, 4440, 5415, 4785, FontKind::fixed,
-     ListOf{&SongForm::eventList, &SongForm::eventRecord, &SongForm::showEventRecord}},
+     ListOf{&SongForm::eventList, &SongForm::eventRecord, &SongForm::showEventRecord, &SongForm::eventListHint}},
     {"patternInfoList", 120, 9720, 3375, 450, FontKind::standard, ListOf{&SongForm::patternInfoList}},
     {"patternNameBox", 5160, 4680, 1215, 285, FontKind::fixed, TextOf{&SongForm::patternNameBox, LineEnds::none}},
     {"patternNumberBox", 6480, 4680, 495, 285, FontKind::fixed, TextOf{&SongForm::patternNumberBox, LineEnds::none}},
