@@ -18,6 +18,7 @@
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/copy_menus.h"
 #include "app/qt/display_text.h"
+#include "app/qt/elided_label.h"
 #include "app/qt/folder_row_delegate.h"
 #include "app/qt/fonts.h"
 #include "app/qt/hinted_list_view.h"
@@ -65,15 +66,22 @@ void MainWindow::buildControls() {
     statusBar_->setSizeGripEnabled(false);
     statusIcon_ = new QLabel(statusBar_);
     statusIcon_->setObjectName("statusIcon");
-    statusText_ = new QLabel(statusBar_);
+    // Two fields: what happened (refused, loaded with a warning, exported, changed on disk) at the
+    // left, until the next such message; what lies under the pointer at the right, while it
+    // stays there. Neither hides the other.
+    statusText_ = new ElidedLabel(statusBar_);
     statusText_->setObjectName("statusText");
     statusText_->setTextFormat(Qt::PlainText);
+    readout_ = new ElidedLabel(statusBar_);
+    readout_->setObjectName("readout");
+    readout_->setTextFormat(Qt::PlainText);
     reloadButton_ = new QPushButton(QString::fromLatin1(form_.reloadButton.caption()), statusBar_);
     reloadButton_->setObjectName("reloadButton");
     reloadButton_->setToolTip(plainToolTip("Load the song file again as it is now (F5)"));
     reloadButton_->hide();
     statusBar_->addWidget(statusIcon_);
     statusBar_->addWidget(statusText_, 1);
+    statusBar_->addPermanentWidget(readout_, 1);
     statusBar_->addPermanentWidget(reloadButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

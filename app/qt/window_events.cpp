@@ -96,7 +96,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         for (const BoundWidget& bound : bound_) {
             const auto* list = std::get_if<ListOf>(&bound.place->binding);
             if (list != nullptr && list->record != nullptr && watched == qobject_cast<QListView*>(bound.widget)->viewport()) {
-                statusBar_->clearMessage();
+                showReadout({});
             }
         }
     }

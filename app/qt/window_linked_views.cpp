@@ -2,8 +2,8 @@
 #include "app/qt/main_window.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QListView>
-#include <QStatusBar>
 
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/display_text.h"
@@ -14,14 +14,19 @@ namespace son::qt {
 // Enter on a row shows its record's bytes, a double-click on a byte its row.
 void MainWindow::connectLinkedViews() {
     byteMap_->onHover = [this](std::optional<std::int64_t> position) {
-        if (position) statusBar_->showMessage(displayText(form_.positionReadout(*position), LineEnds::none));
-        if (!position) statusBar_->clearMessage();
+        showReadout(position ? form_.positionReadout(*position) : std::string());
     };
     byteMap_->onActivate = [this](std::int64_t position) { forward([&] { form_.showRowOf(position); }); };
     for (const BoundWidget& bound : bound_) {
         const auto* list = std::get_if<ListOf>(&bound.place->binding);
         if (list != nullptr && list->record != nullptr) linkList(qobject_cast<QListView*>(bound.widget), *list);
     }
+}
+
+// The readout field says what lies under the pointer; the whole of a long one is its tooltip.
+void MainWindow::showReadout(const std::string& text) {
+    readout_->setText(displayText(text, LineEnds::none));
+    readout_->setToolTip(text.empty() ? QString() : plainToolTip(readout_->text()));
 }
 
 void MainWindow::linkList(QListView* view, const ListOf& list) {
@@ -32,8 +37,7 @@ void MainWindow::linkList(QListView* view, const ListOf& list) {
     connect(view, &QAbstractItemView::entered, this, [this, record](const QModelIndex& index) {
         const SongForm& form = form_;
         const auto range = (form.*record)(index.row());
-        if (range) statusBar_->showMessage(displayText(form_.recordReadout(*range), LineEnds::none));
-        if (!range) statusBar_->clearMessage();
+        showReadout(range ? form_.recordReadout(*range) : std::string());
     });
     // The member pointers are applied through a plain reference: GCC's vptr sanitizer misreads
     // this->form_.*pointer inside a nested lambda and stops the sanitizer build.

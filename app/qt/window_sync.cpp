@@ -193,6 +193,7 @@ void MainWindow::syncStatus() {
     if (!changed(form_.statusLine)) return;
     const tk::StatusLine::Kind kind = form_.statusLine.kind();
     statusText_->setText(messageText(form_.statusLine.text()));
+    statusText_->setToolTip(form_.statusLine.text().empty() ? QString() : plainToolTip(statusText_->text()));
     QPalette palette = statusBar_->palette();
     if (kind == tk::StatusLine::Kind::error) palette.setColor(QPalette::WindowText, errorColour);
     if (kind == tk::StatusLine::Kind::warning) palette.setColor(QPalette::WindowText, warningColour);

@@ -363,19 +363,32 @@ private Q_SLOTS:
         QVERIFY(widget<QLabel>("statusIcon")->isVisible());
     }
 
+    // The readout of what lies under the pointer has its own field: it never hides a message
+    // of what happened, and it goes when the pointer leaves.
     void hoverNamesBytesAndRecords() {
         (void)folder->write("A.SON", writer::write(test::windowSong()));
+        (void)folder->write("BAD.SON", {1, 2, 3});
         clickFile("A.SON");
+        clickFile("BAD.SON");
+        const QString refusal = statusText();
+        QVERIFY(refusal.contains("too short"));
         auto* map = widget<qt::ByteMapWidget>("byteMap");
         const qt::ByteMapGeometry places(QFontMetricsF(map->font()), map->logicalDpiY());
         QTest::mouseMove(map, places.cellRect({0, 0}).center().toPoint());
-        auto* status = widget<QStatusBar>("statusBar");
-        QTRY_VERIFY(status->currentMessage().startsWith("position 12153 (0x2F79): 102 (0x66)"));
-        QVERIFY(status->currentMessage().endsWith("text block 1, character 1"));
+        auto* readout = widget<QLabel>("readout");
+        QTRY_VERIFY(readout->text().startsWith("position 12153 (0x2F79): 102 (0x66)"));
+        QVERIFY(readout->text().endsWith("text block 1, character 1"));
+        QCOMPARE(statusText(), refusal);
+        QVERIFY(widget<QLabel>("statusText")->isVisible());
         QVERIFY(map->accessibleDescription().contains("green"));
         auto* entries = widget<QListView>("arrangementList");
         QTest::mouseMove(entries->viewport(), entries->visualRect(entries->model()->index(2, 0)).center());
-        QTRY_VERIFY(status->currentMessage().startsWith("bytes 8407-8430 (arrangement entry 2): 02 00 1E 00"));
+        QTRY_VERIFY(readout->text().startsWith("bytes 8407-8430 (arrangement entry 2): 02 00 1E 00"));
+        QCOMPARE(statusText(), refusal);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(entries->viewport(), &leave);
+        QVERIFY(readout->text().isEmpty());
+        QCOMPARE(statusText(), refusal);
     }
 
     // The song file replaced on disk under the open window: the map, the hover readout and the
@@ -415,8 +428,9 @@ private Q_SLOTS:
         QTest::mouseMove(mapWidget, places.cellRect(*map.cellOf(marked)).center().toPoint());
         const int byte = shown.at(static_cast<std::size_t>(marked - 1));
         const QString hex = QString::number(marked, 16).toUpper().rightJustified(4, '0');
-        QTRY_VERIFY(widget<QStatusBar>("statusBar")->currentMessage().startsWith(
+        QTRY_VERIFY(widget<QLabel>("readout")->text().startsWith(
             QString("position %1 (0x%2): %3 ").arg(marked).arg(hex).arg(byte)));
+        QCOMPARE(statusText(), QString::fromStdString(path) + " changed on disk");  // not hidden by the readout
         QCOMPARE(widget<QLineEdit>("patternNameBox")->text(), QString("Verse   "));
 
         QTest::keyClick(window.get(), Qt::Key_F5);

@@ -94,6 +94,7 @@ private:
     void syncChooser();
     void syncFileList();
     void syncStatus();
+    void showReadout(const std::string& text);
     void watchFolder();
     void watchSong();
     [[nodiscard]] ListAction reloadAction();
@@ -120,6 +121,7 @@ private:
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusIcon_ = nullptr;
     QLabel* statusText_ = nullptr;
+    QLabel* readout_ = nullptr;
     QPushButton* reloadButton_ = nullptr;
     QFileSystemWatcher* folderWatcher_ = nullptr;
     // The shown song's file and folder, whichever folder the chooser shows.
