@@ -1,7 +1,6 @@
 #include "app/song_form.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <filesystem>
 #include <system_error>
@@ -10,6 +9,7 @@
 #include "output/save_file.h"
 #include "song/checked_song.h"
 #include "song/name_text.h"
+#include "song/position_text.h"
 #include "song/song_file.h"
 #include "song/song_layout.h"
 #include "song/song_load.h"
@@ -353,20 +353,19 @@ void SongForm::showRowOf(std::int64_t position) {
                     tk::StatusLine::Kind::note);
 }
 
+// A page is "p" and its number; anything else is a position or an offset.
 void SongForm::goTo(const std::string& where) {
-    std::int64_t value = 0;
     const bool page = !where.empty() && (where[0] == 'p' || where[0] == 'P');
-    const bool hex = !page && where.size() > 2 && where[0] == '0' && (where[1] == 'x' || where[1] == 'X');
-    const std::string digits = page ? where.substr(1) : hex ? where.substr(2) : where;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
-    const bool valid = !digits.empty() && error == std::errc() && end == digits.data() + digits.size() && value >= 1 &&
-                       value <= std::numeric_limits<std::int32_t>::max();
-    if (!valid || !song_) {
-        return statusLine.show("\"" + where + "\" is no position (12345 or 0x3039) or page (p12) of a song shown",
+    const std::string_view rest = page ? std::string_view(where).substr(1) : std::string_view(where);
+    // Pages are counted in decimal only.
+    const bool hexPage = page && rest.size() > 1 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
+    const std::optional<std::int64_t> value = hexPage ? std::nullopt : readPosition(rest);
+    if (!value || *value > std::numeric_limits<std::int32_t>::max() || !song_) {
+        return statusLine.show("\"" + where + "\" is no position (12345), offset (0x3038) or page (p12) of a song shown",
                                tk::StatusLine::Kind::error);
     }
-    if (page) return showPage(value);
-    showPageMarking(value, value);
+    if (page) return showPage(*value);
+    showPageMarking(*value, *value);
 }
 
 std::string SongForm::positionReadout(std::int64_t position) const {
@@ -374,8 +373,7 @@ std::string SongForm::positionReadout(std::int64_t position) const {
     const std::uint8_t b = song_->song().at(position);
     const ByteLook& look = byteLook(b);
     std::string shownAs(1, look.ch);
-    return "position " + std::to_string(position) + " (0x" + hexText(position, 4) + "): " + std::to_string(b) +
-           " (0x" + hexText(b, 2) + ") shown as \"" + shownAs + "\", " + classWords(look.cls) + "; " +
+    return positionText(position) + ": " + std::to_string(b) + " (0x" + hexText(b, 2) + ") shown as \"" + shownAs + "\", " + classWords(look.cls) + "; " +
            song_->fields().nameOf(position);
 }
 

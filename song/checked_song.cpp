@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "song/position_text.h"
 #include "song/song_file.h"
 #include "song/song_layout.h"
 
@@ -20,7 +21,7 @@ OrRefusal<int> arrangementLength(const std::string& path, std::span<const std::u
     for (int n = 0;; ++n) {
         const std::int64_t pos = arrangeEndPos(n);
         if (pos > length) {
-            return Refusal{path, "ends at byte " + str(length) + " inside the arrangement: no byte above " +
+            return Refusal{path, "ends at position " + str(length) + " inside the arrangement: no byte above " +
                                      str(highestPattern) + " ends it"};
         }
         if (bytes[static_cast<std::size_t>(pos - 1)] > highestPattern) return n;
@@ -77,7 +78,7 @@ OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, std::spa
             return Refusal{path, "has more than " + str(maxLoadedTracks) + " loaded tracks"};
         }
         const std::int64_t header = pos;
-        const auto name = [&] { return "track " + str(track) + " at offset " + str(header - 1); };
+        const auto name = [&] { return "track " + str(track) + " (header at " + positionText(header) + ")"; };
         TrackSpan span{pos, 0};
         pos += trackHeaderSize;
         // The events up to the end marker, within the file and the event limit.
@@ -121,7 +122,7 @@ public:
         const int arrangeCount = std::get<int>(entries);
         if (length < textBlockEnd(arrangeCount)) {
             return Refusal{path, "is " + str(length) +
-                                     " bytes long and ends before the end of its last text block at byte " +
+                                     " bytes long and ends before the end of its last text block at position " +
                                      str(textBlockEnd(arrangeCount))};
         }
         auto tracks = loadedTracks(path, bytes, arrangeCount);

@@ -120,6 +120,8 @@ TEST(SondumpFields, WhereAndFieldsOfASmallSong) {
     const Bytes bytes = write(namedSong());
     const std::string path = folder.write("F.SON", bytes);
     EXPECT_EQ(sondump({"where", path, "8455"}).out, "end of the arrangement\n");
+    EXPECT_EQ(sondump({"where", path, "0x2106"}).out, "end of the arrangement\n");  // the same byte's offset
+    EXPECT_EQ(sondump({"where", path, "0x0"}).out, sondump({"where", path, "1"}).out);
     EXPECT_EQ(sondump({"where", path, "0"}).status, 2);
     EXPECT_EQ(sondump({"where", path, std::to_string(bytes.size() + 1)}).status, 2);
     EXPECT_EQ(sondump({"where", folder.write("BAD.SON", {1}), "1"}).status, 1);

@@ -114,7 +114,7 @@ TEST_F(LinkedViewsTest, GoToAPositionOrAPage) {
         const char* where;
         std::int64_t page;
         std::int64_t marked;
-    } cases[] = {{"12129", 12, 12129}, {"0x2F61", 12, 12129}, {"p3", 3, 0}, {"P1", 1, 0}};
+    } cases[] = {{"12129", 12, 12129}, {"0x2F60", 12, 12129}, {"0x0", 1, 1}, {"0X3ff", 1, 1024}, {"p3", 3, 0}, {"P1", 1, 0}};
     for (const auto& c : cases) {
         form().byteMark.clear();
         form().goTo(c.where);
@@ -122,7 +122,7 @@ TEST_F(LinkedViewsTest, GoToAPositionOrAPage) {
         EXPECT_EQ(form().byteMark.marked(), c.marked != 0) << c.where;
         EXPECT_TRUE(c.marked == 0 || form().byteMark.marks(c.marked)) << c.where;
     }
-    for (const char* bad : {"", "x", "0", "-5", "0x", "p", "12a", "99999999999"}) {
+    for (const char* bad : {"", "x", "0", "-5", "0x", "0x-1", "p", "p0", "p0x3", "12a", "99999999999", "0x7FFFFFFF"}) {
         form().goTo(bad);
         EXPECT_EQ(form().statusLine.kind(), tk::StatusLine::Kind::error) << bad;
         EXPECT_EQ(form().song()->page(), 1) << bad;
@@ -131,8 +131,8 @@ TEST_F(LinkedViewsTest, GoToAPositionOrAPage) {
 
 TEST_F(LinkedViewsTest, ReadoutsNameTheByteAndItsField) {
     EXPECT_EQ(form().positionReadout(12153),
-              "position 12153 (0x2F79): 102 (0x66) shown as \"f\", text, black; text block 1, character 1");
-    EXPECT_EQ(form().positionReadout(1), "position 1 (0x0001): 0 (0x00) shown as \"0\", control code 0-9, a green digit; "
+              "position 12153, offset 0x2F78: 102 (0x66) shown as \"f\", text, black; text block 1, character 1");
+    EXPECT_EQ(form().positionReadout(1), "position 1, offset 0x0000: 0 (0x00) shown as \"0\", control code 0-9, a green digit; "
                                          "header block 1, value 1, low byte");
     EXPECT_EQ(form().positionReadout(0), "");
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "song/name_text.h"
+#include "song/position_text.h"
 #include "test_support/song_fixture.h"
 
 namespace son {
@@ -91,6 +92,21 @@ TEST(HasSongExtension, EndsInDotSonInAnyCase) {
     for (const char* name : {"", "SON", "ASON", "A.SON ", "A.SONG", "A.S0N", "A.SON.bak", "A.\xd3ON"}) {
         EXPECT_FALSE(hasSongExtension(name)) << name;
     }
+}
+
+// Decimal is a position, from 1; hexadecimal an offset, from 0.
+TEST(PositionText, PositionsAndOffsetsOneByteApart) {
+    EXPECT_EQ(positionText(12497), "position 12497, offset 0x30D0");
+    EXPECT_EQ(positionText(1), "position 1, offset 0x0000");
+    EXPECT_EQ(offsetText(0x12345 + 1), "0x12345");
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> position;
+    } cases[] = {{"12497", 12497}, {"0x30D0", 12497}, {"0X30d0", 12497}, {"1", 1},  {"0x0", 1},
+                 {"0", std::nullopt}, {"-1", std::nullopt}, {"0x", std::nullopt}, {"", std::nullopt},
+                 {"12a", std::nullopt}, {"0x-1", std::nullopt}, {"+5", std::nullopt}, {" 5", std::nullopt},
+                 {"0x7FFFFFFFFFFFFFFF", std::nullopt}, {"9223372036854775807", 9223372036854775807}};
+    for (const auto& c : cases) EXPECT_EQ(readPosition(c.text), c.position) << '"' << c.text << '"';
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ void MainWindow::showGoToDialog() {
     auto* dialog = new QInputDialog(this);
     dialog->setObjectName("goToDialog");
     dialog->setWindowTitle("Go to");
-    dialog->setLabelText("A position (12345 or 0x3039) or a page (p12):");
+    dialog->setLabelText("A position (12345), an offset (0x3038) or a page (p12):");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QInputDialog::textValueSelected, this,
             [this](const QString& text) { forward([&] { form_.goTo(text.trimmed().toStdString()); }); });

@@ -376,7 +376,7 @@ private Q_SLOTS:
         const qt::ByteMapGeometry places(QFontMetricsF(map->font()), map->logicalDpiY());
         QTest::mouseMove(map, places.cellRect({0, 0}).center().toPoint());
         auto* readout = widget<QLabel>("readout");
-        QTRY_VERIFY(readout->text().startsWith("position 12153 (0x2F79): 102 (0x66)"));
+        QTRY_VERIFY(readout->text().startsWith("position 12153, offset 0x2F78: 102 (0x66)"));
         QVERIFY(readout->text().endsWith("text block 1, character 1"));
         QCOMPARE(statusText(), refusal);
         QVERIFY(widget<QLabel>("statusText")->isVisible());
@@ -427,9 +427,9 @@ private Q_SLOTS:
         const qt::ByteMapGeometry places(QFontMetricsF(mapWidget->font()), mapWidget->logicalDpiY());
         QTest::mouseMove(mapWidget, places.cellRect(*map.cellOf(marked)).center().toPoint());
         const int byte = shown.at(static_cast<std::size_t>(marked - 1));
-        const QString hex = QString::number(marked, 16).toUpper().rightJustified(4, '0');
+        const QString offset = QString::number(marked - 1, 16).toUpper().rightJustified(4, '0');
         QTRY_VERIFY(widget<QLabel>("readout")->text().startsWith(
-            QString("position %1 (0x%2): %3 ").arg(marked).arg(hex).arg(byte)));
+            QString("position %1, offset 0x%2: %3 ").arg(marked).arg(offset).arg(byte)));
         QCOMPARE(statusText(), QString::fromStdString(path) + " changed on disk");  // not hidden by the readout
         QCOMPARE(widget<QLineEdit>("patternNameBox")->text(), QString("Verse   "));
 
@@ -519,17 +519,29 @@ private Q_SLOTS:
         box->close();
     }
 
-    void ctrlGGoesToAPosition() {
+    // Decimal is a position, counted from 1; hexadecimal an offset, counted from 0.
+    void ctrlGGoesToAPositionOrAnOffset() {
         (void)folder->write("A.SON", writer::write(test::windowSong()));
         clickFile("A.SON");
-        QTest::keyClick(window.get(), Qt::Key_G, Qt::ControlModifier);
-        QInputDialog* dialog = nullptr;
-        QTRY_VERIFY((dialog = window->findChild<QInputDialog*>("goToDialog")) != nullptr && dialog->isVisible());
-        dialog->setTextValue("0x100");
-        QMetaObject::invokeMethod(dialog, "accept");
-        QCOMPARE(form->song()->page(), 1);
-        QVERIFY(form->byteMark.marks(256));
-        QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), QString("Start Position:  1"));
+        const struct {
+            const char* typed;
+            std::int64_t marked;
+            std::int64_t page;
+        } cases[] = {{"0x100", 257, 1}, {"2000", 2000, 2}, {"0x7CF", 2000, 2}};
+        for (const auto& c : cases) {
+            window->activateWindow();
+            QTRY_VERIFY(window->isActiveWindow());
+            QTest::keyClick(window.get(), Qt::Key_G, Qt::ControlModifier);
+            QInputDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = window->findChild<QInputDialog*>("goToDialog")) != nullptr && dialog->isVisible());
+            dialog->setTextValue(c.typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+            QTRY_VERIFY(window->findChild<QInputDialog*>("goToDialog") == nullptr);  // closed and gone
+            QCOMPARE(form->song()->page(), c.page);
+            QVERIFY(form->byteMark.marks(c.marked));
+            QVERIFY(!form->byteMark.marks(c.marked - 1));
+        }
+        QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), QString("Start Position:  1025"));
     }
 
     void everyListTheReportAndTheMapCopy() {

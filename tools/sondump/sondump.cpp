@@ -18,6 +18,7 @@
 #include "song/field_map.h"
 #include "song/name_text.h"
 #include "song/open_song.h"
+#include "song/position_text.h"
 #include "song/song_layout.h"
 #include "song/song_records.h"
 #include "sondump/arguments.h"
@@ -124,7 +125,7 @@ void buildCommandLine(CLI::App& app, Words& w) {
     midi->add_option("--tempo", w.tempo, "a tempo in beats a minute, written at the start (3.5763 to 60000000)")
         ->option_text("BPM");
     withFile("where", "the field that holds a position of the file")
-        ->add_option("POS", w.position, "the 1-based position")
+        ->add_option("POS", w.position, "the position, from 1 (12345), or the offset, from 0 (0x3038)")
         ->required();
     withFile("fields", "the field of every position, as ranges")->add_flag("--json", w.json, "one JSON array");
     CLI::App* scan = app.add_subcommand("scan", "which song files under the paths open, and why the others do not");
@@ -162,7 +163,14 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
     }
     if (command == "pattern") take(wholeNumber("ENTRY", w.entry, 0, layout::maxArrangeEntries), rq.entry, error);
     if (command == "events") take(wholeNumber("TRACK", w.track, 0, layout::maxTrackIndex), rq.track, error);
-    if (command == "where") take(wholeNumber("POS", w.position, 1, int64Max), rq.position, error);
+    if (command == "where") {
+        // A decimal POS is a position; a hexadecimal one an offset, as hex tools count.
+        const bool offset = w.position.size() > 1 && w.position[0] == '0' && (w.position[1] == 'x' || w.position[1] == 'X');
+        const std::optional<std::int64_t> position = offset ? readPosition(w.position) : std::nullopt;
+        if (offset && !position) return ArgumentError{"POS " + quotedName(w.position) + " is no offset (0x3038)"};
+        if (offset) rq.position = *position;
+        if (!offset) take(wholeNumber("POS", w.position, 1, int64Max), rq.position, error);
+    }
     if (command == "bytes") {
         if (w.start.has_value() == w.page.has_value()) return ArgumentError{"bytes takes one of --start and --page"};
         if (w.start) take(wholeNumber("--start", *w.start, 1, int32Max), rq.start, error);
