@@ -181,12 +181,13 @@ void SongForm::listNoTrack(const std::string& hint) {
     eventListHint.setCaption(hint);
 }
 
+// The pages after and before the map's start, wherever the map starts.
 void SongForm::onNextPageClicked() {
-    if (song_) showPage(song_->page() + 1);
+    if (song_) showPage(pageAfter(byteMap.content().start()));
 }
 
 void SongForm::onPreviousPageClicked() {
-    if (song_) showPage(std::max<std::int64_t>(song_->page() - 1, 1));
+    if (song_ && byteMap.content().start() > 1) showPage(pageBefore(byteMap.content().start()));
 }
 
 void SongForm::showPattern(int pattern, int entry) {

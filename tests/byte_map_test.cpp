@@ -144,8 +144,10 @@ TEST(MapView, CaptionsBytesAndButtonsOfEachPage) {
         {"page 2 of 3", 2048, 1025, 2, " 2048 bytes, page  2 of  3", std::string(1024, 'B'), true, true},
         {"page 3 of 3, past the end", 2048, 2049, 3, " 2048 bytes, page  3 of  3", "", false, true},
         {"the one page of a small file", 100, 1, 1, " 100 bytes, page  1 of  1", std::string(100, 'A'), false, false},
-        {"before any page", 3000, 1500, 0, "", std::string(549, 'B') + std::string(475, 'C'), true, false},
-        {"before any page, past the end", 10, 50, 0, "", "", true, false},
+        {"a map from a position", 3000, 1500, 0, "", std::string(549, 'B') + std::string(475, 'C'), true, true},
+        {"a map from a position in the last page", 3000, 2100, 0, "", std::string(901, 'C'), false, true},
+        {"a map from the first byte", 3000, 1, 0, "", std::string(1024, 'A'), true, false},
+        {"a map from a position past the end", 10, 50, 0, "", "", false, true},
     };
     for (const auto& c : cases) {
         const auto file = fileOf(c.length);
@@ -182,7 +184,7 @@ protected:
 };
 
 TEST_F(PagingTest, PagesForwardAndBackThroughTheSong) {
-    f.onNextPageClicked();
+    f.goTo("p1");
     EXPECT_EQ(f.song()->page(), 1);
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  1");
     EXPECT_FALSE(previous());
@@ -200,12 +202,28 @@ TEST_F(PagingTest, PagesForwardAndBackThroughTheSong) {
     EXPECT_TRUE(previous());
 }
 
-TEST_F(PagingTest, PreviousOnPage1DrawsPage1Again) {
-    f.onNextPageClicked();
+TEST_F(PagingTest, PreviousOnPage1ChangesNothing) {
+    f.goTo("p1");
+    const test::FormState page1 = test::formState(f);
     f.onPreviousPageClicked();
-    EXPECT_EQ(f.song()->page(), 1);
+    EXPECT_EQ(test::formState(f), page1);
     EXPECT_EQ(f.pageCaptionLabel.caption().substr(0, 25), " " + std::to_string(bytes.size()) + " bytes, page  1 of ");
     EXPECT_FALSE(previous());
+}
+
+// From the load's map, which starts at the first text block (12129 with one entry: inside page
+// 12), the pages go on from there: Next is page 13, Previous page 12.
+TEST_F(PagingTest, FromTheLoadsMapThePagesAfterAndBeforeItsStart) {
+    ASSERT_EQ(f.byteMap.content().start(), 12129);
+    EXPECT_TRUE(next());
+    EXPECT_TRUE(previous());
+    f.onNextPageClicked();
+    EXPECT_EQ(f.song()->page(), 13);
+    EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  12289");
+    f.showFirstMap();
+    f.onPreviousPageClicked();
+    EXPECT_EQ(f.song()->page(), 12);
+    EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  11265");
 }
 
 TEST_F(PagingTest, HomeAfterPagingShowsTheLoadsMapAgain) {
@@ -216,7 +234,7 @@ TEST_F(PagingTest, HomeAfterPagingShowsTheLoadsMapAgain) {
     EXPECT_EQ(f.byteMap.content(), loaded);
     EXPECT_EQ(f.pageCaptionLabel.caption(), "");
     EXPECT_TRUE(next());
-    EXPECT_FALSE(previous());
+    EXPECT_TRUE(previous());
 }
 
 TEST_F(PagingTest, TheLoadShowsTheKilobyteAtTheFirstTextBlock) {
@@ -226,9 +244,9 @@ TEST_F(PagingTest, TheLoadShowsTheKilobyteAtTheFirstTextBlock) {
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  12129");
     EXPECT_EQ(f.textCaptionLabel.caption().substr(0, 3), "Hi!");
     EXPECT_EQ(f.byteMap.content().bytes().size(), 1024U);
-    f.nextPageButton.click();  // enabled by the load
-    EXPECT_EQ(f.song()->page(), 1);
-    EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  1");
+    f.previousPageButton.click();  // enabled by the load: page 12 holds the map's start
+    EXPECT_EQ(f.song()->page(), 12);
+    EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  11265");
 }
 
 }  // namespace

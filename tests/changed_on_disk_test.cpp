@@ -101,7 +101,7 @@ protected:
 TEST_P(ChangedOnDiskTest, TheViewsKeepTheCheckedBytesUntilTheReload) {
     GetParam().make(path);
 
-    f.nextPageButton.click();
+    f.goTo("p1");
     f.nextPageButton.click();
     EXPECT_TRUE(viewer.refusals.empty());
     EXPECT_EQ(f.byteMap.content().bytes(), checkedFrom(1025));

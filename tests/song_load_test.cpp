@@ -163,9 +163,9 @@ TEST_F(SongLoadTest, TheFormShowsTheSongAfterALoad) {
     EXPECT_EQ(f.patternNumberBox.text(), "1");
     EXPECT_EQ(f.patternNameBox.text(), "Verse   ");
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  12153");
-    // Paging can start at once: "Next" shows page 1 next.
+    // Paging can start at once, both ways from the map's start.
     EXPECT_TRUE(f.nextPageButton.enabled());
-    EXPECT_FALSE(f.previousPageButton.enabled());
+    EXPECT_TRUE(f.previousPageButton.enabled());
     EXPECT_EQ(viewer.form.song()->page(), 0);
 }
 
@@ -206,7 +206,7 @@ TEST_F(SongLoadTest, AClickOpensTheFileOnceAndMapsTheBytesItChecked) {
 
 TEST_F(SongLoadTest, ALoadAfterPagingShowsTheNewSongsFirstTextBlock) {
     load(test::smallSong(), "A.SON");
-    for (int page = 1; page <= 3; ++page) viewer.form.nextPageButton.click();
+    viewer.form.goTo("p3");
     ASSERT_EQ(viewer.form.startCaptionLabel.caption(), "Start Position:  2049");
     Song other = test::smallSong();
     other.arrangement.push_back(arrangeEntry({.pattern = 2}));

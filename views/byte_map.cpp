@@ -107,7 +107,7 @@ MapView mapView(std::span<const std::uint8_t> file, std::int64_t start, std::int
     ByteMapModel map = ByteMapModel::ofFile(file, start);
     std::string text = textRangeCaption(map);
     return {std::move(map), startCaption(start), page > 0 ? pageCaption(length, page) : "", std::move(text),
-            page < pageCount(length), page > 1};
+            pageAfter(start) <= pageCount(length), start > 1};
 }
 
 }  // namespace son

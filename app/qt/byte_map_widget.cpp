@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -72,6 +73,13 @@ void ByteMapWidget::paintEvent(QPaintEvent*) {
         painter.setPen(cell.colour);
         painter.drawStaticText(cell.baseline - ascent, glyph(cell.ch));
     }
+    // Until a song is loaded, the map says what it is for.
+    if (painted_.empty() && map_.content().start() == 0) {
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(QRectF(rect()).adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         "The byte map: once a song is loaded, 1024 of its bytes show here, one coloured character "
+                         "each. Page Down, Page Up or the wheel page through the file.");
+    }
     // The focus shows as a frame in the highlight colour, inside the map's own area.
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
@@ -106,6 +114,18 @@ void ByteMapWidget::keyPressEvent(QKeyEvent* event) {
             return;
         default: QWidget::keyPressEvent(event);
     }
+}
+
+void ByteMapWidget::wheelEvent(QWheelEvent* event) {
+    constexpr int notch = 120;  // a wheel's one step, in eighths of a degree
+    wheelTurn_ += event->angleDelta().y();
+    for (; wheelTurn_ <= -notch; wheelTurn_ += notch) {
+        if (onPagingKey) onPagingKey(Qt::Key_PageDown);
+    }
+    for (; wheelTurn_ >= notch; wheelTurn_ -= notch) {
+        if (onPagingKey) onPagingKey(Qt::Key_PageUp);
+    }
+    event->accept();
 }
 
 void ByteMapWidget::focusInEvent(QFocusEvent* event) {

@@ -139,10 +139,14 @@ MainWindow::BoundWidget MainWindow::buildBound(const ControlPlace& place) {
         lines->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         // Tab leaves the box for the next control; typing in it stays possible.
         lines->setTabChangesFocus(true);
+        // The boxes show the song; typing in them would change nothing in it.
+        lines->setReadOnly(true);
         addReportCopyMenu(lines);
         box = lines;
     } else {
-        box = new QLineEdit(area);
+        auto* line = new QLineEdit(area);
+        line->setReadOnly(true);
+        box = line;
     }
     // A song dropped anywhere goes to the window, not into a text box as its path.
     box->setAcceptDrops(false);

@@ -125,25 +125,29 @@ private Q_SLOTS:
         QVERIFY(!widget<QListView>("slotList")->currentIndex().isValid());
     }
 
-    // Page one song to its 5th kilobyte, then load another: paging starts afresh.
+    // Page one song to its 5th kilobyte, then load another: paging starts afresh, from the new
+    // song's first text block.
     void aLoadStartsThePagingAfresh() {
         loadTwoSongs();
         clickFile("A.SON");
-        for (int page = 1; page <= 5; ++page) QTest::mouseClick(next(), Qt::LeftButton);
+        form->goTo("p5");
+        window->sync();
         QVERIFY(widget<QLabel>("pageCaptionLabel")->text().contains("page  5"));
         clickFile("B.SON");
-        QVERIFY(!previous()->isEnabled());
+        QVERIFY(widget<QLabel>("pageCaptionLabel")->text().isEmpty());
+        const std::int64_t start = form->byteMap.content().start();
+        QVERIFY(start > 5 * 1024);
         QTest::mouseClick(next(), Qt::LeftButton);
-        QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), QString("Start Position:  1"));
+        QCOMPARE(form->song()->page(), (start - 1) / 1024 + 2);
     }
 
     void tabAndShiftTabVisitEveryControlInOrder() {
         const char* order[] = {"driveList",      "folderList",       "fileList",     "byteMap",
-                               "nextPageButton", "reportBox",        "arrangementList", "slotList",
+                               "nextPageButton", "previousPageButton", "reportBox",   "arrangementList", "slotList",
                                "eventList",      "patternInfoList",  "patternNameBox", "patternNumberBox",
                                "noteOffCheck",   "helpBrowser"};
         (void)folder->write("A.SON", writer::write(test::windowSong()));
-        clickFile("A.SON");  // "Next" is enabled; "Previous" is not and takes no focus
+        clickFile("A.SON");  // both paging buttons lead somewhere from the load's map
         const int count = static_cast<int>(std::size(order));
         // The help page's link ("About sonview") takes a Tab of its own inside the page.
         const auto press = [](Qt::Key key) {
@@ -173,11 +177,25 @@ private Q_SLOTS:
         QCOMPARE(map->grab().toImage().pixelColor(corner), map->palette().color(QPalette::Highlight));
         QCOMPARE(unfocused, QColor(Qt::white));
 
+        // The load's map starts inside a page: the keys and the wheel go to the pages after and
+        // before its start.
         const QString first = widget<QLabel>("startCaptionLabel")->text();
-        QTest::keyClick(map, Qt::Key_PageUp);  // "Previous" is not enabled: nothing happens
-        QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), first);
+        const std::int64_t start = form->byteMap.content().start();
         QTest::keyClick(map, Qt::Key_PageDown);
-        QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), QString("Start Position:  1"));
+        QCOMPARE(form->song()->page(), (start - 1) / 1024 + 2);
+        QTest::keyClick(map, Qt::Key_Home);
+        QTest::keyClick(map, Qt::Key_PageUp);
+        QCOMPARE(form->song()->page(), (start - 1) / 1024 + 1);
+        QWheelEvent down(QPointF(5, 5), map->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map, &down);
+        QCOMPARE(form->song()->page(), (start - 1) / 1024 + 2);
+        QWheelEvent up(QPointF(5, 5), map->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 60), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map, &up);  // half a notch: nothing yet
+        QCOMPARE(form->song()->page(), (start - 1) / 1024 + 2);
+        QApplication::sendEvent(map, &up);
+        QCOMPARE(form->song()->page(), (start - 1) / 1024 + 1);
         QTest::keyClick(map, Qt::Key_End);
         const std::int64_t length = std::filesystem::file_size(folder->path() + "/A.SON");
         QCOMPARE(form->song()->page(), length / 1024 + 1);
@@ -189,7 +207,7 @@ private Q_SLOTS:
         QCOMPARE(form->song()->page(), 0);
         QVERIFY(widget<QLabel>("pageCaptionLabel")->text().isEmpty());
         QVERIFY(next()->isEnabled());
-        QVERIFY(!previous()->isEnabled());
+        QVERIFY(previous()->isEnabled());
     }
 
     void enterOnTheSelectedFileLoadsItAnew() {
@@ -215,7 +233,8 @@ private Q_SLOTS:
         QVERIFY(tip("startCaptionLabel").contains("Start Position:  12153"));
         QVERIFY(tip("noteOffCheck").contains("Display NoteOff Events"));
         QCOMPARE(window->windowTitle(), QString::fromUtf8("A.SON \u2014 sonview"));
-        QTest::mouseClick(next(), Qt::LeftButton);
+        form->goTo("p1");
+        window->sync();
         const std::int64_t length = std::filesystem::file_size(folder->path() + "/A.SON");
         QVERIFY(tip("pageCaptionLabel").contains(QString("page 1 of %1<br>%2 bytes").arg(length / 1024 + 1).arg(length)));
     }
@@ -505,6 +524,24 @@ private Q_SLOTS:
         clickRow(slots, 0);
         clickRow(widget<QListView>("arrangementList"), 2);
         waiting("another arrangement row");
+    }
+
+    // The text boxes show the song; typing into them changes nothing.
+    void theTextBoxesTakeNoTyping() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        for (const char* name : {"patternNameBox", "patternNumberBox"}) {
+            auto* box = widget<QLineEdit>(name);
+            const QString shown = box->text();
+            box->setFocus();
+            QTest::keyClicks(box, "xyz");
+            QCOMPARE(box->text(), shown);
+        }
+        auto* report = widget<QPlainTextEdit>("reportBox");
+        const QString shown = report->toPlainText();
+        report->setFocus();
+        QTest::keyClicks(report, "xyz");
+        QCOMPARE(report->toPlainText(), shown);
     }
 
     void theHelpPageLeadsToTheAboutBox() {

@@ -148,14 +148,14 @@ private Q_SLOTS:
     void pagingThroughTheFile() {
         (void)folder->write("SONG.SON", writer::write(test::windowSong("Chorus")));
         clickFile("SONG.SON");
-        QTest::mouseClick(widget<QPushButton>("nextPageButton"), Qt::LeftButton);
-        QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), QString("Start Position:  1"));
-        QVERIFY(widget<QLabel>("pageCaptionLabel")->text().contains("page  1 of"));
-        QVERIFY(!widget<QPushButton>("previousPageButton")->isEnabled());
-        QTest::mouseClick(widget<QPushButton>("nextPageButton"), Qt::LeftButton);
-        QVERIFY(widget<QPushButton>("previousPageButton")->isEnabled());
+        // The load's map starts at 12153, inside page 12 (11265 to 12288).
         QTest::mouseClick(widget<QPushButton>("previousPageButton"), Qt::LeftButton);
-        QCOMPARE(form->song()->page(), 1);
+        QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), QString("Start Position:  11265"));
+        QVERIFY(widget<QLabel>("pageCaptionLabel")->text().contains("page  12 of"));
+        QTest::mouseClick(widget<QPushButton>("nextPageButton"), Qt::LeftButton);
+        QCOMPARE(form->song()->page(), 13);
+        QTest::mouseClick(widget<QPushButton>("previousPageButton"), Qt::LeftButton);
+        QCOMPARE(form->song()->page(), 12);
     }
 
     void aRefusedFileLeavesTheWindowAsItWas() {

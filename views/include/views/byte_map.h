@@ -120,6 +120,10 @@ private:
 // Paging: a length that is a whole multiple of 1024 gets one page more than it fills.
 [[nodiscard]] constexpr std::int64_t pageCount(std::int64_t length) { return length / bytemap::pageSize + 1; }
 [[nodiscard]] constexpr std::int64_t pageStart(std::int64_t pageNo) { return (pageNo - 1) * bytemap::pageSize + 1; }
+// The pages next to a map that starts at a position: the first page that starts after it, and
+// the last that starts before it (for a start above 1). For a page, the pages after and before.
+[[nodiscard]] constexpr std::int64_t pageAfter(std::int64_t start) { return (start - 1) / bytemap::pageSize + 2; }
+[[nodiscard]] constexpr std::int64_t pageBefore(std::int64_t start) { return (start - 2) / bytemap::pageSize + 1; }
 [[nodiscard]] std::string pageCaption(std::int64_t length, std::int64_t pageNo);
 
 // What the map's part of the window shows: the map, its captions, and whether the paging
@@ -134,7 +138,8 @@ struct MapView {
 };
 
 // The kilobyte at start of a file's bytes as page `page` (from 1) shows it; page 0 is a map that
-// is no page: the load's first map, uncaptioned, from where "Next" leads to page 1.
+// is no page (the load's first map, a position gone to), uncaptioned. "Next" leads to the page
+// after its start where one follows, "Previous" to the one before where one precedes.
 [[nodiscard]] MapView mapView(std::span<const std::uint8_t> file, std::int64_t start, std::int64_t page);
 
 }  // namespace son

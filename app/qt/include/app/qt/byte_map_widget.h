@@ -51,7 +51,8 @@ public:
     // The file position shown under a point of the widget, if a byte shows there.
     [[nodiscard]] std::optional<std::int64_t> positionAt(QPoint point) const;
 
-    // Called with Qt::Key_PageDown, Key_PageUp, Key_Home or Key_End.
+    // Called with Qt::Key_PageDown, Key_PageUp, Key_Home or Key_End; the wheel turned down a
+    // notch pages as Page Down does, up as Page Up.
     std::function<void(int key)> onPagingKey;
     // The pointer moved onto a byte, or off every byte (nullopt).
     std::function<void(std::optional<std::int64_t> position)> onHover;
@@ -61,6 +62,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -86,6 +88,8 @@ private:
     const tk::PositionMark& mark_;
     std::vector<PaintedCell> painted_;
     std::optional<std::int64_t> hovered_;
+    // The wheel's turn not yet paged: touchpads turn it in small steps.
+    int wheelTurn_ = 0;
     QHash<char16_t, QStaticText> glyphs_;
 };
 
