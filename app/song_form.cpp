@@ -289,6 +289,12 @@ std::optional<FileRange> SongForm::eventRecord(int row) const {
     return song_->fields().eventRange(song_->track(), listedEvents_[static_cast<std::size_t>(row)]);
 }
 
+std::string SongForm::eventRowNote(int row) const {
+    if (!song_ || row < 0 || row >= static_cast<int>(listedEvents_.size())) return {};
+    const bool ends = decodeEvent(song_->tables(), song_->track(), listedEvents_[static_cast<std::size_t>(row)]).endMarker;
+    return ends ? "the end marker: the track's events end here" : "";
+}
+
 void SongForm::showEntryRecord(int row) { showRecord(RecordList::entry, row); }
 
 void SongForm::showSlotRecord(int row) { showRecord(RecordList::slot, row); }

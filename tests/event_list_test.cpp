@@ -184,6 +184,17 @@ TEST_F(EventListAfterLoadTest, EachKindOfSlotWithNoteOffsShownAndHidden) {
     EXPECT_TRUE(rowsOfSlot(2).empty());
 }
 
+TEST_F(EventListAfterLoadTest, OnlyTheEndMarkersRowHasANote) {
+    ASSERT_EQ(rowsOfSlot(3).size(), 3U);
+    EXPECT_EQ(viewer.form.eventRowNote(0), "");
+    EXPECT_EQ(viewer.form.eventRowNote(1), "");
+    EXPECT_EQ(viewer.form.eventRowNote(2), "the end marker: the track's events end here");
+    EXPECT_EQ(viewer.form.eventRowNote(3), "");
+    EXPECT_EQ(viewer.form.eventRowNote(-1), "");
+    EXPECT_EQ(rowsOfSlot(1).size(), 1U);  // a fixed record's one event is no end marker
+    EXPECT_EQ(viewer.form.eventRowNote(0), "");
+}
+
 TEST_F(EventListAfterLoadTest, CheckBeforeAnySlotClickListsNothing) {
     viewer.form.noteOffCheck.click();
     EXPECT_TRUE(viewer.form.eventList.rows().empty());

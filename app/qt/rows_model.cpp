@@ -1,19 +1,24 @@
 #include "app/qt/rows_model.h"
 
+#include <QBrush>
+
 #include "app/qt/display_text.h"
 
 namespace son::qt {
 
-RowsModel::RowsModel(const tk::ListBox& box, QObject* parent)
-    : QAbstractListModel(parent), box_(box), shownRevision_(box.rowsRevision()), shownCount_(box.listCount()) {}
+RowsModel::RowsModel(const tk::ListBox& box, RowNote note, QObject* parent)
+    : QAbstractListModel(parent), box_(box), note_(std::move(note)), shownRevision_(box.rowsRevision()), shownCount_(box.listCount()) {}
 
 int RowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownCount_; }
 
 QVariant RowsModel::data(const QModelIndex& index, int role) const {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shownCount_ || index.row() >= box_.listCount()) {
-        return {};
-    }
-    return displayText(box_.list(index.row()), LineEnds::none);
+    if (!index.isValid() || index.row() >= shownCount_ || index.row() >= box_.listCount()) return {};
+    if (role == Qt::DisplayRole) return displayText(box_.list(index.row()), LineEnds::none);
+    const bool styled = role == Qt::ToolTipRole || role == Qt::ForegroundRole;
+    const std::string note = styled && note_ ? note_(index.row()) : std::string();
+    if (note.empty()) return {};
+    if (role == Qt::ToolTipRole) return plainToolTip(QString::fromStdString(note));
+    return QBrush(Qt::darkGray);
 }
 
 bool RowsModel::follow() {

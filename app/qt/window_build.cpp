@@ -127,7 +127,9 @@ MainWindow::BoundWidget MainWindow::buildBound(const ControlPlace& place) {
         return {&place, new QPushButton(QString::fromLatin1((form_.*button->button).caption()), area)};
     }
     if (const auto* list = std::get_if<ListOf>(&place.binding)) {
-        const ListWidget made = makeList(form_.*list->list, listActions(form_.*list->list));
+        RowsModel::RowNote note;
+        if (list->rowNote != nullptr) note = [this, rowNote = list->rowNote](int row) { return (form_.*rowNote)(row); };
+        const ListWidget made = makeList(form_.*list->list, std::move(note), listActions(form_.*list->list));
         return {&place, made.view, made.model};
     }
     const auto& text = std::get<TextOf>(place.binding);
@@ -173,9 +175,9 @@ ListAction MainWindow::reloadAction() {
     return {"Reload", [this] { forward([&] { form_.reload(); }); }, [this] { return form_.song() != nullptr; }};
 }
 
-MainWindow::ListWidget MainWindow::makeList(const tk::ListBox& box, std::vector<ListAction> actions) {
+MainWindow::ListWidget MainWindow::makeList(const tk::ListBox& box, RowsModel::RowNote note, std::vector<ListAction> actions) {
     auto* view = new HintedListView(designArea_);
-    auto* model = new RowsModel(box, view);
+    auto* model = new RowsModel(box, std::move(note), view);
     view->setModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);

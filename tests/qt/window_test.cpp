@@ -137,6 +137,11 @@ private Q_SLOTS:
         clickRow(widget<QListView>("slotList"), 0);
         QCOMPARE(form->song()->track(), 17);
         QCOMPARE(rowsOf("eventList").size(), 3);
+        // The end marker's row keeps its text and says what it is.
+        const QModelIndex end = widget<QListView>("eventList")->model()->index(2, 0);
+        QVERIFY(end.data(Qt::DisplayRole).toString().startsWith("1356 2 2 16  Event  15"));
+        QVERIFY(end.data(Qt::ToolTipRole).toString().contains("end marker"));
+        QVERIFY(!widget<QListView>("eventList")->model()->index(0, 0).data(Qt::ToolTipRole).isValid());
         QTest::mouseClick(widget<QCheckBox>("noteOffCheck"), Qt::LeftButton);
         QVERIFY(!widget<QCheckBox>("noteOffCheck")->isChecked());
         QCOMPARE(rowsOf("eventList").size(), 2);

@@ -82,6 +82,9 @@ public:
     [[nodiscard]] std::optional<FileRange> entryRecord(int row) const;
     [[nodiscard]] std::optional<FileRange> slotRecord(int row) const;
     [[nodiscard]] std::optional<FileRange> eventRecord(int row) const;
+    // What an event row is beyond its text: the end marker's row says that the track ends there;
+    // other rows say nothing.
+    [[nodiscard]] std::string eventRowNote(int row) const;
     // A row's record drawn in the byte map and marked, with paging going on from there; a row
     // without one says so in the status line.
     void showEntryRecord(int row);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/qt/copy_menus.h"
+#include "app/qt/rows_model.h"
 #include "app/qt/window_layout.h"
 #include "app/song_form.h"
 
@@ -36,7 +37,6 @@ class QTextBrowser;
 namespace son::qt {
 
 class ByteMapWidget;
-class RowsModel;
 
 class MainWindow : public QWidget {
 public:
@@ -83,7 +83,7 @@ private:
     void showAboutBox();
     void placeControls();
     BoundWidget buildBound(const ControlPlace& place);
-    ListWidget makeList(const tk::ListBox& box, std::vector<ListAction> actions);
+    ListWidget makeList(const tk::ListBox& box, RowsModel::RowNote note, std::vector<ListAction> actions);
     std::vector<ListAction> listActions(const tk::ListBox& box);
     void showTrackExportDialog();
     void showPatternExportDialog();

@@ -5,13 +5,18 @@
 
 #include <QAbstractListModel>
 
+#include <functional>
+#include <string>
+
 #include "toolkit/controls.h"
 
 namespace son::qt {
 
 class RowsModel : public QAbstractListModel {
 public:
-    RowsModel(const tk::ListBox& box, QObject* parent);
+    // A row's note, if the rows have notes: a row with one shows in grey, the note as its tooltip.
+    using RowNote = std::function<std::string(int row)>;
+    RowsModel(const tk::ListBox& box, RowNote note, QObject* parent);
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
@@ -21,6 +26,7 @@ public:
 
 private:
     const tk::ListBox& box_;
+    RowNote note_;
     std::uint64_t shownRevision_ = 0;
     // The count the views were told of: until the next follow(), the box may hold other rows.
     int shownCount_ = 0;

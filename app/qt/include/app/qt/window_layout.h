@@ -41,6 +41,8 @@ struct ListOf {
     std::optional<FileRange> (SongForm::*record)(int) const = nullptr;
     void (SongForm::*showRecord)(int) = nullptr;
     tk::Label SongForm::*hint = nullptr;
+    // What a row is beyond its text, shown as its style and its tooltip.
+    std::string (SongForm::*rowNote)(int) const = nullptr;
 };
 using Binding = std::variant<std::monostate, LabelOf, TextOf, ButtonOf, ListOf>;
 
@@ -67,7 +69,8 @@ inline constexpr ControlPlace controlPlaces[] = {
     {"slotList", 3600, 5280, 5895, 4335, FontKind::fixed,
      ListOf{&SongForm::slotList, &SongForm::slotRecord, &SongForm::showSlotRecord}},
     {"eventList", 9600, 4440, 5415, 4785, FontKind::fixed,
-     ListOf{&SongForm::eventList, &SongForm::eventRecord, &SongForm::showEventRecord, &SongForm::eventListHint}},
+     ListOf{&SongForm::eventList, &SongForm::eventRecord, &SongForm::showEventRecord, &SongForm::eventListHint,
+            &SongForm::eventRowNote}},
     {"patternInfoList", 120, 9720, 3375, 450, FontKind::standard, ListOf{&SongForm::patternInfoList}},
     {"patternNameBox", 5160, 4680, 1215, 285, FontKind::fixed, TextOf{&SongForm::patternNameBox, LineEnds::none}},
     {"patternNumberBox", 6480, 4680, 495, 285, FontKind::fixed, TextOf{&SongForm::patternNumberBox, LineEnds::none}},
