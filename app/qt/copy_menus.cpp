@@ -11,8 +11,6 @@
 namespace son::qt {
 namespace {
 
-void copyText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
-
 QStringList rowsOf(const QListView* list) {
     QStringList rows;
     const QAbstractItemModel* model = list->model();
@@ -35,13 +33,21 @@ void popUp(QWidget* widget, QWidget* area, const QPoint& pos, const std::vector<
 
 QString joinedRows(const QStringList& rows) { return rows.join('\n') + (rows.isEmpty() ? "" : "\n"); }
 
+QString currentRowText(const QListView* list) {
+    return list->currentIndex().isValid() ? list->currentIndex().data().toString() + "\n" : QString();
+}
+
+QString allRowsText(const QListView* list) { return joinedRows(rowsOf(list)); }
+
+void copyText(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
 void addListCopyMenu(QListView* list, std::vector<ListAction> actions) {
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(list, &QWidget::customContextMenuRequested, list, [list, actions](const QPoint& pos) {
         QMenu menu(list);
-        menu.addAction("Copy", [list] { copyText(list->currentIndex().data().toString() + "\n"); })
+        menu.addAction("Copy", [list] { copyText(currentRowText(list)); })
             ->setEnabled(list->currentIndex().isValid());
-        menu.addAction("Copy All", [list] { copyText(joinedRows(rowsOf(list))); })
+        menu.addAction("Copy All", [list] { copyText(allRowsText(list)); })
             ->setEnabled(list->model()->rowCount() > 0);
         if (!actions.empty()) menu.addSeparator();
         for (const ListAction& action : actions) menu.addAction(action.name, action.run)->setEnabled(action.enabled());

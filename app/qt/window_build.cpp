@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -47,8 +48,8 @@ MainWindow::MainWindow(SongForm& form) : form_(form) {
     setAcceptDrops(true);
     buildControls();
     placeControls();
+    buildMenus();
     connectEvents();
-    connectKeys();
     fitToScreen(QRect(QPoint(0, 0), designSize() * 2));
 }
 
@@ -205,7 +206,7 @@ void MainWindow::placeControls() {
 }
 
 void MainWindow::fitToScreen(const QRect& available) {
-    const QSize whole = designSize() + QSize(0, statusBar_->sizeHint().height());
+    const QSize whole = designSize() + QSize(0, statusBar_->sizeHint().height() + menuBar_->sizeHint().height());
     const bool fits = available.width() >= whole.width() && available.height() >= whole.height();
     const auto policy = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
     scrollArea_->setHorizontalScrollBarPolicy(policy);

@@ -8,7 +8,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTextBrowser>
 
@@ -67,15 +66,6 @@ void MainWindow::connectEvents() {
     const auto checkSong = [this] { forward([&] { form_.checkSongOnDisk(); }); };
     connect(songWatcher_, &QFileSystemWatcher::fileChanged, this, checkSong);
     connect(songWatcher_, &QFileSystemWatcher::directoryChanged, this, checkSong);
-}
-
-void MainWindow::connectKeys() {
-    auto* open = new QShortcut(QKeySequence::Open, this);
-    connect(open, &QShortcut::activated, this, [this] { showOpenDialog(); });
-    auto* goTo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
-    connect(goTo, &QShortcut::activated, this, [this] { showGoToDialog(); });
-    auto* reload = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    connect(reload, &QShortcut::activated, this, [this] { forward([&] { form_.reload(); }); });
 }
 
 // The keys of the byte map do what the paging buttons do, while those are enabled; Home and End

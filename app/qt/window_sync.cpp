@@ -215,6 +215,7 @@ void MainWindow::sync() {
     if (changed(form_.byteMap) || markChanged) byteMap_->refresh();
     if (changed(form_.noteOffCheck)) noteOffCheck_->setChecked(form_.noteOffCheck.value() == 1);
     if (changed(form_.reloadButton)) reloadButton_->setVisible(form_.reloadButton.enabled());
+    syncMenus();
     watchSong();
     syncing_ = false;
 }

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -524,6 +525,50 @@ private Q_SLOTS:
         clickRow(slots, 0);
         clickRow(widget<QListView>("arrangementList"), 2);
         waiting("another arrangement row");
+    }
+
+    // Every command is in the menu bar, enabled where it can act.
+    void theMenusOfferEveryCommand() {
+        const auto command = [this](const QString& menu, const QString& name) -> QAction* {
+            for (QAction* top : widget<QMenuBar>("menuBar")->actions()) {
+                if (top->text().remove('&') != menu) continue;
+                for (QAction* action : top->menu()->actions()) {
+                    if (action->text().remove('&') == name) return action;
+                }
+            }
+            qFatal("no command %s in %s", qPrintable(name), qPrintable(menu));
+        };
+        QVERIFY(!command("File", "Reload")->isEnabled());
+        QCOMPARE(command("File", "Reload")->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(command("Edit", QString::fromUtf8("Go to Position\u2026"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+        QCOMPARE(command("Help", "Help")->shortcut(), QKeySequence(Qt::Key_F1));
+
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        QVERIFY(command("File", "Reload")->isEnabled());
+        QVERIFY(command("File", QString::fromUtf8("Export Pattern as MIDI\u2026"))->isEnabled());
+        QVERIFY(!command("File", QString::fromUtf8("Export Track as MIDI\u2026"))->isEnabled());
+        clickRow(widget<QListView>("slotList"), 0);
+        QVERIFY(command("File", QString::fromUtf8("Export Track as MIDI\u2026"))->isEnabled());
+
+        QAction* noteOffs = command("View", "Show NoteOff Events");
+        QVERIFY(noteOffs->isChecked());
+        noteOffs->trigger();
+        QVERIFY(!widget<QCheckBox>("noteOffCheck")->isChecked());
+        QCOMPARE(rowsOf("eventList").size(), 2);
+        QTest::mouseClick(widget<QCheckBox>("noteOffCheck"), Qt::LeftButton);
+        QVERIFY(noteOffs->isChecked());
+
+        auto* events = widget<QListView>("eventList");
+        events->setFocus();
+        command("Edit", "Copy All")->trigger();
+        QCOMPARE(QApplication::clipboard()->text(), rowsOf("eventList").join('\n') + "\n");
+
+        command("Help", "About sonview")->trigger();
+        QTRY_VERIFY(window->findChild<QMessageBox*>("aboutBox") != nullptr);
+        window->findChild<QMessageBox*>("aboutBox")->close();
+        command("File", "Quit")->trigger();
+        QVERIFY(!window->isVisible());
     }
 
     // The text boxes show the song; typing into them changes nothing.

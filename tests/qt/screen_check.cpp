@@ -48,12 +48,12 @@ bool looksLike(const QColor& pixel, ByteClass cls) {
 // For each class in the map: how many of its cells were checked and how many show its colour.
 using ClassCounts = std::map<ByteClass, std::pair<int, int>>;
 
-ClassCounts countColours(const QImage& grab, const ByteMapModel& map, const qt::ByteMapGeometry& places) {
+ClassCounts countColours(const QImage& grab, const ByteMapModel& map, const qt::ByteMapGeometry& places, int below) {
     ClassCounts found;
     for (std::int64_t pos = map.start(); const auto cell = map.cellOf(pos); ++pos) {
         const ByteLook& look = byteLook(map.bytes()[static_cast<std::size_t>(pos - map.start())]);
         if (look.ch == ' ') continue;  // a blank has no pixels to check
-        const QRect r = places.cellRect(*cell).toAlignedRect().translated(byteMapOrigin());
+        const QRect r = places.cellRect(*cell).toAlignedRect().translated(byteMapOrigin() + QPoint(0, below));
         bool seen = false;
         for (int y = r.top(); y <= r.bottom() && !seen; ++y) {
             for (int x = r.left(); x <= r.right() && !seen; ++x) seen = looksLike(grab.pixelColor(x, y), look.cls);
@@ -72,6 +72,19 @@ bool passes(const ClassCounts& found) {
         if (counts.second * 10 < counts.first * 9) return false;
     }
     return true;
+}
+
+// The menu bar's height is the style's: the map is looked for a row of pixels at a time below
+// where the design puts it.
+constexpr int menuRoom = 60;
+
+ClassCounts findMap(const QImage& grab, const ByteMapModel& map, const qt::ByteMapGeometry& places) {
+    ClassCounts found;
+    for (int below = 0; below <= menuRoom; ++below) {
+        found = countColours(grab, map, places, below);
+        if (passes(found)) break;
+    }
+    return found;
 }
 
 }  // namespace
@@ -97,8 +110,8 @@ int main(int argc, char** argv) {
     waited.start();
     do {
         QThread::msleep(pollMs);
-        grab = screen->grabWindow(0, window.x(), window.y(), window.width(), window.height()).toImage();
-        found = countColours(grab, map, places);
+        grab = screen->grabWindow(0, window.x(), window.y(), window.width(), window.height() + menuRoom).toImage();
+        found = findMap(grab, map, places);
     } while (!passes(found) && waited.elapsed() < timeoutMs);
     if (!grab.save(argv[2])) return std::fprintf(stderr, "cannot save %s\n", argv[2]), 1;
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -31,11 +32,13 @@ private Q_SLOTS:
     void cleanup() { stopWindow(); }
 
     void startUpState() {
-        // The controls fill 1001 by 687 pixels; the status bar runs below them.
+        // The controls fill 1001 by 687 pixels between the menu bar and the status bar.
         auto* status = widget<QStatusBar>("statusBar");
+        const int menus = widget<QMenuBar>("menuBar")->height();
+        QVERIFY(menus > 0);
         QCOMPARE(widget<QWidget>("designArea")->size(), QSize(1001, 687));
-        QCOMPARE(status->geometry().top(), 687);
-        QCOMPARE(window->size(), QSize(1001, 687 + status->height()));
+        QCOMPARE(status->geometry().top(), menus + 687);
+        QCOMPARE(window->size(), QSize(1001, menus + 687 + status->height()));
         QVERIFY(statusText().isEmpty());
         QCOMPARE(widget<QLabel>("pageCaptionLabel")->text(), QString("No File Selected"));
         QCOMPARE(widget<QLabel>("channelCaptionLabel")->text(), QString("Channel Instruments"));

@@ -35,4 +35,9 @@ void addCopyMenu(QWidget* widget, std::vector<CopyChoice> choices);
 // Rows joined into the clipboard's text, one per line.
 [[nodiscard]] QString joinedRows(const QStringList& rows);
 
+// What Copy and Copy All take from a list: its current row, and all its rows.
+[[nodiscard]] QString currentRowText(const QListView* list);
+[[nodiscard]] QString allRowsText(const QListView* list);
+void copyText(const QString& text);
+
 }  // namespace son::qt

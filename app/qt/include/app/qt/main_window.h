@@ -3,9 +3,10 @@
 // controls that changed. It knows nothing of songs or views.
 // Its rooms: main_window.cpp its life (start-up, showing, opening a path); window_layout.h where
 // each control stands and which of the form's controls it shows; window_build.cpp the widgets
-// built and placed; window_events.cpp the user's events wired to the handlers;
-// window_linked_views.cpp readouts and records between rows and bytes; window_dialogs.cpp the
-// file dialogs and drops; window_sync.cpp the widgets brought in line with the controls.
+// built and placed; window_events.cpp the user's events wired to the handlers; window_menus.cpp
+// the menu bar; window_linked_views.cpp readouts and records between rows and bytes;
+// window_dialogs.cpp the dialogs and drops; window_sync.cpp the widgets brought in line with the
+// controls.
 #pragma once
 
 #include <QString>
@@ -29,6 +30,8 @@ class QFileSystemWatcher;
 class QLabel;
 class QListView;
 class QListWidget;
+class QAction;
+class QMenuBar;
 class QPushButton;
 class QScrollArea;
 class QStatusBar;
@@ -76,7 +79,9 @@ private:
 
     void buildControls();
     void connectEvents();
-    void connectKeys();
+    void buildMenus();
+    void syncMenus();
+    void copyFromFocus(bool all);
     void connectLinkedViews();
     void linkList(QListView* view, const ListOf& list);
     void showGoToDialog();
@@ -123,6 +128,9 @@ private:
     QLabel* statusText_ = nullptr;
     QLabel* readout_ = nullptr;
     QPushButton* reloadButton_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QAction *reloadCommand_ = nullptr, *exportTrackCommand_ = nullptr, *exportPatternCommand_ = nullptr,
+            *noteOffCommand_ = nullptr;
     QFileSystemWatcher* folderWatcher_ = nullptr;
     // The shown song's file and folder, whichever folder the chooser shows.
     QFileSystemWatcher* songWatcher_ = nullptr;

@@ -1,0 +1,79 @@
+// The menu bar: every command of the window in one place, with its key.
+#include "app/qt/main_window.h"
+
+#include <QAction>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "app/qt/byte_map_widget.h"
+#include "app/qt/display_text.h"
+#include "views/byte_map.h"
+
+namespace son::qt {
+namespace {
+
+QAction* addCommand(QMenu* menu, const QString& name, const QKeySequence& keys, std::function<void()> run) {
+    QAction* action = menu->addAction(name);
+    action->setShortcut(keys);
+    QObject::connect(action, &QAction::triggered, menu, std::move(run));
+    return action;
+}
+
+}  // namespace
+
+void MainWindow::buildMenus() {
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName("menuBar");
+    static_cast<QVBoxLayout*>(layout())->setMenuBar(menuBar_);
+
+    QMenu* file = menuBar_->addMenu("&File");
+    addCommand(file, QString::fromUtf8("&Open\u2026"), QKeySequence::Open, [this] { showOpenDialog(); });
+    reloadCommand_ = addCommand(file, "&Reload", QKeySequence(Qt::Key_F5), [this] { forward([&] { form_.reload(); }); });
+    file->addSeparator();
+    exportTrackCommand_ = addCommand(file, QString::fromUtf8("Export &Track as MIDI\u2026"), {}, [this] { showTrackExportDialog(); });
+    exportPatternCommand_ =
+        addCommand(file, QString::fromUtf8("Export &Pattern as MIDI\u2026"), {}, [this] { showPatternExportDialog(); });
+    file->addSeparator();
+    addCommand(file, "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+
+    QMenu* edit = menuBar_->addMenu("&Edit");
+    addCommand(edit, "&Copy", {}, [this] { copyFromFocus(false); });
+    addCommand(edit, "Copy &All", {}, [this] { copyFromFocus(true); });
+    edit->addSeparator();
+    addCommand(edit, QString::fromUtf8("&Go to Position\u2026"), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { showGoToDialog(); });
+
+    QMenu* view = menuBar_->addMenu("&View");
+    noteOffCommand_ = addCommand(view, "Show &NoteOff Events", {}, [this] { forward([&] { form_.noteOffCheck.click(); }); });
+    noteOffCommand_->setCheckable(true);
+
+    QMenu* help = menuBar_->addMenu("&Help");
+    addCommand(help, "&Help", QKeySequence(Qt::Key_F1), [this] {
+        helpBrowser_->setSource(QUrl(QString("qrc:/help/") + browserPage));
+        helpBrowser_->setFocus(Qt::ShortcutFocusReason);
+    });
+    addCommand(help, "&About sonview", {}, [this] { showAboutBox(); });
+}
+
+// What the menus offer follows the form: what can be reloaded or exported, and the switch.
+void MainWindow::syncMenus() {
+    reloadCommand_->setEnabled(form_.song() != nullptr);
+    exportTrackCommand_->setEnabled(form_.song() != nullptr && form_.slotList.listIndex() >= 0);
+    exportPatternCommand_->setEnabled(form_.song() != nullptr && form_.arrangementList.listIndex() >= 0);
+    noteOffCommand_->setChecked(form_.noteOffCheck.value() == 1);
+}
+
+// Copy and Copy All take from the view that has the focus, as its own menu does.
+void MainWindow::copyFromFocus(bool all) {
+    QWidget* focused = focusWidget();
+    if (const auto* list = qobject_cast<const QListView*>(focused)) return copyText(all ? allRowsText(list) : currentRowText(list));
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(focused)) {
+        return copyText(all ? text->toPlainText() : text->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'));
+    }
+    if (focused == byteMap_) copyText(joinedRows(displayRows(mapTextRows(form_.byteMap.content()))));
+}
+
+}  // namespace son::qt
