@@ -17,6 +17,8 @@ std::variant<ViewerArgs, ArgsError> parseViewerArgs(const std::vector<std::strin
             parsed.version = true;
         } else if (options && arg == "--quit-when-shown") {
             parsed.quitWhenShown = true;
+        } else if (options && arg == "--no-settings") {
+            parsed.noSettings = true;
         } else if (options && arg.size() > 1 && arg[0] == '-') {
             return ArgsError{"unknown option " + quotedName(arg) + "; a file whose name starts with a dash opens as: sonview -- " +
                              quotedName(arg)};
@@ -43,6 +45,8 @@ std::string viewerUsage() {
            "      --quit-when-shown\n"
            "                       write \"shown\" on stdout as soon as the window is shown, and quit:\n"
            "                       how long start-up takes\n"
+           "      --no-settings    start without the remembered window, folder and recent files,\n"
+           "                       and remember nothing (as SONVIEW_NO_SETTINGS=1 does)\n"
            "  --                   the end of the options: a PATH after it may start with a dash\n";
 }
 

@@ -126,8 +126,8 @@ void registerProcesses() {
         {"sondump events", {SONDUMP_PATH, "events", largest, "17"}},
         {"sondump bytes --json", {SONDUMP_PATH, "bytes", largest, "--page", "1000", "--json"}},
         {"minimal Qt program", {MINIMAL_QT_PATH}, true},
-        {"sonview", {SONVIEW_PATH, "--quit-when-shown"}, true},
-        {"sonview, largest song", {SONVIEW_PATH, "--quit-when-shown", largest}, true},
+        {"sonview", {SONVIEW_PATH, "--no-settings", "--quit-when-shown"}, true},
+        {"sonview, largest song", {SONVIEW_PATH, "--no-settings", "--quit-when-shown", largest}, true},
     };
     for (const Program& program : programs) {
         auto* b = benchmark::RegisterBenchmark((std::string("process/") + program.name).c_str(),

@@ -13,6 +13,7 @@ TEST(ViewerArgs, PathsAndOptions) {
         std::optional<std::string> path;
         bool help = false;
         bool quitWhenShown = false;
+        bool noSettings = false;
     } cases[] = {
         {{}, std::nullopt},
         {{"A.SON"}, "A.SON"},
@@ -22,6 +23,8 @@ TEST(ViewerArgs, PathsAndOptions) {
         {{"--help"}, std::nullopt, true},
         {{"-h", "A.SON"}, "A.SON", true},
         {{"--quit-when-shown", "A.SON"}, "A.SON", false, true},
+        {{"--no-settings", "A.SON"}, "A.SON", false, false, true},
+        {{"--", "--no-settings"}, "--no-settings"},
         {{"--", "--help"}, "--help"},
     };
     for (const auto& c : cases) {
@@ -31,6 +34,7 @@ TEST(ViewerArgs, PathsAndOptions) {
         EXPECT_EQ(args.path, c.path) << testing::PrintToString(c.args);
         EXPECT_EQ(args.help, c.help) << testing::PrintToString(c.args);
         EXPECT_EQ(args.quitWhenShown, c.quitWhenShown) << testing::PrintToString(c.args);
+        EXPECT_EQ(args.noSettings, c.noSettings) << testing::PrintToString(c.args);
     }
 }
 

@@ -1,6 +1,7 @@
 // sonview: opens the window, optionally on a song file or a folder given as the one argument.
 #include <QApplication>
 #include <QIcon>
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -47,8 +48,13 @@ int main(int argc, char** argv) {
     const son::ViewerArgs& args = std::get<son::ViewerArgs>(parsed);
     if (const auto status = answerWithoutAWindow(args)) return *status;
 
+    // The desktop's usual place: ~/.config/sonview/sonview.conf.
+    QApplication::setOrganizationName("sonview");
+    std::optional<QSettings> settings;
+    if (!args.noSettings && qEnvironmentVariableIsEmpty("SONVIEW_NO_SETTINGS")) settings.emplace();
     son::SongForm form;
     son::qt::MainWindow window(form);
+    window.useSettings(settings ? &*settings : nullptr);
     window.formLoad();
     if (args.path) window.openPath(son::qt::localPathOf(*args.path));
     window.show();

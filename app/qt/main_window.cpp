@@ -15,6 +15,7 @@ void MainWindow::formLoad() {
     forward([&] {
         form_.driveList.showMounted();
         form_.start();
+        restoreSettings();
     });
 }
 

@@ -32,6 +32,9 @@ void MainWindow::buildMenus() {
 
     QMenu* file = menuBar_->addMenu("&File");
     addCommand(file, QString::fromUtf8("&Open\u2026"), QKeySequence::Open, [this] { showOpenDialog(); });
+    QMenu* recent = file->addMenu("Open Recen&t");
+    recent->setObjectName("recentMenu");
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { listRecentFiles(recent); });
     reloadCommand_ = addCommand(file, "&Reload", QKeySequence(Qt::Key_F5), [this] { forward([&] { form_.reload(); }); });
     file->addSeparator();
     exportTrackCommand_ = addCommand(file, QString::fromUtf8("Export &Track as MIDI\u2026"), {}, [this] { showTrackExportDialog(); });

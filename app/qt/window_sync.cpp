@@ -79,11 +79,13 @@ void MainWindow::watchFolder() {
     folderWatcher_->addPath(qtPath(form_.folderList.path()));
 }
 
-// A file replaced under its name leaves the watch on the old one: the folder's watch sees the
+// Each load: the song joins the recent files, and its file and folder are watched. A file
+// replaced under its name leaves the watch on the old one: the folder's watch sees the
 // replacement, and each load watches the file anew.
-void MainWindow::watchSong() {
+void MainWindow::followLoads() {
     if (form_.song() == watchedSong_) return;
     watchedSong_ = form_.song();
+    if (watchedSong_ != nullptr) rememberSong(watchedSong_->path());
     if (!songWatcher_->files().isEmpty()) songWatcher_->removePaths(songWatcher_->files());
     if (!songWatcher_->directories().isEmpty()) songWatcher_->removePaths(songWatcher_->directories());
     if (watchedSong_ == nullptr) return;
@@ -216,7 +218,7 @@ void MainWindow::sync() {
     if (changed(form_.noteOffCheck)) noteOffCheck_->setChecked(form_.noteOffCheck.value() == 1);
     if (changed(form_.reloadButton)) reloadButton_->setVisible(form_.reloadButton.enabled());
     syncMenus();
-    watchSong();
+    followLoads();
     syncing_ = false;
 }
 

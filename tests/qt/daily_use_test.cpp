@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -569,6 +570,43 @@ private Q_SLOTS:
         window->findChild<QMessageBox*>("aboutBox")->close();
         command("File", "Quit")->trigger();
         QVERIFY(!window->isVisible());
+    }
+
+    // Closing and starting again brings back the folder, the recent files (the latest first) and
+    // the NoteOff switch; a recent file that is gone is taken off with a note.
+    void settingsAreRememberedBetweenRuns() {
+        const QString file = QString::fromStdString(folder->path() + "/settings.ini");
+        const std::string a = folder->write("A.SON", writer::write(test::windowSong()));
+        const std::string b = folder->write("B.SON", writer::write(test::windowSong("Other")));
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            SongForm firstForm;
+            qt::MainWindow first(firstForm);
+            first.useSettings(&settings);
+            first.formLoad();
+            first.openPath(a);
+            first.openPath(b);
+            first.findChild<QCheckBox*>("noteOffCheck")->click();
+            first.close();
+        }
+        std::filesystem::remove(b);
+        QSettings settings(file, QSettings::IniFormat);
+        SongForm secondForm;
+        qt::MainWindow second(secondForm);
+        second.useSettings(&settings);
+        second.formLoad();
+        QCOMPARE(secondForm.folderList.path(), folder->path());
+        QVERIFY(!second.findChild<QCheckBox*>("noteOffCheck")->isChecked());
+        auto* recent = second.findChild<QMenu*>("recentMenu");
+        Q_EMIT recent->aboutToShow();
+        QStringList names;
+        for (const QAction* action : recent->actions()) names << action->text();
+        QCOMPARE(names, QStringList({QString::fromStdString(b), QString::fromStdString(a)}));
+        recent->actions().at(0)->trigger();  // B is gone
+        QVERIFY(second.findChild<QLabel*>("statusText")->text().contains("is no longer there"));
+        QCOMPARE(settings.value("files/recent").toList().size(), 1);
+        recent->actions().at(1)->trigger();  // A opens
+        QCOMPARE(secondForm.song()->path(), a);
     }
 
     // The text boxes show the song; typing into them changes nothing.

@@ -8,7 +8,7 @@ export QT_QPA_PLATFORM=xcb
 # leaks of the window are the offscreen window tests' to find.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  "$1" "$3" & pid=$!
+  "$1" --no-settings "$3" & pid=$!
   status=0
   "$2" "$3" "$4" || status=$?
   kill "$pid" 2>/dev/null || true

@@ -13,6 +13,8 @@ struct ViewerArgs {
     bool help = false;
     bool version = false;
     bool quitWhenShown = false;
+    // Start without the remembered settings and write none.
+    bool noSettings = false;
     std::optional<std::string> path;
 };
 

@@ -5,8 +5,8 @@
 // each control stands and which of the form's controls it shows; window_build.cpp the widgets
 // built and placed; window_events.cpp the user's events wired to the handlers; window_menus.cpp
 // the menu bar; window_linked_views.cpp readouts and records between rows and bytes;
-// window_dialogs.cpp the dialogs and drops; window_sync.cpp the widgets brought in line with the
-// controls.
+// window_dialogs.cpp the dialogs and drops; window_settings.cpp what it remembers between runs;
+// window_sync.cpp the widgets brought in line with the controls.
 #pragma once
 
 #include <QString>
@@ -31,7 +31,9 @@ class QLabel;
 class QListView;
 class QListWidget;
 class QAction;
+class QMenu;
 class QMenuBar;
+class QSettings;
 class QPushButton;
 class QScrollArea;
 class QStatusBar;
@@ -59,11 +61,16 @@ public:
     // Brings every widget in line with the form's controls.
     void sync();
 
+    // Where the window remembers its geometry, folder, recent files and switches between runs;
+    // none (the default) to start clean and write nothing. Given before formLoad.
+    void useSettings(QSettings* settings);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct ListWidget {
@@ -80,6 +87,11 @@ private:
     void buildControls();
     void connectEvents();
     void buildMenus();
+    void restoreSettings();
+    void saveSettings();
+    void rememberSong(const std::string& path);
+    void listRecentFiles(QMenu* menu);
+    void openRecent(const std::string& path);
     void syncMenus();
     void copyFromFocus(bool all);
     void connectLinkedViews();
@@ -101,7 +113,7 @@ private:
     void syncStatus();
     void showReadout(const std::string& text);
     void watchFolder();
-    void watchSong();
+    void followLoads();
     [[nodiscard]] ListAction reloadAction();
     void onPagingKey(int key);
     bool changed(const tk::Control& control);
@@ -135,6 +147,9 @@ private:
     // The shown song's file and folder, whichever folder the chooser shows.
     QFileSystemWatcher* songWatcher_ = nullptr;
     const OpenSong* watchedSong_ = nullptr;
+    QSettings* settings_ = nullptr;
+    // The songs opened last, the latest first.
+    std::vector<std::string> recent_;
 };
 
 // Every user event reaches the form through here. Nothing thrown may cross Qt's event loop: a

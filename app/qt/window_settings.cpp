@@ -1,0 +1,89 @@
+// What the window remembers between runs, in the desktop's usual place for settings: its
+// geometry, the folder it showed, the songs opened last and the NoteOff switch. A window given
+// no settings starts clean and writes nothing.
+#include "app/qt/main_window.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QSettings>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/qt/display_text.h"
+#include "song/name_text.h"
+
+namespace son::qt {
+namespace {
+
+constexpr const char* geometryKey = "window/geometry";
+constexpr const char* folderKey = "chooser/folder";
+constexpr const char* recentKey = "files/recent";
+constexpr const char* noteOffKey = "view/noteOffShown";
+constexpr std::size_t recentCount = 10;
+
+// Paths are bytes: a name that is no UTF-8 is kept as it is.
+QByteArray bytesOf(const std::string& path) { return QByteArray::fromStdString(path); }
+
+}  // namespace
+
+void MainWindow::useSettings(QSettings* settings) { settings_ = settings; }
+
+void MainWindow::restoreSettings() {
+    if (settings_ == nullptr) return;
+    restoreGeometry(settings_->value(geometryKey).toByteArray());
+    for (const QVariant& path : settings_->value(recentKey).toList()) recent_.push_back(path.toByteArray().toStdString());
+    if (recent_.size() > recentCount) recent_.resize(recentCount);
+    const std::string folder = settings_->value(folderKey).toByteArray().toStdString();
+    std::error_code error;
+    if (!folder.empty() && std::filesystem::is_directory(folder, error)) form_.openPath(folder);
+    if (settings_->value(noteOffKey, true).toBool() != (form_.noteOffCheck.value() == 1)) form_.noteOffCheck.click();
+}
+
+void MainWindow::saveSettings() {
+    if (settings_ == nullptr) return;
+    settings_->setValue(geometryKey, saveGeometry());
+    settings_->setValue(folderKey, bytesOf(form_.folderList.path()));
+    QVariantList recent;
+    for (const std::string& path : recent_) recent.push_back(bytesOf(path));
+    settings_->setValue(recentKey, recent);
+    settings_->setValue(noteOffKey, form_.noteOffCheck.value() == 1);
+    settings_->sync();
+}
+
+// A song that loads goes to the top of the recent files.
+void MainWindow::rememberSong(const std::string& path) {
+    std::erase(recent_, path);
+    recent_.insert(recent_.begin(), path);
+    if (recent_.size() > recentCount) recent_.resize(recentCount);
+    saveSettings();
+}
+
+// File > Open Recent, made afresh each time it opens.
+void MainWindow::listRecentFiles(QMenu* menu) {
+    menu->clear();
+    for (const std::string& path : recent_) {
+        menu->addAction(nameText(path), this, [this, path] { openRecent(path); });
+    }
+    if (recent_.empty()) menu->addAction("No recent files")->setEnabled(false);
+}
+
+// A file that is gone leaves the list, and the status bar says so.
+void MainWindow::openRecent(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) return openPath(path);
+    std::erase(recent_, path);
+    saveSettings();
+    forward([&] {
+        form_.statusLine.show(quotedName(path) + " is no longer there; it is taken off the recent files",
+                              tk::StatusLine::Kind::note);
+    });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    saveSettings();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace son::qt
