@@ -30,9 +30,9 @@
 namespace son::qt {
 namespace {
 
+// A caption that does not fit is cut between words and ends in "…"; the tooltip is whole.
 QLabel* makeLabel(bool border, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setWordWrap(true);
+    auto* label = new ElidedLabel(parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     if (border) label->setFrameStyle(QFrame::Box | QFrame::Plain);

@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "app/qt/display_text.h"
+#include "app/qt/elided_label.h"
 #include "app/qt/fonts.h"
 #include "app/qt/main_window.h"
 #include "app/qt/window_layout.h"
@@ -208,6 +209,29 @@ private Q_SLOTS:
         clickRow(widget<QListView>("slotList"), 0);
         QCOMPARE(rowsOf("eventList").size(), 3);
         QVERIFY(statusText().isEmpty());
+    }
+
+    // A caption that does not fit is cut between words, never inside a number, and says so.
+    void captionsAreCutBetweenWordsOnly() {
+        const QFontMetricsF metrics(qt::fixedFont());
+        const QString ellipsis = QString::fromUtf8("\u2026");
+        for (const QString& text : {QString(" 24006 bytes, page  22 of  24"), QString("/tmp/trial/HARBOUR.SON"),
+                                    QString("Start Position:  12153")}) {
+            const qreal whole = metrics.horizontalAdvance(text);
+            QCOMPARE(qt::elidedAtWords(text, metrics, whole), text);
+            for (qreal width = 0; width < whole; width += 1) {
+                const QString shown = qt::elidedAtWords(text, metrics, width);
+                QVERIFY2(shown.endsWith(ellipsis), qPrintable(shown));
+                const QString kept = shown.chopped(1);
+                QVERIFY2(text.startsWith(kept), qPrintable(shown));
+                QVERIFY2(kept.isEmpty() || text[kept.size()] == ' ' || kept.endsWith('/'), qPrintable(shown));
+                QVERIFY2(kept.isEmpty() || metrics.horizontalAdvance(shown) <= width, qPrintable(shown));
+            }
+        }
+        // A caption of several lines shows its first, and that more follows.
+        QCOMPARE(qt::elidedAtWords("Channel Instruments\n01 Piano", metrics, 1000), "Channel Instruments" + ellipsis);
+        QCOMPARE(qt::elidedAtWords("/tmp/trial/HARBOUR.SON", metrics, metrics.horizontalAdvance("/tmp/trial/" + ellipsis)),
+                 "/tmp/trial/" + ellipsis);
     }
 
     void theByteMapKnowsThePositionUnderThePointer() {
