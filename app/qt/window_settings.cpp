@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSettings>
 
@@ -17,7 +18,8 @@
 namespace son::qt {
 namespace {
 
-constexpr const char* geometryKey = "window/geometry";
+constexpr const char* positionKey = "window/position";
+constexpr const char* maximizedKey = "window/maximized";
 constexpr const char* folderKey = "chooser/folder";
 constexpr const char* recentKey = "files/recent";
 constexpr const char* noteOffKey = "view/noteOffShown";
@@ -32,7 +34,11 @@ void MainWindow::useSettings(QSettings* settings) { settings_ = settings; }
 
 void MainWindow::restoreSettings() {
     if (settings_ == nullptr) return;
-    restoreGeometry(settings_->value(geometryKey).toByteArray());
+    // The window's place as its frame stands, where a screen still shows it. (A geometry saved and
+    // restored whole drifts by the frame on a display without a window manager.)
+    const QPoint position = settings_->value(positionKey, pos()).toPoint();
+    if (QGuiApplication::screenAt(position) != nullptr) move(position);
+    if (settings_->value(maximizedKey, false).toBool()) setWindowState(windowState() | Qt::WindowMaximized);
     for (const QVariant& path : settings_->value(recentKey).toList()) recent_.push_back(path.toByteArray().toStdString());
     if (recent_.size() > recentCount) recent_.resize(recentCount);
     const std::string folder = settings_->value(folderKey).toByteArray().toStdString();
@@ -43,7 +49,8 @@ void MainWindow::restoreSettings() {
 
 void MainWindow::saveSettings() {
     if (settings_ == nullptr) return;
-    settings_->setValue(geometryKey, saveGeometry());
+    settings_->setValue(positionKey, pos());
+    settings_->setValue(maximizedKey, isMaximized());
     settings_->setValue(folderKey, bytesOf(form_.folderList.path()));
     QVariantList recent;
     for (const std::string& path : recent_) recent.push_back(bytesOf(path));
