@@ -17,6 +17,7 @@
 #include "views/event_list.h"
 #include "views/load_report.h"
 #include "views/pattern_view.h"
+#include "views/shown_text.h"
 
 namespace son {
 
@@ -373,6 +374,46 @@ void SongForm::goTo(const std::string& where) {
     }
     if (page) return showPage(*value);
     showPageMarking(*value, *value);
+}
+
+void SongForm::find(const std::string& text) {
+    query_ = text;
+    lastFound_.reset();
+    findNext();
+}
+
+void SongForm::findNext() {
+    if (!song_ || query_.empty()) return;
+    const std::vector<FoundPlace> found = findInSong(*song_, eventList.rows(), query_);
+    const std::string quoted = "\"" + shownUtf8(query_, LineEnds::none) + "\"";
+    if (found.empty()) {
+        return statusLine.show(quoted + " is in no arrangement row, pattern or track name, listed event or text block",
+                               tk::StatusLine::Kind::note);
+    }
+    auto next = lastFound_ ? std::find_if(found.begin(), found.end(),
+                                          [&](const FoundPlace& place) { return place.key() > lastFound_->key(); })
+                           : found.begin();
+    if (next == found.end()) next = found.begin();
+    lastFound_ = *next;
+    showFound(*next);
+    statusLine.show(quoted + ": " + std::to_string(next - found.begin() + 1) + " of " + std::to_string(found.size()) +
+                        ", " + placeWords(*next, *song_),
+                    tk::StatusLine::Kind::note);
+}
+
+void SongForm::showFound(const FoundPlace& place) {
+    using Kind = FoundPlace::Kind;
+    if (place.kind == Kind::entry || (place.kind == Kind::slot && arrangementList.listIndex() != place.entry)) {
+        arrangementList.setListIndex(place.entry);
+    }
+    if (place.kind == Kind::slot) slotList.setListIndex(place.slot - 1);
+    if (place.kind == Kind::event) eventList.setListIndex(place.row);
+    if (place.kind == Kind::textBlock) {
+        const std::int64_t first = layout::textBlockPos(song_->song().arrangeCount()) +
+                                   std::int64_t{layout::textBlockLength} * (place.block - 1) + place.at;
+        const auto length = std::min<std::int64_t>(static_cast<std::int64_t>(query_.size()), layout::textBlockLength - place.at);
+        showPageMarking(first, first + length - 1);
+    }
 }
 
 std::string SongForm::positionReadout(std::int64_t position) const {

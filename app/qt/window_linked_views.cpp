@@ -2,6 +2,8 @@
 #include "app/qt/main_window.h"
 
 #include <QInputDialog>
+
+#include <algorithm>
 #include <QLabel>
 #include <QListView>
 
@@ -46,6 +48,22 @@ void MainWindow::linkList(QListView* view, const ListOf& list) {
         const int row = index.row();
         forward([&form, show, row] { (form.*show)(row); });
     });
+}
+
+// The song's texts are 8-bit, one character a byte, as they show: what is typed is looked for as
+// the same characters.
+void MainWindow::showFindDialog() {
+    auto* dialog = new QInputDialog(this);
+    dialog->setObjectName("findDialog");
+    dialog->setWindowTitle("Find");
+    dialog->setLabelText("Text in the arrangement, pattern and track names, listed events and text blocks:");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QInputDialog::textValueSelected, this, [this](const QString& text) {
+        const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+        const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
+        forward([&] { form_.find(bytes.toStdString()); });
+    });
+    dialog->open();
 }
 
 void MainWindow::showGoToDialog() {

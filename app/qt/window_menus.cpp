@@ -47,6 +47,8 @@ void MainWindow::buildMenus() {
     addCommand(edit, "&Copy", {}, [this] { copyFromFocus(false); });
     addCommand(edit, "Copy &All", {}, [this] { copyFromFocus(true); });
     edit->addSeparator();
+    addCommand(edit, QString::fromUtf8("&Find\u2026"), QKeySequence::Find, [this] { showFindDialog(); });
+    addCommand(edit, "Find &Next", QKeySequence::FindNext, [this] { forward([&] { form_.findNext(); }); });
     addCommand(edit, QString::fromUtf8("&Go to Position\u2026"), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { showGoToDialog(); });
 
     QMenu* view = menuBar_->addMenu("&View");

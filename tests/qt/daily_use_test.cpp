@@ -543,6 +543,7 @@ private Q_SLOTS:
         QCOMPARE(command("File", "Reload")->shortcut(), QKeySequence(Qt::Key_F5));
         QCOMPARE(command("Edit", QString::fromUtf8("Go to Position\u2026"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
         QCOMPARE(command("Help", "Help")->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(command("Edit", QString::fromUtf8("Find\u2026"))->shortcut(), QKeySequence(QKeySequence::Find));
 
         (void)folder->write("A.SON", writer::write(test::windowSong()));
         clickFile("A.SON");
@@ -637,6 +638,25 @@ private Q_SLOTS:
         QVERIFY(box->text().startsWith("sonview " SONVIEW_VERSION "\n"));
         QVERIFY(box->text().contains("GPL-3.0-or-later"));
         box->close();
+    }
+
+    // Ctrl+F finds a track's name; typed text matches the song's 8-bit characters as they show.
+    void ctrlFFindsTextInTheSong() {
+        writer::Song song = test::windowSong();
+        song.tracks[0].header = writer::trackHeader({.name = "Caf\xE9"});
+        (void)folder->write("A.SON", writer::write(song));
+        clickFile("A.SON");
+        clickRow(widget<QListView>("arrangementList"), 2);
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+        QInputDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<QInputDialog*>("findDialog")) != nullptr && dialog->isVisible());
+        dialog->setTextValue(QString::fromUtf8("caf\u00C9"));
+        QMetaObject::invokeMethod(dialog, "accept");
+        QCOMPARE(form->arrangementList.listIndex(), 1);
+        QCOMPARE(form->slotList.listIndex(), 0);
+        QVERIFY(statusText().contains(QString::fromUtf8("1 of 1, slot 1 of arrangement row 1 (track 17)")));
     }
 
     // Decimal is a position, counted from 1; hexadecimal an offset, counted from 0.

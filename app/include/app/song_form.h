@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/song_search.h"
 #include "song/checked_song.h"
 #include "song/file_range.h"
 #include "song/open_song.h"
@@ -95,6 +96,12 @@ public:
     void showRowOf(std::int64_t position);
     // "12345", "0x3049" or "p12": the map at that position (marked) or page.
     void goTo(const std::string& where);
+    // Finds text in the song's arrangement rows, pattern and track names, shown event rows and
+    // text blocks, and shows the first place that holds it; the status line says where, and how
+    // many places hold it. findNext shows the place after the last one found, from the first
+    // again after the last.
+    void find(const std::string& text);
+    void findNext();
     // What lies at a position of the song shown, and a record's range with its bytes in hex.
     [[nodiscard]] std::string positionReadout(std::int64_t position) const;
     [[nodiscard]] std::string recordReadout(const FileRange& range) const;
@@ -165,6 +172,9 @@ private:
     std::vector<int> listedEvents_;
     // The list whose row's record the byte map marks.
     RecordList marked_ = RecordList::none;
+    void showFound(const FoundPlace& place);
+    std::string query_;
+    std::optional<FoundPlace> lastFound_;
 };
 
 }  // namespace son

@@ -97,6 +97,7 @@ private:
     void connectLinkedViews();
     void linkList(QListView* view, const ListOf& list);
     void showGoToDialog();
+    void showFindDialog();
     void showAboutBox();
     void placeControls();
     BoundWidget buildBound(const ControlPlace& place);
