@@ -50,31 +50,32 @@ void MainWindow::linkList(QListView* view, const ListOf& list) {
     });
 }
 
-// The song's texts are 8-bit, one character a byte, as they show: what is typed is looked for as
-// the same characters.
-void MainWindow::showFindDialog() {
+// A question of one line, asked without blocking; the answer goes to use.
+void MainWindow::askForText(const char* name, const QString& title, const QString& question,
+                            std::function<void(const QString&)> use) {
     auto* dialog = new QInputDialog(this);
-    dialog->setObjectName("findDialog");
-    dialog->setWindowTitle("Find");
-    dialog->setLabelText("Text in the arrangement, pattern and track names, listed events and text blocks:");
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(question);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QInputDialog::textValueSelected, this, [this](const QString& text) {
-        const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-        const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
-        forward([&] { form_.find(bytes.toStdString()); });
-    });
+    connect(dialog, &QInputDialog::textValueSelected, this, std::move(use));
     dialog->open();
 }
 
+// The song's texts are 8-bit, one character a byte, as they show: what is typed is looked for as
+// the same characters.
+void MainWindow::showFindDialog() {
+    askForText("findDialog", "Find", "Text in the arrangement, pattern and track names, listed events and text blocks:",
+               [this](const QString& text) {
+                   const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+                   const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
+                   forward([&] { form_.find(bytes.toStdString()); });
+               });
+}
+
 void MainWindow::showGoToDialog() {
-    auto* dialog = new QInputDialog(this);
-    dialog->setObjectName("goToDialog");
-    dialog->setWindowTitle("Go to");
-    dialog->setLabelText("A position (12345), an offset (0x3038) or a page (p12):");
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QInputDialog::textValueSelected, this,
-            [this](const QString& text) { forward([&] { form_.goTo(text.trimmed().toStdString()); }); });
-    dialog->open();
+    askForText("goToDialog", "Go to", "A position (12345), an offset (0x3038) or a page (p12):",
+               [this](const QString& text) { forward([&] { form_.goTo(text.trimmed().toStdString()); }); });
 }
 
 }  // namespace son::qt

@@ -96,6 +96,8 @@ private:
     void copyFromFocus(bool all);
     void connectLinkedViews();
     void linkList(QListView* view, const ListOf& list);
+    void askForText(const char* name, const QString& title, const QString& question,
+                    std::function<void(const QString&)> use);
     void showGoToDialog();
     void showFindDialog();
     void showAboutBox();
