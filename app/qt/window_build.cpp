@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -102,7 +104,13 @@ void MainWindow::buildControls() {
     byteMap_->setFocusPolicy(Qt::StrongFocus);
     noteOffCheck_ = new QCheckBox(QString::fromLatin1(form_.noteOffCheck.caption()), area);
     noteOffCheck_->setToolTip(plainToolTip(noteOffCheck_->text()));
-    helpBrowser_ = new QTextBrowser(area);
+    // The side panel holds views as tabs, the help page first.
+    sidePanel_ = new QTabWidget(area);
+    helpBrowser_ = new QTextBrowser;
+    sidePanel_->addTab(helpBrowser_, "Help");
+    sidePanel_->tabBar()->setFocusPolicy(Qt::NoFocus);
+    sidePanel_->setFocusPolicy(Qt::NoFocus);
+    sidePanel_->setFocusProxy(helpBrowser_);
     // Offline by construction: it shows local files only and follows no other link.
     helpBrowser_->setOpenLinks(false);
     helpBrowser_->setOpenExternalLinks(false);
@@ -110,7 +118,8 @@ void MainWindow::buildControls() {
     helpBrowser_->setAcceptDrops(false);
     const std::pair<QWidget*, const char*> names[] = {
         {driveList_, "driveList"}, {folderList_, "folderList"},     {fileList_, "fileList"},
-        {byteMap_, "byteMap"},     {noteOffCheck_, "noteOffCheck"}, {helpBrowser_, "helpBrowser"}};
+        {byteMap_, "byteMap"},     {noteOffCheck_, "noteOffCheck"}, {sidePanel_, "sidePanel"},
+        {helpBrowser_, "helpBrowser"}};
     for (const auto& [widget, name] : names) widget->setObjectName(name);
 
     for (const ControlPlace& place : controlPlaces) {

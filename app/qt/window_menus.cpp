@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -57,6 +58,7 @@ void MainWindow::buildMenus() {
 
     QMenu* help = menuBar_->addMenu("&Help");
     addCommand(help, "&Help", QKeySequence(Qt::Key_F1), [this] {
+        sidePanel_->setCurrentWidget(helpBrowser_);
         helpBrowser_->setSource(QUrl(QString("qrc:/help/") + browserPage));
         helpBrowser_->setFocus(Qt::ShortcutFocusReason);
     });

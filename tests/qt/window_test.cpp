@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -59,6 +60,9 @@ private Q_SLOTS:
         QCOMPARE(window->windowTitle(), QString("sonview"));
         QCOMPARE(QApplication::focusWidget(), widget<QWidget>("driveList"));
         QCOMPARE(widget<QTextBrowser>("helpBrowser")->source(), QUrl("qrc:/help/help_page.html"));
+        // The side panel's views are tabs, the help page first.
+        QCOMPARE(widget<QTabWidget>("sidePanel")->tabText(0), QString("Help"));
+        QCOMPARE(widget<QTabWidget>("sidePanel")->widget(0), widget<QWidget>("helpBrowser"));
         QVERIFY(widget<QTextBrowser>("helpBrowser")->toPlainText().contains("Colours of the byte map"));
     }
 
@@ -91,7 +95,9 @@ private Q_SLOTS:
         for (const char* next : order) {
             QCOMPARE(w->objectName(), QString(next));
             w = w->nextInFocusChain();
-            while (!w->isEnabled() || w->focusPolicy() == Qt::NoFocus || qobject_cast<QLabel*>(w)) w = w->nextInFocusChain();
+            while (!w->isEnabled() || !w->isVisible() || w->focusPolicy() == Qt::NoFocus || qobject_cast<QLabel*>(w)) {
+                w = w->nextInFocusChain();
+            }
         }
     }
 

@@ -37,6 +37,7 @@ class QSettings;
 class QPushButton;
 class QScrollArea;
 class QStatusBar;
+class QTabWidget;
 class QTextBrowser;
 
 namespace son::qt {
@@ -137,6 +138,7 @@ private:
     std::vector<BoundWidget> bound_;
     ByteMapWidget* byteMap_ = nullptr;
     QCheckBox* noteOffCheck_ = nullptr;
+    QTabWidget* sidePanel_ = nullptr;
     QTextBrowser* helpBrowser_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusIcon_ = nullptr;

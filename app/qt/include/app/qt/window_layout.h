@@ -19,7 +19,7 @@ inline constexpr int clientHeightTwips = 10305;
 enum class FontKind { standard, fixed };
 
 // What a widget shows of the form, one kind of control each; none for the widgets the window
-// builds and binds itself (the chooser's lists, the map, the switch, the help page).
+// builds and binds itself (the chooser's lists, the map, the switch, the side panel).
 // A caption: the song's bytes as display text, or a file's path as a name.
 struct LabelOf {
     tk::Label SongForm::*label;
@@ -75,7 +75,7 @@ inline constexpr ControlPlace controlPlaces[] = {
     {"patternNameBox", 5160, 4680, 1215, 285, FontKind::fixed, TextOf{&SongForm::patternNameBox, LineEnds::none}},
     {"patternNumberBox", 6480, 4680, 495, 285, FontKind::fixed, TextOf{&SongForm::patternNumberBox, LineEnds::none}},
     {"noteOffCheck", 10680, 9360, 2055, 255, FontKind::standard},
-    {"helpBrowser", 10440, 2520, 4455, 1695, FontKind::standard},
+    {"sidePanel", 10440, 2520, 4455, 1695, FontKind::standard},
     {"songPathLabel", 2520, 0, 7335, 375, FontKind::fixed, LabelOf{&SongForm::songPathLabel, true, true}},
     {"textCaptionLabel", 11040, 0, 255, 375, FontKind::fixed, LabelOf{&SongForm::textCaptionLabel, true}},
     {"pageCaptionLabel", 11400, 0, 495, 375, FontKind::standard, LabelOf{&SongForm::pageCaptionLabel, false}},
