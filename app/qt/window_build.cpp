@@ -58,8 +58,11 @@ MainWindow::MainWindow(SongForm& form) : form_(form) {
 void MainWindow::buildControls() {
     designArea_ = new QWidget;
     designArea_->setObjectName("designArea");
-    designArea_->setFixedSize(designSize());
+    // Below the designed size the area scrolls; above it, it fills the window and each control
+    // takes its share of the room.
+    designArea_->setMinimumSize(designSize());
     scrollArea_ = new QScrollArea(this);
+    scrollArea_->setWidgetResizable(true);
     scrollArea_->setObjectName("scrollArea");
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setFocusPolicy(Qt::NoFocus);
@@ -202,8 +205,7 @@ void MainWindow::placeControls() {
     QWidget* previous = nullptr;
     for (const ControlPlace& place : controlPlaces) {
         auto* widget = designArea_->findChild<QWidget*>(place.name);
-        widget->setGeometry(place.left / twipsPerPixel, place.top / twipsPerPixel, place.width / twipsPerPixel,
-                            place.height / twipsPerPixel);
+        placed_.emplace_back(&place, widget);
         if (place.font == FontKind::fixed) widget->setFont(fixed);
         if (qobject_cast<QLabel*>(widget) != nullptr) continue;
         if (previous != nullptr) setTabOrder(previous, widget);
@@ -211,28 +213,39 @@ void MainWindow::placeControls() {
     }
     addCopyMenu(byteMap_, {{"Copy as Text", [this] { return joinedRows(displayRows(mapTextRows(form_.byteMap.content()))); }},
                            {"Copy as Hex", [this] { return joinedRows(displayRows(mapHexRows(form_.byteMap.content()))); }}});
+    layOutControls();
+    designArea_->installEventFilter(this);
     driveList_->setFocus();
+}
+
+// Each control at its designed place, moved and grown by its share of the room the design area
+// has beyond the designed size.
+void MainWindow::layOutControls() {
+    const QSize extra = (designArea_->size() - designSize()).expandedTo(QSize(0, 0));
+    const auto share = [](double fraction, int room) { return static_cast<int>(fraction * room); };
+    for (const auto& [place, widget] : placed_) {
+        const Growth& g = place->growth;
+        widget->setGeometry(place->left / twipsPerPixel + share(g.left, extra.width()),
+                            place->top / twipsPerPixel + share(g.top, extra.height()),
+                            place->width / twipsPerPixel + share(g.width, extra.width()),
+                            place->height / twipsPerPixel + share(g.height, extra.height()));
+    }
 }
 
 void MainWindow::fitToScreen(const QRect& available) {
     const QSize whole = designSize() + QSize(0, statusBar_->sizeHint().height() + menuBar_->sizeHint().height());
     const bool fits = available.width() >= whole.width() && available.height() >= whole.height();
-    const auto policy = fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
-    scrollArea_->setHorizontalScrollBarPolicy(policy);
-    scrollArea_->setVerticalScrollBarPolicy(policy);
+    setMinimumSize(whole.boundedTo(QSize(320, 240)));
     if (fits) {
         maximizeOnShow_ = false;
         setWindowState(windowState() & ~Qt::WindowMaximized);
-        setFixedSize(whole);
+        resize(whole);
         layout()->activate();
         return;
     }
     // As large as the screen allows, frame and panels included, which only the window manager
-    // knows: a maximized window. Room for the scroll bars, so the whole area can be scrolled to.
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    setMinimumSize(whole.boundedTo(QSize(320, 240)));
-    setMaximumSize(whole + QSize(bar, bar));
-    resize((whole + QSize(bar, bar)).boundedTo(available.size()));
+    // knows: a maximized window, whose designed area scrolls.
+    resize(whole.boundedTo(available.size()));
     layout()->activate();
     // A window not shown yet is maximized as it is shown, so that no later change of mind races
     // with the window system.

@@ -81,6 +81,7 @@ void MainWindow::onPagingKey(int key) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == designArea_ && event->type() == QEvent::Resize) layOutControls();
     // The pointer leaving a linked list takes its readout along.
     if (event->type() == QEvent::Leave) {
         for (const BoundWidget& bound : bound_) {

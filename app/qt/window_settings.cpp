@@ -19,6 +19,7 @@ namespace son::qt {
 namespace {
 
 constexpr const char* positionKey = "window/position";
+constexpr const char* sizeKey = "window/size";
 constexpr const char* maximizedKey = "window/maximized";
 constexpr const char* folderKey = "chooser/folder";
 constexpr const char* recentKey = "files/recent";
@@ -38,6 +39,7 @@ void MainWindow::restoreSettings() {
     // restored whole drifts by the frame on a display without a window manager.)
     const QPoint position = settings_->value(positionKey, pos()).toPoint();
     if (QGuiApplication::screenAt(position) != nullptr) move(position);
+    resize(settings_->value(sizeKey, size()).toSize());
     if (settings_->value(maximizedKey, false).toBool()) setWindowState(windowState() | Qt::WindowMaximized);
     for (const QVariant& path : settings_->value(recentKey).toList()) recent_.push_back(path.toByteArray().toStdString());
     if (recent_.size() > recentCount) recent_.resize(recentCount);
@@ -50,6 +52,7 @@ void MainWindow::restoreSettings() {
 void MainWindow::saveSettings() {
     if (settings_ == nullptr) return;
     settings_->setValue(positionKey, pos());
+    settings_->setValue(sizeKey, normalGeometry().size());
     settings_->setValue(maximizedKey, isMaximized());
     settings_->setValue(folderKey, bytesOf(form_.folderList.path()));
     QVariantList recent;

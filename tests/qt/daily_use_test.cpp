@@ -351,8 +351,8 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), check);
         QVERIFY(!check->visibleRegion().isEmpty());
         window->fitToScreen(QRect(0, 0, 1920, 1200));
-        QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QVERIFY(!window->isMaximized());
+        QTRY_VERIFY(!area->horizontalScrollBar()->isVisible() && !area->verticalScrollBar()->isVisible());
     }
 
     void slotsAndEntriesExportAsMidiFromTheirMenus() {
@@ -588,6 +588,7 @@ private Q_SLOTS:
             first.openPath(a);
             first.openPath(b);
             first.findChild<QCheckBox*>("noteOffCheck")->click();
+            first.resize(1200, 800);
             first.close();
         }
         std::filesystem::remove(b);
@@ -597,6 +598,7 @@ private Q_SLOTS:
         second.useSettings(&settings);
         second.formLoad();
         QCOMPARE(secondForm.folderList.path(), folder->path());
+        QCOMPARE(second.size(), QSize(1200, 800));
         QVERIFY(!second.findChild<QCheckBox*>("noteOffCheck")->isChecked());
         auto* recent = second.findChild<QMenu*>("recentMenu");
         Q_EMIT recent->aboutToShow();

@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <map>
 
 #include "app/qt/display_text.h"
 #include "app/qt/elided_label.h"
@@ -86,6 +87,38 @@ private Q_SLOTS:
             inputs.emplace_back(place.name, r);
         }
         QCOMPARE(placed, widget<QWidget>("designArea")->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
+    }
+
+    // A window larger than designed gives its room to the controls: the lists and the panels grow,
+    // every control stays inside the window, none that takes input covers another, and the map
+    // keeps its cells. Smaller again, everything is back at its designed place.
+    void aLargerWindowGrowsItsControls() {
+        auto* map = window->findChild<qt::ByteMapWidget*>("byteMap");
+        const QRectF cell = qt::ByteMapGeometry(QFontMetricsF(map->font()), map->logicalDpiY()).cellRect({15, 63});
+        std::map<QString, QRect> designed;
+        for (const auto& place : qt::controlPlaces) designed[place.name] = widget<QWidget>(place.name)->geometry();
+        for (const QSize size : {QSize(1400, 900), QSize(1920, 1080), QSize(1100, 1400)}) {
+            window->resize(size);
+            QTRY_COMPARE(widget<QWidget>("designArea")->width(), size.width());
+            std::vector<std::pair<QString, QRect>> placed;
+            for (const auto& place : qt::controlPlaces) {
+                const QRect r = widget<QWidget>(place.name)->geometry();
+                QVERIFY2(widget<QWidget>("designArea")->rect().contains(r), place.name);
+                QVERIFY2(r.width() >= designed[place.name].width() && r.height() >= designed[place.name].height(), place.name);
+                if (qobject_cast<QLabel*>(widget<QWidget>(place.name)) != nullptr) continue;
+                for (const auto& [other, otherRect] : placed) {
+                    QVERIFY2(!r.intersects(otherRect), qPrintable(QString(place.name) + " covers " + other));
+                }
+                placed.emplace_back(place.name, r);
+            }
+            for (const char* list : {"fileList", "arrangementList", "slotList", "eventList"}) {
+                QVERIFY2(widget<QWidget>(list)->height() > designed[list].height(), list);
+            }
+            QVERIFY(widget<QWidget>("sidePanel")->width() > designed["sidePanel"].width());
+            QCOMPARE(qt::ByteMapGeometry(QFontMetricsF(map->font()), map->logicalDpiY()).cellRect({15, 63}), cell);
+        }
+        window->resize(QSize(1001, 400));
+        for (const auto& place : qt::controlPlaces) QCOMPARE(widget<QWidget>(place.name)->geometry(), designed[place.name]);
     }
 
     void focusMovesInTheWindowsOrder() {

@@ -103,6 +103,7 @@ private:
     void showFindDialog();
     void showAboutBox();
     void placeControls();
+    void layOutControls();
     BoundWidget buildBound(const ControlPlace& place);
     ListWidget makeList(const tk::ListBox& box, RowsModel::RowNote note, std::vector<ListAction> actions);
     std::vector<ListAction> listActions(const tk::ListBox& box);
@@ -136,6 +137,7 @@ private:
     QListWidget* folderList_ = nullptr;
     QListWidget* fileList_ = nullptr;
     std::vector<BoundWidget> bound_;
+    std::vector<std::pair<const ControlPlace*, QWidget*>> placed_;
     ByteMapWidget* byteMap_ = nullptr;
     QCheckBox* noteOffCheck_ = nullptr;
     QTabWidget* sidePanel_ = nullptr;

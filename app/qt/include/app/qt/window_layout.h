@@ -46,10 +46,19 @@ struct ListOf {
 };
 using Binding = std::variant<std::monostate, LabelOf, TextOf, ButtonOf, ListOf>;
 
+// How a control takes its share of the room a window larger than designed has: fractions of the
+// extra width for its left edge and its width, of the extra height for its top and its height.
+// Two controls side by side never meet: the one on the right moves at least as far as the
+// other's right edge (and the same downwards).
+struct Growth {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
 struct ControlPlace {
     const char* name;
     int left, top, width, height;
     FontKind font;
+    Growth growth{};
     Binding binding{};
 };
 
@@ -57,31 +66,40 @@ struct ControlPlace {
 // which never take the focus, last. A control of a kind above is declared in the form and
 // bound here, and nowhere else.
 inline constexpr ControlPlace controlPlaces[] = {
-    {"driveList", 120, 120, 2295, 315, FontKind::standard},
-    {"folderList", 120, 600, 2295, 2115, FontKind::standard},
-    {"fileList", 120, 2880, 2295, 3795, FontKind::standard},
-    {"byteMap", 2520, 480, 7815, 3855, FontKind::fixed},
-    {"nextPageButton", 12600, 480, 1575, 375, FontKind::standard, ButtonOf{&SongForm::nextPageButton}},
-    {"previousPageButton", 10560, 480, 1695, 375, FontKind::standard, ButtonOf{&SongForm::previousPageButton}},
-    {"reportBox", 10440, 960, 4455, 1455, FontKind::fixed, TextOf{&SongForm::reportBox, LineEnds::crlf}},
-    {"arrangementList", 120, 6720, 3375, 2985, FontKind::fixed,
+    // The chooser and the arrangement: a fifth of the width; the lists share the height.
+    {"driveList", 120, 120, 2295, 315, FontKind::standard, {0, 0, 0.2, 0}},
+    {"folderList", 120, 600, 2295, 2115, FontKind::standard, {0, 0, 0.2, 0.25}},
+    {"fileList", 120, 2880, 2295, 3795, FontKind::standard, {0, 0.25, 0.2, 0.25}},
+    // The map keeps its cells, with room around them.
+    {"byteMap", 2520, 480, 7815, 3855, FontKind::fixed, {0.2, 0, 0.4, 0.2}},
+    {"nextPageButton", 12600, 480, 1575, 375, FontKind::standard, {1, 0, 0, 0}, ButtonOf{&SongForm::nextPageButton}},
+    {"previousPageButton", 10560, 480, 1695, 375, FontKind::standard, {1, 0, 0, 0},
+     ButtonOf{&SongForm::previousPageButton}},
+    {"reportBox", 10440, 960, 4455, 1455, FontKind::fixed, {0.6, 0, 0.4, 0.1}, TextOf{&SongForm::reportBox, LineEnds::crlf}},
+    {"arrangementList", 120, 6720, 3375, 2985, FontKind::fixed, {0, 0.5, 0.2, 0.5},
      ListOf{&SongForm::arrangementList, &SongForm::entryRecord, &SongForm::showEntryRecord}},
-    {"slotList", 3600, 5280, 5895, 4335, FontKind::fixed,
+    {"slotList", 3600, 5280, 5895, 4335, FontKind::fixed, {0.2, 0.25, 0.4, 0.75},
      ListOf{&SongForm::slotList, &SongForm::slotRecord, &SongForm::showSlotRecord}},
-    {"eventList", 9600, 4440, 5415, 4785, FontKind::fixed,
+    {"eventList", 9600, 4440, 5415, 4785, FontKind::fixed, {0.6, 0.2, 0.4, 0.8},
      ListOf{&SongForm::eventList, &SongForm::eventRecord, &SongForm::showEventRecord, &SongForm::eventListHint,
             &SongForm::eventRowNote}},
-    {"patternInfoList", 120, 9720, 3375, 450, FontKind::standard, ListOf{&SongForm::patternInfoList}},
-    {"patternNameBox", 5160, 4680, 1215, 285, FontKind::fixed, TextOf{&SongForm::patternNameBox, LineEnds::none}},
-    {"patternNumberBox", 6480, 4680, 495, 285, FontKind::fixed, TextOf{&SongForm::patternNumberBox, LineEnds::none}},
-    {"noteOffCheck", 10680, 9360, 2055, 255, FontKind::standard},
-    {"sidePanel", 10440, 2520, 4455, 1695, FontKind::standard},
-    {"songPathLabel", 2520, 0, 7335, 375, FontKind::fixed, LabelOf{&SongForm::songPathLabel, true, true}},
-    {"textCaptionLabel", 11040, 0, 255, 375, FontKind::fixed, LabelOf{&SongForm::textCaptionLabel, true}},
-    {"pageCaptionLabel", 11400, 0, 495, 375, FontKind::standard, LabelOf{&SongForm::pageCaptionLabel, false}},
-    {"startCaptionLabel", 12240, 0, 2655, 375, FontKind::standard, LabelOf{&SongForm::startCaptionLabel, false}},
-    {"channelCaptionLabel", 10440, 0, 495, 375, FontKind::fixed, LabelOf{&SongForm::channelCaptionLabel, true}},
-    {"columnCaptionLabel", 3600, 5040, 5895, 255, FontKind::fixed, LabelOf{&SongForm::columnCaptionLabel, false}},
+    {"patternInfoList", 120, 9720, 3375, 450, FontKind::standard, {0, 1, 0.2, 0}, ListOf{&SongForm::patternInfoList}},
+    {"patternNameBox", 5160, 4680, 1215, 285, FontKind::fixed, {0.2, 0.25, 0, 0},
+     TextOf{&SongForm::patternNameBox, LineEnds::none}},
+    {"patternNumberBox", 6480, 4680, 495, 285, FontKind::fixed, {0.2, 0.25, 0, 0},
+     TextOf{&SongForm::patternNumberBox, LineEnds::none}},
+    {"noteOffCheck", 10680, 9360, 2055, 255, FontKind::standard, {0.6, 1, 0, 0}},
+    {"sidePanel", 10440, 2520, 4455, 1695, FontKind::standard, {0.6, 0.1, 0.4, 0.1}},
+    {"songPathLabel", 2520, 0, 7335, 375, FontKind::fixed, {0.2, 0, 0.4, 0}, LabelOf{&SongForm::songPathLabel, true, true}},
+    {"textCaptionLabel", 11040, 0, 255, 375, FontKind::fixed, {0.7, 0, 0.1, 0}, LabelOf{&SongForm::textCaptionLabel, true}},
+    {"pageCaptionLabel", 11400, 0, 495, 375, FontKind::standard, {0.8, 0, 0.1, 0},
+     LabelOf{&SongForm::pageCaptionLabel, false}},
+    {"startCaptionLabel", 12240, 0, 2655, 375, FontKind::standard, {0.9, 0, 0.1, 0},
+     LabelOf{&SongForm::startCaptionLabel, false}},
+    {"channelCaptionLabel", 10440, 0, 495, 375, FontKind::fixed, {0.6, 0, 0.1, 0},
+     LabelOf{&SongForm::channelCaptionLabel, true}},
+    {"columnCaptionLabel", 3600, 5040, 5895, 255, FontKind::fixed, {0.2, 0.25, 0.4, 0},
+     LabelOf{&SongForm::columnCaptionLabel, false}},
 };
 
 // The fixed-pitch font: every character the same width, so the views' columns line up.
