@@ -39,7 +39,6 @@ public:
     // map's page, 0 for the map the load showed.
     static constexpr int noTrack = -1;
     [[nodiscard]] int entry() const { return entry_; }
-    [[nodiscard]] int pattern() const;
     [[nodiscard]] int track() const { return track_; }
     [[nodiscard]] std::int64_t page() const { return page_; }
     void chooseEntry(int entry) { entry_ = entry; }
