@@ -7,14 +7,16 @@
 
 #include <cmath>
 
+#include "app/qt/fonts.h"
+
 namespace son::qt {
 namespace {
 constexpr double pointsPerInch = 72.0;
 }
 
-ByteMapGeometry::ByteMapGeometry(const QFontMetricsF& metrics, double dpiY)
+ByteMapGeometry::ByteMapGeometry(const QFontMetricsF& metrics, double dpiY, double zoom)
     : advance_(metrics.horizontalAdvance(QLatin1Char('0'))),
-      rowPitch_(bytemap::rowStepPoints * dpiY / pointsPerInch),
+      rowPitch_(bytemap::rowStepPoints * zoom * dpiY / pointsPerInch),
       height_(metrics.height()),
       ascent_(metrics.ascent()) {}
 
@@ -37,7 +39,9 @@ ByteMapWidget::ByteMapWidget(const tk::Picture<ByteMapModel>& map, const tk::Pos
         classesInWords() + ". The pointer on a byte names its position and field."));
 }
 
-ByteMapGeometry ByteMapWidget::geometry() const { return {QFontMetricsF(font()), static_cast<double>(logicalDpiY())}; }
+ByteMapGeometry ByteMapWidget::geometry() const {
+    return {QFontMetricsF(font()), static_cast<double>(logicalDpiY()), font().pointSizeF() / fixedPointSize};
+}
 
 void ByteMapWidget::refresh() {
     const ByteMapGeometry places = geometry();
@@ -118,12 +122,15 @@ void ByteMapWidget::keyPressEvent(QKeyEvent* event) {
 
 void ByteMapWidget::wheelEvent(QWheelEvent* event) {
     constexpr int notch = 120;  // a wheel's one step, in eighths of a degree
+    const bool zoom = event->modifiers().testFlag(Qt::ControlModifier);
     wheelTurn_ += event->angleDelta().y();
     for (; wheelTurn_ <= -notch; wheelTurn_ += notch) {
-        if (onPagingKey) onPagingKey(Qt::Key_PageDown);
+        if (zoom && onZoom) onZoom(-1);
+        if (!zoom && onPagingKey) onPagingKey(Qt::Key_PageDown);
     }
     for (; wheelTurn_ >= notch; wheelTurn_ -= notch) {
-        if (onPagingKey) onPagingKey(Qt::Key_PageUp);
+        if (zoom && onZoom) onZoom(1);
+        if (!zoom && onPagingKey) onPagingKey(Qt::Key_PageUp);
     }
     event->accept();
 }

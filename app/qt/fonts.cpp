@@ -3,16 +3,15 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
-#include "app/qt/window_layout.h"
 
 namespace son::qt {
 
-QFont fixedFont() {
-    QFont font(fixedFamily, fixedPointSize);
+QFont fixedFont(int pointSize) {
+    QFont font(fixedFamily, pointSize);
     font.setStyleHint(QFont::Monospace);
     if (QFontInfo(font).fixedPitch()) return font;
     QFont fallback = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fallback.setPointSize(fixedPointSize);
+    fallback.setPointSize(pointSize);
     return fallback;
 }
 

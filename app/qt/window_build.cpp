@@ -18,6 +18,10 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/copy_menus.h"
 #include "app/qt/display_text.h"
@@ -201,21 +205,39 @@ MainWindow::ListWidget MainWindow::makeList(const tk::ListBox& box, RowsModel::R
 }
 
 void MainWindow::placeControls() {
-    const QFont fixed = fixedFont();
     QWidget* previous = nullptr;
     for (const ControlPlace& place : controlPlaces) {
         auto* widget = designArea_->findChild<QWidget*>(place.name);
         placed_.emplace_back(&place, widget);
-        if (place.font == FontKind::fixed) widget->setFont(fixed);
         if (qobject_cast<QLabel*>(widget) != nullptr) continue;
         if (previous != nullptr) setTabOrder(previous, widget);
         previous = widget;
     }
     addCopyMenu(byteMap_, {{"Copy as Text", [this] { return joinedRows(displayRows(mapTextRows(form_.byteMap.content()))); }},
                            {"Copy as Hex", [this] { return joinedRows(displayRows(mapHexRows(form_.byteMap.content()))); }}});
-    layOutControls();
+    zoomTo(fixedPointSize);
     designArea_->installEventFilter(this);
     driveList_->setFocus();
+}
+
+void MainWindow::zoomTo(int pointSize) {
+    zoom_ = std::clamp(pointSize, smallestPointSize, largestPointSize);
+    const QFont font = fixedFont(zoom_);
+    for (const auto& [place, widget] : placed_) {
+        if (place->font == FontKind::fixed) widget->setFont(font);
+    }
+    byteMap_->refresh();
+    // The room the map needs for its cells, found in the share of the room it is given.
+    const auto map = std::find_if(std::begin(controlPlaces), std::end(controlPlaces),
+                                  [](const ControlPlace& place) { return std::string_view(place.name) == "byteMap"; });
+    const QRectF last = qt::ByteMapGeometry(QFontMetricsF(font), byteMap_->logicalDpiY(), static_cast<double>(zoom_) / fixedPointSize)
+                            .cellRect({bytemap::steps / bytemap::cellsPerRow - 1, bytemap::cellsPerRow - 1});
+    const auto room = [](double needed, int designed, double share) {
+        return static_cast<int>(std::ceil(std::max(0.0, needed - designed) / share));
+    };
+    designArea_->setMinimumSize(designSize() + QSize(room(last.right() + 2, map->width / twipsPerPixel, map->growth.width),
+                                                     room(last.bottom() + 2, map->height / twipsPerPixel, map->growth.height)));
+    layOutControls();
 }
 
 // Each control at its designed place, moved and grown by its share of the room the design area

@@ -57,6 +57,7 @@ void MainWindow::connectEvents() {
         if (url == QUrl("sonview:about")) showAboutBox();
     });
     byteMap_->onPagingKey = [this](int key) { onPagingKey(key); };
+    byteMap_->onZoom = [this](int steps) { zoomTo(zoom_ + steps); };
     connectLinkedViews();
     connect(reloadButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.reloadButton.click(); }); });
     folderWatcher_ = new QFileSystemWatcher(this);

@@ -55,6 +55,10 @@ void MainWindow::buildMenus() {
     QMenu* view = menuBar_->addMenu("&View");
     noteOffCommand_ = addCommand(view, "Show &NoteOff Events", {}, [this] { forward([&] { form_.noteOffCheck.click(); }); });
     noteOffCommand_->setCheckable(true);
+    view->addSeparator();
+    addCommand(view, "Zoom &In", QKeySequence::ZoomIn, [this] { zoomTo(zoom_ + 1); });
+    addCommand(view, "Zoom &Out", QKeySequence::ZoomOut, [this] { zoomTo(zoom_ - 1); });
+    addCommand(view, "&Reset Zoom", QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoomTo(fixedPointSize); });
 
     QMenu* help = menuBar_->addMenu("&Help");
     addCommand(help, "&Help", QKeySequence(Qt::Key_F1), [this] {

@@ -24,6 +24,7 @@ constexpr const char* maximizedKey = "window/maximized";
 constexpr const char* folderKey = "chooser/folder";
 constexpr const char* recentKey = "files/recent";
 constexpr const char* noteOffKey = "view/noteOffShown";
+constexpr const char* zoomKey = "view/fixedPointSize";
 constexpr std::size_t recentCount = 10;
 
 // Paths are bytes: a name that is no UTF-8 is kept as it is.
@@ -47,6 +48,7 @@ void MainWindow::restoreSettings() {
     std::error_code error;
     if (!folder.empty() && std::filesystem::is_directory(folder, error)) form_.openPath(folder);
     if (settings_->value(noteOffKey, true).toBool() != (form_.noteOffCheck.value() == 1)) form_.noteOffCheck.click();
+    zoomTo(settings_->value(zoomKey, fixedPointSize).toInt());
 }
 
 void MainWindow::saveSettings() {
@@ -59,6 +61,7 @@ void MainWindow::saveSettings() {
     for (const std::string& path : recent_) recent.push_back(bytesOf(path));
     settings_->setValue(recentKey, recent);
     settings_->setValue(noteOffKey, form_.noteOffCheck.value() == 1);
+    settings_->setValue(zoomKey, zoom_);
     settings_->sync();
 }
 

@@ -589,6 +589,11 @@ private Q_SLOTS:
             first.openPath(b);
             first.findChild<QCheckBox*>("noteOffCheck")->click();
             first.resize(1200, 800);
+            for (QAction* top : first.findChild<QMenuBar*>("menuBar")->actions()) {
+                for (QAction* action : top->menu()->actions()) {
+                    if (action->text().remove('&') == "Zoom In") action->trigger();
+                }
+            }
             first.close();
         }
         std::filesystem::remove(b);
@@ -599,6 +604,7 @@ private Q_SLOTS:
         second.formLoad();
         QCOMPARE(secondForm.folderList.path(), folder->path());
         QCOMPARE(second.size(), QSize(1200, 800));
+        QCOMPARE(second.findChild<QWidget*>("eventList")->font().pointSize(), 10);
         QVERIFY(!second.findChild<QCheckBox*>("noteOffCheck")->isChecked());
         auto* recent = second.findChild<QMenu*>("recentMenu");
         Q_EMIT recent->aboutToShow();

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
+#include <QWheelEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -119,6 +121,45 @@ private Q_SLOTS:
         }
         window->resize(QSize(1001, 400));
         for (const auto& place : qt::controlPlaces) QCOMPARE(widget<QWidget>(place.name)->geometry(), designed[place.name]);
+    }
+
+    // View > Zoom In, Zoom Out, Reset Zoom and Ctrl+wheel on the map: every fixed-pitch view in a
+    // larger or smaller font; the map's cells grow with it and the map still holds all of them,
+    // the designed area growing where it must.
+    void zoomChangesEveryFixedPitchViewAndTheMapKeepsItsCells() {
+        const auto zoom = [this](const QString& name) {
+            for (QAction* top : widget<QMenuBar>("menuBar")->actions()) {
+                for (QAction* action : top->menu() ? top->menu()->actions() : QList<QAction*>{}) {
+                    if (action->text().remove('&') == name) action->trigger();
+                }
+            }
+        };
+        auto* map = window->findChild<qt::ByteMapWidget*>("byteMap");
+        const auto lastCell = [map] {
+            return qt::ByteMapGeometry(QFontMetricsF(map->font()), map->logicalDpiY(), map->font().pointSizeF() / 9.0)
+                .cellRect({15, 63});
+        };
+        const QRectF designedCell = lastCell();
+        for (int k = 0; k < 6; ++k) zoom("Zoom In");
+        for (const char* fixed : {"eventList", "slotList", "arrangementList", "reportBox", "byteMap", "patternNameBox"}) {
+            QCOMPARE(widget<QWidget>(fixed)->font().pointSize(), 15);
+        }
+        QCOMPARE(widget<QWidget>("fileList")->font().pointSize(), QApplication::font().pointSize());
+        QVERIFY(lastCell().bottom() > designedCell.bottom() && lastCell().right() > designedCell.right());
+        QTRY_VERIFY(map->rect().contains(lastCell().toAlignedRect()));
+        QVERIFY(widget<QWidget>("designArea")->minimumWidth() > 1001);
+        zoom("Zoom Out");
+        QCOMPARE(map->font().pointSize(), 14);
+        QWheelEvent out(QPointF(5, 5), map->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, Qt::ControlModifier,
+                        Qt::NoScrollPhase, false);
+        QApplication::sendEvent(map, &out);
+        QCOMPARE(map->font().pointSize(), 13);
+        zoom("Reset Zoom");
+        QCOMPARE(map->font().pointSize(), 9);
+        QCOMPARE(lastCell(), designedCell);
+        QCOMPARE(widget<QWidget>("designArea")->minimumSize(), QSize(1001, 687));
+        for (int k = 0; k < 20; ++k) zoom("Zoom Out");
+        QCOMPARE(map->font().pointSize(), 6);  // the smallest
     }
 
     void focusMovesInTheWindowsOrder() {

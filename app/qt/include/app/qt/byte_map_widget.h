@@ -23,10 +23,11 @@
 
 namespace son::qt {
 
-// Cells of one fixed-pitch character, rows 10 points apart, at the given dots per inch.
+// Cells of one fixed-pitch character, rows 10 points apart for the designed 9-point font (as far
+// apart in proportion for a zoomed one), at the given dots per inch.
 class ByteMapGeometry {
 public:
-    ByteMapGeometry(const QFontMetricsF& metrics, double dpiY);
+    ByteMapGeometry(const QFontMetricsF& metrics, double dpiY, double zoom = 1.0);
     [[nodiscard]] QRectF cellRect(CellPlace cell) const;
     [[nodiscard]] std::optional<CellPlace> cellAt(QPointF point) const;
     [[nodiscard]] double ascent() const { return ascent_; }
@@ -58,6 +59,8 @@ public:
     std::function<void(std::optional<std::int64_t> position)> onHover;
     // A double-click on a byte.
     std::function<void(std::int64_t position)> onActivate;
+    // The wheel turned with Ctrl held: a notch up zooms in (+1), down out (-1).
+    std::function<void(int steps)> onZoom;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

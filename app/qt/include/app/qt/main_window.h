@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/qt/copy_menus.h"
+#include "app/qt/fonts.h"
 #include "app/qt/rows_model.h"
 #include "app/qt/window_layout.h"
 #include "app/song_form.h"
@@ -104,6 +105,9 @@ private:
     void showAboutBox();
     void placeControls();
     void layOutControls();
+    // Every fixed-pitch view in the font of that size (the map's cells grow with it, and the
+    // designed area with them where the map would not hold its cells).
+    void zoomTo(int pointSize);
     BoundWidget buildBound(const ControlPlace& place);
     ListWidget makeList(const tk::ListBox& box, RowsModel::RowNote note, std::vector<ListAction> actions);
     std::vector<ListAction> listActions(const tk::ListBox& box);
@@ -155,6 +159,7 @@ private:
     QFileSystemWatcher* songWatcher_ = nullptr;
     const OpenSong* watchedSong_ = nullptr;
     QSettings* settings_ = nullptr;
+    int zoom_ = fixedPointSize;
     // The songs opened last, the latest first.
     std::vector<std::string> recent_;
 };

@@ -102,8 +102,4 @@ inline constexpr ControlPlace controlPlaces[] = {
      LabelOf{&SongForm::columnCaptionLabel, false}},
 };
 
-// The fixed-pitch font: every character the same width, so the views' columns line up.
-inline constexpr const char* fixedFamily = "DejaVu Sans Mono";
-inline constexpr int fixedPointSize = 9;
-
 }  // namespace son::qt
