@@ -65,12 +65,11 @@ void MainWindow::saveSettings() {
     settings_->sync();
 }
 
-// A song that loads goes to the top of the recent files.
+// A song that loads goes to the top of the recent files; they are written as the window goes.
 void MainWindow::rememberSong(const std::string& path) {
     std::erase(recent_, path);
     recent_.insert(recent_.begin(), path);
     if (recent_.size() > recentCount) recent_.resize(recentCount);
-    saveSettings();
 }
 
 // File > Open Recent, made afresh each time it opens.
@@ -94,9 +93,7 @@ void MainWindow::openRecent(const std::string& path) {
     });
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
-    saveSettings();
-    QWidget::closeEvent(event);
-}
+// Written once, as the window goes, however the program ends its event loop.
+MainWindow::~MainWindow() { saveSettings(); }
 
 }  // namespace son::qt

@@ -48,6 +48,9 @@ class ByteMapWidget;
 class MainWindow : public QWidget {
 public:
     explicit MainWindow(SongForm& form);
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+    ~MainWindow() override;
 
     // Start-up: places the window, shows the local page, then runs the form's own start-up.
     void formLoad();
@@ -72,7 +75,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct ListWidget {
