@@ -30,6 +30,7 @@
 #include "app/qt/fonts.h"
 #include "app/qt/hinted_list_view.h"
 #include "app/qt/rows_model.h"
+#include "app/qt/splitter_handle.h"
 #include "app/qt/window_layout.h"
 #include "views/byte_map.h"
 
@@ -45,7 +46,11 @@ QLabel* makeLabel(bool border, QWidget* parent) {
     return label;
 }
 
-QSize designSize() { return {clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel}; }
+Axis axisOf(std::string_view line) {
+    const auto found = std::find_if(std::begin(splitLines), std::end(splitLines),
+                                    [line](const SplitLine& split) { return split.key == line; });
+    return found == std::end(splitLines) ? Axis::across : found->axis;
+}
 
 }  // namespace
 
@@ -56,7 +61,7 @@ MainWindow::MainWindow(SongForm& form) : form_(form) {
     placeControls();
     buildMenus();
     connectEvents();
-    fitToScreen(QRect(QPoint(0, 0), designSize() * 2));
+    fitToScreen(QRect(QPoint(0, 0), designedAreaSize() * 2));
 }
 
 void MainWindow::buildControls() {
@@ -64,7 +69,7 @@ void MainWindow::buildControls() {
     designArea_->setObjectName("designArea");
     // Below the designed size the area scrolls; above it, it fills the window and each control
     // takes its share of the room.
-    designArea_->setMinimumSize(designSize());
+    designArea_->setMinimumSize(designedAreaSize());
     scrollArea_ = new QScrollArea(this);
     scrollArea_->setWidgetResizable(true);
     scrollArea_->setObjectName("scrollArea");
@@ -215,6 +220,7 @@ void MainWindow::placeControls() {
     }
     addCopyMenu(byteMap_, {{"Copy as Text", [this] { return joinedRows(displayRows(mapTextRows(form_.byteMap.content()))); }},
                            {"Copy as Hex", [this] { return joinedRows(displayRows(mapHexRows(form_.byteMap.content()))); }}});
+    buildSplitters();
     zoomTo(fixedPointSize);
     designArea_->installEventFilter(this);
     driveList_->setFocus();
@@ -228,34 +234,62 @@ void MainWindow::zoomTo(int pointSize) {
     }
     byteMap_->refresh();
     // The room the map needs for its cells, found in the share of the room it is given.
-    const auto map = std::find_if(std::begin(controlPlaces), std::end(controlPlaces),
-                                  [](const ControlPlace& place) { return std::string_view(place.name) == "byteMap"; });
+    const ControlPlace& map = *std::find_if(std::begin(controlPlaces), std::end(controlPlaces),
+                                            [](const ControlPlace& place) { return std::string_view(place.name) == "byteMap"; });
     const QRectF last = qt::ByteMapGeometry(QFontMetricsF(font), byteMap_->logicalDpiY(), static_cast<double>(zoom_) / fixedPointSize)
                             .cellRect({bytemap::steps / bytemap::cellsPerRow - 1, bytemap::cellsPerRow - 1});
-    const auto room = [](double needed, int designed, double share) {
-        return static_cast<int>(std::ceil(std::max(0.0, needed - designed) / share));
+    mapRoom_ = QSize(static_cast<int>(std::ceil(last.right() + 2)), static_cast<int>(std::ceil(last.bottom() + 2)));
+    const auto room = [](int needed, int designed, double share) {
+        return static_cast<int>(std::ceil(std::max(0, needed - designed) / share));
     };
-    designArea_->setMinimumSize(designSize() + QSize(room(last.right() + 2, map->width / twipsPerPixel, map->growth.width),
-                                                     room(last.bottom() + 2, map->height / twipsPerPixel, map->growth.height)));
+    designArea_->setMinimumSize(
+        designedAreaSize() + QSize(room(mapRoom_.width(), map.width / twipsPerPixel, map.growth.right - map.growth.left),
+                             room(mapRoom_.height(), map.height / twipsPerPixel, map.growth.bottom - map.growth.top)));
     layOutControls();
 }
 
-// Each control at its designed place, moved and grown by its share of the room the design area
-// has beyond the designed size.
-void MainWindow::layOutControls() {
-    const QSize extra = (designArea_->size() - designSize()).expandedTo(QSize(0, 0));
-    const auto share = [](double fraction, int room) { return static_cast<int>(fraction * room); };
-    for (const auto& [place, widget] : placed_) {
-        const Growth& g = place->growth;
-        widget->setGeometry(place->left / twipsPerPixel + share(g.left, extra.width()),
-                            place->top / twipsPerPixel + share(g.top, extra.height()),
-                            place->width / twipsPerPixel + share(g.width, extra.width()),
-                            place->height / twipsPerPixel + share(g.height, extra.height()));
+// Each handle moves its line as far as the panes' minimums allow; a double click puts it back.
+void MainWindow::buildSplitters() {
+    for (const HandlePlace& place : handlePlaces) {
+        SplitterHandle* handle = makeSplitter(axisOf(place.line), place.line);
+        handle->setObjectName(place.name);
+        handles_.push_back(handle);
     }
+    besideHandle_ = makeSplitter(Axis::across, besideLine);
+    besideHandle_->setObjectName("besideSplitter");
+}
+
+SplitterHandle* MainWindow::makeSplitter(Axis axis, const char* line) {
+    auto* handle = new SplitterHandle(axis, designArea_);
+    handle->setToolTip(plainToolTip("Drag to share the room between the panes; double-click to put it back"));
+    handle->onPress = [this] { movesAtPress_ = fittedMoves(designArea_->size(), lineMoves_, mapRoom_); };
+    handle->onDrag = [this, line](int pixels) {
+        const auto from = movesAtPress_.find(line);
+        const int start = from == movesAtPress_.end() ? 0 : from->second;
+        lineMoves_ = withLineMoved(designArea_->size(), movesAtPress_, line, start + pixels, mapRoom_);
+        layOutControls();
+    };
+    handle->onReset = [this, line] {
+        lineMoves_.erase(line);
+        layOutControls();
+    };
+    return handle;
+}
+
+void MainWindow::layOutControls() {
+    const QSize area = designArea_->size();
+    const PaneLayout layout = layOutPanes(area, fittedMoves(area, lineMoves_, mapRoom_));
+    for (std::size_t n = 0; n < placed_.size(); ++n) placed_[n].second->setGeometry(layout.controls[n]);
+    for (std::size_t n = 0; n < handles_.size(); ++n) {
+        handles_[n]->setGeometry(layout.handles[n]);
+        handles_[n]->setVisible(!layout.handles[n].isEmpty());
+    }
+    besideHandle_->setGeometry(layout.besideHandle);
+    besideHandle_->setVisible(layout.wide);
 }
 
 void MainWindow::fitToScreen(const QRect& available) {
-    const QSize whole = designSize() + QSize(0, statusBar_->sizeHint().height() + menuBar_->sizeHint().height());
+    const QSize whole = designedAreaSize() + QSize(0, statusBar_->sizeHint().height() + menuBar_->sizeHint().height());
     const bool fits = available.width() >= whole.width() && available.height() >= whole.height();
     setMinimumSize(whole.boundedTo(QSize(320, 240)));
     if (fits) {

@@ -1,6 +1,6 @@
 // What the window remembers between runs, in the desktop's usual place for settings: its
-// geometry, the folder it showed, the songs opened last and the NoteOff switch. A window given
-// no settings starts clean and writes nothing.
+// geometry and splitters, the folder it showed, the songs opened last, the NoteOff switch and
+// the zoom. A window given no settings starts clean and writes nothing.
 #include "app/qt/main_window.h"
 
 #include <QAction>
@@ -25,6 +25,7 @@ constexpr const char* folderKey = "chooser/folder";
 constexpr const char* recentKey = "files/recent";
 constexpr const char* noteOffKey = "view/noteOffShown";
 constexpr const char* zoomKey = "view/fixedPointSize";
+constexpr const char* splittersGroup = "splitters";
 constexpr std::size_t recentCount = 10;
 
 // Paths are bytes: a name that is no UTF-8 is kept as it is.
@@ -48,6 +49,9 @@ void MainWindow::restoreSettings() {
     std::error_code error;
     if (!folder.empty() && std::filesystem::is_directory(folder, error)) form_.openPath(folder);
     if (settings_->value(noteOffKey, true).toBool() != (form_.noteOffCheck.value() == 1)) form_.noteOffCheck.click();
+    settings_->beginGroup(splittersGroup);
+    for (const QString& line : settings_->childKeys()) lineMoves_[line.toStdString()] = settings_->value(line).toInt();
+    settings_->endGroup();
     zoomTo(settings_->value(zoomKey, fixedPointSize).toInt());
 }
 
@@ -62,6 +66,10 @@ void MainWindow::saveSettings() {
     settings_->setValue(recentKey, recent);
     settings_->setValue(noteOffKey, form_.noteOffCheck.value() == 1);
     settings_->setValue(zoomKey, zoom_);
+    settings_->remove(splittersGroup);
+    settings_->beginGroup(splittersGroup);
+    for (const auto& [line, move] : lineMoves_) settings_->setValue(QString::fromStdString(line), move);
+    settings_->endGroup();
     settings_->sync();
 }
 

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 #include "app/qt/main_window.h"
 #include "test_support/song_fixture.h"
@@ -26,6 +27,32 @@ inline writer::Song windowSong(const std::string& secondEntryText = "Chorus") {
     song.tracks = {track};
     song.slots[1][0] = writer::loadedTrackOffset(song, 0);
     return song;
+}
+
+// The widgets the window's design area shows: its panes, captions and splitters' handles.
+inline std::vector<QWidget*> shownPanes(QWidget& window) {
+    std::vector<QWidget*> shown;
+    auto* area = window.findChild<QWidget*>("designArea");
+    for (QWidget* child : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isVisibleTo(area)) shown.push_back(child);
+    }
+    return shown;
+}
+
+// Everything the design area shows lies inside it, and nothing that takes input covers another
+// (a caption may touch what it names).
+inline void checkPanesApart(QWidget& window) {
+    const QRect area = window.findChild<QWidget*>("designArea")->rect();
+    std::vector<QWidget*> inputs;
+    for (QWidget* pane : shownPanes(window)) {
+        QVERIFY2(area.contains(pane->geometry()), qPrintable(pane->objectName()));
+        if (qobject_cast<QLabel*>(pane) != nullptr) continue;
+        for (QWidget* other : inputs) {
+            QVERIFY2(!pane->geometry().intersects(other->geometry()),
+                     qPrintable(pane->objectName() + " covers " + other->objectName()));
+        }
+        inputs.push_back(pane);
+    }
 }
 
 class WindowFixture {

@@ -69,30 +69,23 @@ private Q_SLOTS:
         QVERIFY(widget<QTextBrowser>("helpBrowser")->toPlainText().contains("Colours of the byte map"));
     }
 
-    // Every control stands where the layout table puts it, inside the window, and no control
-    // that takes input covers another (a caption may touch what it names): the table's numbers
-    // are the window's own, so what is checked is that the window follows them and that they
-    // make a usable window.
+    // Every control and every splitter's handle stands where the layout tables put it, inside the
+    // window, and nothing that takes input covers another (a caption may touch what it names):
+    // the tables' numbers are the window's own, so what is checked is that the window follows
+    // them and that they make a usable window.
     void controlsStandAtTheirPlacesInsideTheWindowWithoutOverlap() {
-        std::vector<std::pair<QString, QRect>> inputs;
-        int placed = 0;
-        for (const auto& place : qt::controlPlaces) {
-            auto* w = widget<QWidget>(place.name);
-            const QRect r = w->geometry();
-            QCOMPARE(r, QRect(place.left / 15, place.top / 15, place.width / 15, place.height / 15));
-            QVERIFY2(widget<QWidget>("designArea")->rect().contains(r), place.name);
-            ++placed;
-            if (qobject_cast<QLabel*>(w) != nullptr) continue;
-            for (const auto& [other, otherRect] : inputs) {
-                QVERIFY2(!r.intersects(otherRect), qPrintable(QString(place.name) + " covers " + other));
-            }
-            inputs.emplace_back(place.name, r);
-        }
-        QCOMPARE(placed, widget<QWidget>("designArea")->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
+        const auto designed = [](const auto& place) {
+            return QRect(place.left / 15, place.top / 15, place.width / 15, place.height / 15);
+        };
+        for (const auto& place : qt::controlPlaces) QCOMPARE(widget<QWidget>(place.name)->geometry(), designed(place));
+        for (const auto& place : qt::handlePlaces) QCOMPARE(widget<QWidget>(place.name)->geometry(), designed(place));
+        QVERIFY(!widget<QWidget>("besideSplitter")->isVisible());
+        QCOMPARE(test::shownPanes(*window).size(), std::size(qt::controlPlaces) + std::size(qt::handlePlaces));
+        test::checkPanesApart(*window);
     }
 
     // A window larger than designed gives its room to the controls: the lists and the panels grow,
-    // every control stays inside the window, none that takes input covers another, and the map
+    // everything stays inside the window, nothing that takes input covers another, and the map
     // keeps its cells. Smaller again, everything is back at its designed place.
     void aLargerWindowGrowsItsControls() {
         auto* map = window->findChild<qt::ByteMapWidget*>("byteMap");
@@ -102,16 +95,10 @@ private Q_SLOTS:
         for (const QSize size : {QSize(1400, 900), QSize(1920, 1080), QSize(1100, 1400)}) {
             window->resize(size);
             QTRY_COMPARE(widget<QWidget>("designArea")->width(), size.width());
-            std::vector<std::pair<QString, QRect>> placed;
+            test::checkPanesApart(*window);
             for (const auto& place : qt::controlPlaces) {
                 const QRect r = widget<QWidget>(place.name)->geometry();
-                QVERIFY2(widget<QWidget>("designArea")->rect().contains(r), place.name);
                 QVERIFY2(r.width() >= designed[place.name].width() && r.height() >= designed[place.name].height(), place.name);
-                if (qobject_cast<QLabel*>(widget<QWidget>(place.name)) != nullptr) continue;
-                for (const auto& [other, otherRect] : placed) {
-                    QVERIFY2(!r.intersects(otherRect), qPrintable(QString(place.name) + " covers " + other));
-                }
-                placed.emplace_back(place.name, r);
             }
             for (const char* list : {"fileList", "arrangementList", "slotList", "eventList"}) {
                 QVERIFY2(widget<QWidget>(list)->height() > designed[list].height(), list);

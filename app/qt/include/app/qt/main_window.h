@@ -21,6 +21,7 @@
 
 #include "app/qt/copy_menus.h"
 #include "app/qt/fonts.h"
+#include "app/qt/pane_layout.h"
 #include "app/qt/rows_model.h"
 #include "app/qt/window_layout.h"
 #include "app/song_form.h"
@@ -44,6 +45,7 @@ class QTextBrowser;
 namespace son::qt {
 
 class ByteMapWidget;
+class SplitterHandle;
 
 class MainWindow : public QWidget {
 public:
@@ -106,6 +108,9 @@ private:
     void showFindDialog();
     void showAboutBox();
     void placeControls();
+    void buildSplitters();
+    SplitterHandle* makeSplitter(Axis axis, const char* line);
+    // Every pane where the layout puts it for the area's size and the lines the user moved.
     void layOutControls();
     // Every fixed-pitch view in the font of that size (the map's cells grow with it, and the
     // designed area with them where the map would not hold its cells).
@@ -144,6 +149,13 @@ private:
     QListWidget* fileList_ = nullptr;
     std::vector<BoundWidget> bound_;
     std::vector<std::pair<const ControlPlace*, QWidget*>> placed_;
+    std::vector<SplitterHandle*> handles_;  // one for each handle place, in their order
+    SplitterHandle* besideHandle_ = nullptr;
+    // Where the user wants the split lines; a smaller area shows them nearer their own places.
+    LineMoves lineMoves_;
+    LineMoves movesAtPress_;
+    // The room the map's cells need at the zoom.
+    QSize mapRoom_;
     ByteMapWidget* byteMap_ = nullptr;
     QCheckBox* noteOffCheck_ = nullptr;
     QTabWidget* sidePanel_ = nullptr;

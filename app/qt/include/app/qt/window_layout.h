@@ -46,12 +46,12 @@ struct ListOf {
 };
 using Binding = std::variant<std::monostate, LabelOf, TextOf, ButtonOf, ListOf>;
 
-// How a control takes its share of the room a window larger than designed has: fractions of the
-// extra width for its left edge and its width, of the extra height for its top and its height.
-// Two controls side by side never meet: the one on the right moves at least as far as the
-// other's right edge (and the same downwards).
+// How a control takes its share of the room a window larger than designed has: the fraction of the
+// extra width each of its left and right edges moves right by, and of the extra height its top
+// and bottom edges move down by. Two controls side by side stand on one share where they meet,
+// so they never do.
 struct Growth {
-    double left = 0, top = 0, width = 0, height = 0;
+    double left = 0, top = 0, right = 0, bottom = 0;
 };
 
 struct ControlPlace {
@@ -62,44 +62,97 @@ struct ControlPlace {
     Binding binding{};
 };
 
+// The lines between the panes, named by where they stand.
+namespace share {
+inline constexpr double chooser = 0.15;     // the chooser and the arrangement | the map and the slots
+inline constexpr double lists = 0.45;       // the map and the slots | the report, side panel and events
+inline constexpr double folders = 0.25;     // the folder list | the file list
+inline constexpr double arrangement = 0.5;  // the file list | the arrangement
+inline constexpr double report = 0.1;       // the report | the side panel
+inline constexpr double panes = 0.2;        // the map and the side panel | the slots and the events
+}  // namespace share
+
 // Every control of the window, where it stands and what it shows, in focus order; the labels,
 // which never take the focus, last. A control of a kind above is declared in the form and
 // bound here, and nowhere else.
 inline constexpr ControlPlace controlPlaces[] = {
-    // The chooser and the arrangement: a fifth of the width; the lists share the height.
-    {"driveList", 120, 120, 2295, 315, FontKind::standard, {0, 0, 0.2, 0}},
-    {"folderList", 120, 600, 2295, 2115, FontKind::standard, {0, 0, 0.2, 0.25}},
-    {"fileList", 120, 2880, 2295, 3795, FontKind::standard, {0, 0.25, 0.2, 0.25}},
+    // The chooser and the arrangement; the lists share the height.
+    {"driveList", 120, 120, 2295, 315, FontKind::standard, {0, 0, share::chooser, 0}},
+    {"folderList", 120, 600, 2295, 2115, FontKind::standard, {0, 0, share::chooser, share::folders}},
+    {"fileList", 120, 2880, 2295, 3795, FontKind::standard, {0, share::folders, share::chooser, share::arrangement}},
     // The map keeps its cells, with room around them.
-    {"byteMap", 2520, 480, 7815, 3855, FontKind::fixed, {0.2, 0, 0.4, 0.2}},
-    {"nextPageButton", 12600, 480, 1575, 375, FontKind::standard, {1, 0, 0, 0}, ButtonOf{&SongForm::nextPageButton}},
-    {"previousPageButton", 10560, 480, 1695, 375, FontKind::standard, {1, 0, 0, 0},
-     ButtonOf{&SongForm::previousPageButton}},
-    {"reportBox", 10440, 960, 4455, 1455, FontKind::fixed, {0.6, 0, 0.4, 0.1}, TextOf{&SongForm::reportBox, LineEnds::crlf}},
-    {"arrangementList", 120, 6720, 3375, 2985, FontKind::fixed, {0, 0.5, 0.2, 0.5},
+    {"byteMap", 2520, 480, 7815, 3855, FontKind::fixed, {share::chooser, 0, share::lists, share::panes}},
+    {"nextPageButton", 12600, 480, 1575, 375, FontKind::standard, {1, 0, 1, 0}, ButtonOf{&SongForm::nextPageButton}},
+    {"previousPageButton", 10560, 480, 1695, 375, FontKind::standard, {1, 0, 1, 0}, ButtonOf{&SongForm::previousPageButton}},
+    {"reportBox", 10440, 960, 4455, 1455, FontKind::fixed, {share::lists, 0, 1, share::report},
+     TextOf{&SongForm::reportBox, LineEnds::crlf}},
+    {"arrangementList", 120, 6720, 3375, 2985, FontKind::fixed, {0, share::arrangement, share::chooser, 1},
      ListOf{&SongForm::arrangementList, &SongForm::entryRecord, &SongForm::showEntryRecord}},
-    {"slotList", 3600, 5280, 5895, 4335, FontKind::fixed, {0.2, 0.25, 0.4, 0.75},
+    {"slotList", 3600, 5280, 5895, 4335, FontKind::fixed, {share::chooser, share::panes, share::lists, 1},
      ListOf{&SongForm::slotList, &SongForm::slotRecord, &SongForm::showSlotRecord}},
-    {"eventList", 9600, 4440, 5415, 4785, FontKind::fixed, {0.6, 0.2, 0.4, 0.8},
+    {"eventList", 9600, 4440, 5415, 4785, FontKind::fixed, {share::lists, share::panes, 1, 1},
      ListOf{&SongForm::eventList, &SongForm::eventRecord, &SongForm::showEventRecord, &SongForm::eventListHint,
             &SongForm::eventRowNote}},
-    {"patternInfoList", 120, 9720, 3375, 450, FontKind::standard, {0, 1, 0.2, 0}, ListOf{&SongForm::patternInfoList}},
-    {"patternNameBox", 5160, 4680, 1215, 285, FontKind::fixed, {0.2, 0.25, 0, 0},
+    {"patternInfoList", 120, 9720, 3375, 450, FontKind::standard, {0, 1, share::chooser, 1}, ListOf{&SongForm::patternInfoList}},
+    {"patternNameBox", 5160, 4680, 1215, 285, FontKind::fixed, {share::chooser, share::panes, share::chooser, share::panes},
      TextOf{&SongForm::patternNameBox, LineEnds::none}},
-    {"patternNumberBox", 6480, 4680, 495, 285, FontKind::fixed, {0.2, 0.25, 0, 0},
+    {"patternNumberBox", 6480, 4680, 495, 285, FontKind::fixed, {share::chooser, share::panes, share::chooser, share::panes},
      TextOf{&SongForm::patternNumberBox, LineEnds::none}},
-    {"noteOffCheck", 10680, 9360, 2055, 255, FontKind::standard, {0.6, 1, 0, 0}},
-    {"sidePanel", 10440, 2520, 4455, 1695, FontKind::standard, {0.6, 0.1, 0.4, 0.1}},
-    {"songPathLabel", 2520, 0, 7335, 375, FontKind::fixed, {0.2, 0, 0.4, 0}, LabelOf{&SongForm::songPathLabel, true, true}},
-    {"textCaptionLabel", 11040, 0, 255, 375, FontKind::fixed, {0.7, 0, 0.1, 0}, LabelOf{&SongForm::textCaptionLabel, true}},
-    {"pageCaptionLabel", 11400, 0, 495, 375, FontKind::standard, {0.8, 0, 0.1, 0},
+    {"noteOffCheck", 10680, 9360, 2055, 255, FontKind::standard, {share::lists, 1, 1, 1}},
+    {"sidePanel", 10440, 2520, 4455, 1695, FontKind::standard, {share::lists, share::report, 1, share::panes}},
+    {"songPathLabel", 2520, 0, 7335, 375, FontKind::fixed, {share::chooser, 0, share::lists, 0},
+     LabelOf{&SongForm::songPathLabel, true, true}},
+    {"textCaptionLabel", 11040, 0, 255, 375, FontKind::fixed, {0.6, 0, 0.85, 0}, LabelOf{&SongForm::textCaptionLabel, true}},
+    {"pageCaptionLabel", 11400, 0, 495, 375, FontKind::standard, {0.85, 0, 0.92, 0},
      LabelOf{&SongForm::pageCaptionLabel, false}},
-    {"startCaptionLabel", 12240, 0, 2655, 375, FontKind::standard, {0.9, 0, 0.1, 0},
+    {"startCaptionLabel", 12240, 0, 2655, 375, FontKind::standard, {0.92, 0, 1, 0},
      LabelOf{&SongForm::startCaptionLabel, false}},
-    {"channelCaptionLabel", 10440, 0, 495, 375, FontKind::fixed, {0.6, 0, 0.1, 0},
+    {"channelCaptionLabel", 10440, 0, 495, 375, FontKind::fixed, {share::lists, 0, 0.6, 0},
      LabelOf{&SongForm::channelCaptionLabel, true}},
-    {"columnCaptionLabel", 3600, 5040, 5895, 255, FontKind::fixed, {0.2, 0.25, 0.4, 0},
+    {"columnCaptionLabel", 3600, 5040, 5895, 255, FontKind::fixed, {share::chooser, share::panes, share::lists, share::panes},
      LabelOf{&SongForm::columnCaptionLabel, false}},
+};
+
+enum class Axis { across, down };
+
+// A line between panes that the user moves with a splitter: the edges that stand on its share
+// move with it, and the edges between two such lines (or a line and the window's edge) move in
+// proportion. Its key names it in the settings.
+struct SplitLine {
+    const char* key;
+    Axis axis;
+    double share;
+};
+
+inline constexpr SplitLine splitLines[] = {
+    {"chooser", Axis::across, share::chooser}, {"lists", Axis::across, share::lists},
+    {"folders", Axis::down, share::folders},   {"arrangement", Axis::down, share::arrangement},
+    {"report", Axis::down, share::report},     {"panes", Axis::down, share::panes},
+};
+
+// A window wide enough stands the event list at its full height beside the report and the side
+// panel; the splitter between them moves this line, which no share holds.
+inline constexpr const char* besideLine = "beside";
+
+// A splitter's handle fills a gap between panes along its line; where a line crosses gaps that
+// do not meet, it has a handle in each.
+struct HandlePlace {
+    const char* name;
+    const char* line;
+    int left, top, width, height;
+    Growth growth;
+};
+
+inline constexpr HandlePlace handlePlaces[] = {
+    {"chooserSplitter", "chooser", 2415, 120, 105, 6555, {share::chooser, 0, share::chooser, share::arrangement}},
+    {"arrangementSideSplitter", "chooser", 3495, 6720, 105, 2985, {share::chooser, share::arrangement, share::chooser, 1}},
+    {"listsSplitter", "lists", 10335, 480, 105, 3855, {share::lists, 0, share::lists, share::panes}},
+    {"slotSideSplitter", "lists", 9495, 5280, 105, 4335, {share::lists, share::panes, share::lists, 1}},
+    {"foldersSplitter", "folders", 120, 2715, 2295, 165, {0, share::folders, share::chooser, share::folders}},
+    {"arrangementSplitter", "arrangement", 120, 6675, 2295, 45, {0, share::arrangement, share::chooser, share::arrangement}},
+    {"reportSplitter", "report", 10440, 2415, 4455, 105, {share::lists, share::report, 1, share::report}},
+    {"panesSplitter", "panes", 2520, 4335, 6975, 345, {share::chooser, share::panes, share::lists, share::panes}},
+    {"eventsSplitter", "panes", 10440, 4215, 4455, 225, {share::lists, share::panes, 1, share::panes}},
 };
 
 }  // namespace son::qt

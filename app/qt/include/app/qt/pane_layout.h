@@ -1,0 +1,41 @@
+// Where the panes stand in a design area of a given size: the designed places, each edge moved
+// by its share of the extra room and by the splitters the user has moved; in a window wide
+// enough, the event list beside the report and the side panel.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace son::qt {
+
+// How far the user has moved each split line from where the shares put it, in pixels, by key.
+using LineMoves = std::map<std::string, int, std::less<>>;
+
+struct PaneLayout {
+    std::vector<QRect> controls;  // one for each of the control places, in their order
+    std::vector<QRect> handles;   // one for each of the handle places; empty where it has none
+    QRect besideHandle;           // the handle of the line beside the event list; empty unless wide
+    bool wide = false;
+};
+
+[[nodiscard]] QSize designedAreaSize();
+
+[[nodiscard]] PaneLayout layOutPanes(QSize area, const LineMoves& moves);
+
+// Whether every control keeps its least useful size, and the map the room its cells need.
+[[nodiscard]] bool keepsMinimums(const PaneLayout& layout, QSize mapRoom);
+
+// The moves brought back towards the lines' own places, all alike, as far as a smaller area
+// needs for every control to keep its minimum.
+[[nodiscard]] LineMoves fittedMoves(QSize area, const LineMoves& moves, QSize mapRoom);
+
+// One line moved as near to `wanted` as the minimums allow, the others as they are.
+[[nodiscard]] LineMoves withLineMoved(QSize area, const LineMoves& moves, const std::string& line, int wanted,
+                                      QSize mapRoom);
+
+}  // namespace son::qt

@@ -1,0 +1,171 @@
+#include "app/qt/pane_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <string_view>
+
+#include "app/qt/window_layout.h"
+
+namespace son::qt {
+namespace {
+
+constexpr int gapPixels = 7;
+// The least size a pane is still worth showing at: a few letters, a row or two.
+constexpr int leastPixels = 24;
+// Standing beside the report and the side panel, the event list takes this share of the room
+// beyond the designed widths of both; its rows are short, the side panel's views are not.
+constexpr double besideEventsShare = 0.25;
+
+int pixels(int twips) { return twips / twipsPerPixel; }
+
+int moveOf(const LineMoves& moves, std::string_view line) {
+    const auto found = moves.find(line);
+    return found == moves.end() ? 0 : found->second;
+}
+
+// How far the splitters move an edge on `share`: as far as its line was moved, or in proportion
+// between the lines on either side of it; the window's own edges stay.
+double movedBy(Axis axis, double share, const LineMoves& moves) {
+    double below = 0, belowMove = 0, above = 1, aboveMove = 0;
+    for (const SplitLine& line : splitLines) {
+        if (line.axis != axis) continue;
+        if (line.share <= share && line.share >= below) {
+            below = line.share;
+            belowMove = moveOf(moves, line.key);
+        }
+        if (line.share >= share && line.share <= above) {
+            above = line.share;
+            aboveMove = moveOf(moves, line.key);
+        }
+    }
+    if (above == below) return belowMove;
+    return belowMove + (aboveMove - belowMove) * (share - below) / (above - below);
+}
+
+class Edges {
+public:
+    Edges(QSize extra, const LineMoves& moves) : extra_(extra), moves_(moves) {}
+
+    template <class Place>
+    [[nodiscard]] QRect place(const Place& p) const {
+        const int left = at(Axis::across, p.left, p.growth.left), right = at(Axis::across, p.left + p.width, p.growth.right);
+        const int top = at(Axis::down, p.top, p.growth.top), bottom = at(Axis::down, p.top + p.height, p.growth.bottom);
+        return {left, top, right - left, bottom - top};
+    }
+
+private:
+    [[nodiscard]] int at(Axis axis, int twips, double share) const {
+        const int room = axis == Axis::across ? extra_.width() : extra_.height();
+        return pixels(twips) + static_cast<int>(std::lround(share * room + movedBy(axis, share, moves_)));
+    }
+
+    QSize extra_;
+    const LineMoves& moves_;
+};
+
+const ControlPlace& placeNamed(std::string_view name) {
+    return *std::find_if(std::begin(controlPlaces), std::end(controlPlaces),
+                         [name](const ControlPlace& place) { return place.name == name; });
+}
+
+std::size_t indexOf(std::string_view name) {
+    return static_cast<std::size_t>(&placeNamed(name) - std::begin(controlPlaces));
+}
+
+// Wide enough when the report's room, where the shares alone put it, holds the event list and
+// the report side by side at their designed widths.
+bool isWide(QSize extra) {
+    const int report = pixels(placeNamed("reportBox").width);
+    return report + std::lround((1 - share::lists) * extra.width()) >=
+           pixels(placeNamed("eventList").width) + gapPixels + report;
+}
+
+// The event list at full height from the report's top, under the map's captions and right of
+// the map, the slot list reaching over to it; the report and the side panel beside it, the side
+// panel down to the event list's foot.
+void standBeside(PaneLayout& layout, const LineMoves& moves) {
+    QRect& events = layout.controls[indexOf("eventList")];
+    QRect& slots = layout.controls[indexOf("slotList")];
+    QRect& report = layout.controls[indexOf("reportBox")];
+    QRect& panel = layout.controls[indexOf("sidePanel")];
+    QRect& noteOff = layout.controls[indexOf("noteOffCheck")];
+    const int designedEvents = pixels(placeNamed("eventList").width);
+    const int spare = report.width() - designedEvents - gapPixels - pixels(placeNamed("reportBox").width);
+    const int width = designedEvents + static_cast<int>(std::lround(besideEventsShare * spare)) + moveOf(moves, besideLine);
+    events = QRect(report.left(), report.top(), width, events.bottom() + 1 - report.top());
+    slots.setRight(events.left() - gapPixels - 1);
+    const int panelLeft = events.right() + 1 + gapPixels;
+    report.setLeft(panelLeft);
+    panel.setLeft(panelLeft);
+    panel.setBottom(events.bottom());
+    noteOff.setRight(events.right());
+    for (std::size_t n = 0; n < std::size(handlePlaces); ++n) {
+        QRect& handle = layout.handles[n];
+        const std::string_view name = handlePlaces[n].name;
+        if (name == "slotSideSplitter") handle.moveLeft(slots.right() + 1);
+        if (name == "reportSplitter") handle.setLeft(panelLeft);
+        if (name == "eventsSplitter") handle = QRect();
+    }
+    layout.besideHandle = QRect(events.right() + 1, events.top(), gapPixels, events.height());
+}
+
+LineMoves scaled(const LineMoves& moves, double factor) {
+    LineMoves result;
+    for (const auto& [line, move] : moves) result[line] = static_cast<int>(std::lround(move * factor));
+    return result;
+}
+
+}  // namespace
+
+QSize designedAreaSize() { return {clientWidthTwips / twipsPerPixel, clientHeightTwips / twipsPerPixel}; }
+
+PaneLayout layOutPanes(QSize area, const LineMoves& moves) {
+    const QSize extra = (area - designedAreaSize()).expandedTo(QSize(0, 0));
+    const Edges edges(extra, moves);
+    PaneLayout layout;
+    for (const ControlPlace& place : controlPlaces) layout.controls.push_back(edges.place(place));
+    for (const HandlePlace& place : handlePlaces) layout.handles.push_back(edges.place(place));
+    layout.wide = isWide(extra);
+    if (layout.wide) standBeside(layout, moves);
+    return layout;
+}
+
+bool keepsMinimums(const PaneLayout& layout, QSize mapRoom) {
+    for (std::size_t n = 0; n < std::size(controlPlaces); ++n) {
+        const ControlPlace& place = controlPlaces[n];
+        const QRect& r = layout.controls[n];
+        if (r.width() < std::min(pixels(place.width), leastPixels) || r.height() < std::min(pixels(place.height), leastPixels)) {
+            return false;
+        }
+    }
+    const QRect& map = layout.controls[indexOf("byteMap")];
+    return map.width() >= mapRoom.width() && map.height() >= mapRoom.height();
+}
+
+LineMoves fittedMoves(QSize area, const LineMoves& moves, QSize mapRoom) {
+    if (keepsMinimums(layOutPanes(area, moves), mapRoom)) return moves;
+    double fits = 0, fails = 1;
+    for (int step = 0; step < 12; ++step) {
+        const double middle = (fits + fails) / 2;
+        (keepsMinimums(layOutPanes(area, scaled(moves, middle)), mapRoom) ? fits : fails) = middle;
+    }
+    return scaled(moves, fits);
+}
+
+LineMoves withLineMoved(QSize area, const LineMoves& moves, const std::string& line, int wanted, QSize mapRoom) {
+    LineMoves tried = moves;
+    int fits = moveOf(moves, line), fails = wanted;
+    tried[line] = wanted;
+    if (keepsMinimums(layOutPanes(area, tried), mapRoom)) return tried;
+    while (std::abs(fails - fits) > 1) {
+        const int middle = fits + (fails - fits) / 2;
+        tried[line] = middle;
+        (keepsMinimums(layOutPanes(area, tried), mapRoom) ? fits : fails) = middle;
+    }
+    tried[line] = fits;
+    return tried;
+}
+
+}  // namespace son::qt
