@@ -70,5 +70,19 @@ TEST(ArrangementRow0, IsNineBlanksNineCode0sTwoBlanksAndZero) {
     EXPECT_EQ(arrangeRow(*tables, 0), std::string(9, ' ') + std::string(9, '\0') + "   0");
 }
 
+// The heading's words stand over the columns they name, in a row of an entry that is not nested.
+TEST_F(ArrangementRowTest, HeadingStandsOverItsColumns) {
+    tables->arrange[pattern][1] = 12;
+    tables->arrange[startMid][1] = 30;
+    tables->arrange[upbeatHigh][1] = 30;
+    const std::string text = "Verse 12 ";
+    for (int k = 0; k < entryTextLength; ++k) tables->arrange[textFirst + k][1] = static_cast<std::uint8_t>(text[static_cast<std::size_t>(k)]);
+    const std::string row = arrangeRow(*tables, 1);
+    const std::string_view heading = arrangeHeading;
+    EXPECT_EQ(row.substr(heading.find("Position"), 8), "   1 1 1");
+    EXPECT_EQ(row.substr(heading.find("Text"), text.size()), text);
+    EXPECT_EQ(row.substr(heading.find("Pat")), " 12");
+}
+
 }  // namespace
 }  // namespace son

@@ -48,6 +48,21 @@ INSTANTIATE_TEST_SUITE_P(
                     EventCase{"DataSlider", {6, 176, 30, 0, 255, 0}, "   1 1 1  1  Control  1 6 127 Data Slider"}),
     [](const testing::TestParamInfo<EventCase>& info) { return info.param.name; });
 
+// The heading's words stand over the columns they name, for a note and for another event.
+TEST(EventHeading, StandsOverItsColumns) {
+    NoteNames names;
+    buildNoteNames(names);
+    const std::string_view heading = eventHeading;
+    const std::string note = eventRow(names, decodeEvent(Bytes6{60, 144, 30, 24, 200, 0}));
+    EXPECT_EQ(note.substr(heading.find("Position"), 8), "   1 1 1");
+    EXPECT_EQ(note.substr(heading.find("Tk"), 2), "25");
+    EXPECT_EQ(note.substr(heading.find("Type"), 4), "Note");
+    EXPECT_EQ(note.substr(heading.find("Values"), 2), "C3");
+    const std::string control = eventRow(names, decodeEvent(Bytes6{7, 176, 30, 48, 200, 0}));
+    EXPECT_EQ(control.substr(heading.find("Type"), 7), "Control");
+    EXPECT_EQ(control.substr(heading.find("Values") - 1, 4), " 1 7");
+}
+
 // The tables as a load leaves them: the events set here belong to tracks the song fills.
 class EventListTest : public testing::Test {
 protected:

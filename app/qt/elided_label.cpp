@@ -4,16 +4,26 @@
 
 namespace son::qt {
 
+namespace {
+
+// Blanks at the end of a line show nothing: a line fits when its words do.
+QString withoutTrailingBlanks(QString line) {
+    while (line.endsWith(' ')) line.chop(1);
+    return line;
+}
+
+}  // namespace
+
 QString elidedAtWords(const QString& text, const QFontMetricsF& metrics, qreal width) {
     const qsizetype lineEnd = text.indexOf('\n');
-    const QString line = lineEnd < 0 ? text : text.left(lineEnd);
+    const QString line = withoutTrailingBlanks(lineEnd < 0 ? text : text.left(lineEnd));
     if (lineEnd < 0 && metrics.horizontalAdvance(line) <= width) return line;
     const QString ellipsis = QString::fromUtf8("\u2026");
     QString shown = ellipsis;
     for (qsizetype cut = 1; cut < line.size(); ++cut) {
         const bool betweenWords = line[cut] == ' ' || line[cut - 1] == '/';
         if (!betweenWords) continue;
-        const QString candidate = line.left(cut) + ellipsis;
+        const QString candidate = withoutTrailingBlanks(line.left(cut)) + ellipsis;
         if (metrics.horizontalAdvance(candidate) > width) break;
         shown = candidate;
     }

@@ -128,7 +128,9 @@ void MainWindow::buildControls() {
     helpBrowser_->setOpenExternalLinks(false);
     helpBrowser_->setTabChangesFocus(true);
     helpBrowser_->setAcceptDrops(false);
-    const std::pair<QWidget*, const char*> names[] = {
+    // The pattern's name and number boxes say whose they are.
+    auto* patternTitle = new QLabel("Pattern", area);
+    const std::pair<QWidget*, const char*> names[] = {{patternTitle, "patternTitle"},
         {driveList_, "driveList"}, {folderList_, "folderList"},     {fileList_, "fileList"},
         {byteMap_, "byteMap"},     {noteOffCheck_, "noteOffCheck"}, {sidePanel_, "sidePanel"},
         {helpBrowser_, "helpBrowser"}};
@@ -152,6 +154,10 @@ MainWindow::BoundWidget MainWindow::buildBound(const ControlPlace& place) {
         RowsModel::RowNote note;
         if (list->rowNote != nullptr) note = [this, rowNote = list->rowNote](int row) { return (form_.*rowNote)(row); };
         const ListWidget made = makeList(form_.*list->list, std::move(note), listActions(form_.*list->list));
+        if (!list->heading.empty()) {
+            static_cast<HintedListView*>(made.view)->setHeading(
+                QString::fromLatin1(list->heading.data(), static_cast<qsizetype>(list->heading.size())));
+        }
         return {&place, made.view, made.model};
     }
     const auto& text = std::get<TextOf>(place.binding);

@@ -25,6 +25,8 @@
 #include "app/qt/main_window.h"
 #include "app/qt/window_layout.h"
 #include "app/qt/byte_map_widget.h"
+#include "views/arrangement_row.h"
+#include "views/event_list.h"
 #include "window_fixture.h"
 
 using namespace son;
@@ -147,6 +149,30 @@ private Q_SLOTS:
         QCOMPARE(widget<QWidget>("designArea")->minimumSize(), QSize(1001, 687));
         for (int k = 0; k < 20; ++k) zoom("Zoom Out");
         QCOMPARE(map->font().pointSize(), 6);  // the smallest
+    }
+
+    // The arrangement and event lists carry the words over their columns inside their frames,
+    // in the list's own font at every zoom, above the first row and never over it.
+    void theArrangementAndEventListsHaveHeadings() {
+        (void)folder->write("SONG.SON", writer::write(test::windowSong()));
+        clickFile("SONG.SON");
+        clickRow(widget<QListView>("slotList"), 0);
+        for (const int zoom : {9, 14}) {
+            for (int key = 0; key < 10 && widget<QWidget>("eventList")->font().pointSize() < zoom; ++key) {
+                QTest::keyClick(window.get(), Qt::Key_Plus, Qt::ControlModifier);
+            }
+            QCOMPARE(widget<QWidget>("eventList")->font().pointSize(), zoom);
+            for (const auto& [name, heading] : {std::pair{"arrangementList", son::arrangeHeading}, std::pair{"eventList", son::eventHeading}}) {
+                auto* list = widget<QListView>(name);
+                auto* label = list->findChild<QLabel*>("heading");
+                QVERIFY(label != nullptr);
+                QCOMPARE(label->text(), QString::fromLatin1(heading.data(), heading.size()));
+                QCOMPARE(label->font(), list->font());
+                QVERIFY(label->isVisible());
+                QVERIFY(label->geometry().bottom() < list->viewport()->geometry().top());
+                QVERIFY(list->visualRect(list->model()->index(0, 0)).top() >= 0);
+            }
+        }
     }
 
     void focusMovesInTheWindowsOrder() {
@@ -299,6 +325,11 @@ private Q_SLOTS:
         QCOMPARE(qt::elidedAtWords("Channel Instruments\n01 Piano", metrics, 1000), "Channel Instruments" + ellipsis);
         QCOMPARE(qt::elidedAtWords("/tmp/trial/HARBOUR.SON", metrics, metrics.horizontalAdvance("/tmp/trial/" + ellipsis)),
                  "/tmp/trial/" + ellipsis);
+        // Blanks after the last word are no part of what must fit, nor do they stand before "…".
+        QCOMPARE(qt::elidedAtWords("first text block      ", metrics, metrics.horizontalAdvance("first text block")),
+                 "first text block");
+        QCOMPARE(qt::elidedAtWords("first text   block", metrics, metrics.horizontalAdvance("first text   " + ellipsis)),
+                 "first text" + ellipsis);
     }
 
     void theByteMapKnowsThePositionUnderThePointer() {

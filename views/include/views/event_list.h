@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "song/song_records.h"
@@ -9,6 +10,11 @@
 #include "views/field_text.h"
 
 namespace son {
+
+// The words over the rows' columns: the position (bar, beat, sixteenth), the tick, the event's
+// type and the values it holds (a note's name, channel and velocity; another's channel, data and
+// value).
+inline constexpr std::string_view eventHeading = "Position Tk  Type     Values";
 
 [[nodiscard]] std::string eventRow(const NoteNames& names, const DecodedEvent& event);
 

@@ -10,7 +10,8 @@
 namespace son::qt {
 
 // The text's first line as it fits in width: whole, or its longest run of whole words (ending
-// before a blank or after a slash) with "…" after it, or "…" alone.
+// before a blank or after a slash) with "…" after it, or "…" alone; blanks at its end count
+// for nothing.
 [[nodiscard]] QString elidedAtWords(const QString& text, const QFontMetricsF& metrics, qreal width);
 
 class ElidedLabel : public QLabel {

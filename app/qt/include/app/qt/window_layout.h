@@ -4,9 +4,12 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <variant>
 
 #include "app/song_form.h"
+#include "views/arrangement_row.h"
+#include "views/event_list.h"
 #include "views/shown_text.h"
 
 namespace son::qt {
@@ -43,6 +46,8 @@ struct ListOf {
     tk::Label SongForm::*hint = nullptr;
     // What a row is beyond its text, shown as its style and its tooltip.
     std::string (SongForm::*rowNote)(int) const = nullptr;
+    // The words over the rows' columns, if any.
+    std::string_view heading{};
 };
 using Binding = std::variant<std::monostate, LabelOf, TextOf, ButtonOf, ListOf>;
 
@@ -87,12 +92,19 @@ inline constexpr ControlPlace controlPlaces[] = {
     {"reportBox", 10440, 960, 4455, 1455, FontKind::fixed, {share::lists, 0, 1, share::report},
      TextOf{&SongForm::reportBox, LineEnds::crlf}},
     {"arrangementList", 120, 6720, 3375, 2985, FontKind::fixed, {0, share::arrangement, share::chooser, 1},
-     ListOf{&SongForm::arrangementList, &SongForm::entryRecord, &SongForm::showEntryRecord}},
+     ListOf{.list = &SongForm::arrangementList,
+            .record = &SongForm::entryRecord,
+            .showRecord = &SongForm::showEntryRecord,
+            .heading = arrangeHeading}},
     {"slotList", 3600, 5280, 5895, 4335, FontKind::fixed, {share::chooser, share::panes, share::lists, 1},
      ListOf{&SongForm::slotList, &SongForm::slotRecord, &SongForm::showSlotRecord}},
     {"eventList", 9600, 4440, 5415, 4785, FontKind::fixed, {share::lists, share::panes, 1, 1},
-     ListOf{&SongForm::eventList, &SongForm::eventRecord, &SongForm::showEventRecord, &SongForm::eventListHint,
-            &SongForm::eventRowNote}},
+     ListOf{.list = &SongForm::eventList,
+            .record = &SongForm::eventRecord,
+            .showRecord = &SongForm::showEventRecord,
+            .hint = &SongForm::eventListHint,
+            .rowNote = &SongForm::eventRowNote,
+            .heading = eventHeading}},
     {"patternInfoList", 120, 9720, 3375, 450, FontKind::standard, {0, 1, share::chooser, 1}, ListOf{&SongForm::patternInfoList}},
     {"patternNameBox", 5160, 4680, 1215, 285, FontKind::fixed, {share::chooser, share::panes, share::chooser, share::panes},
      TextOf{&SongForm::patternNameBox, LineEnds::none}},
@@ -111,6 +123,7 @@ inline constexpr ControlPlace controlPlaces[] = {
      LabelOf{&SongForm::channelCaptionLabel, true}},
     {"columnCaptionLabel", 3600, 5040, 5895, 255, FontKind::fixed, {share::chooser, share::panes, share::lists, share::panes},
      LabelOf{&SongForm::columnCaptionLabel, false}},
+    {"patternTitle", 3600, 4680, 1455, 285, FontKind::standard, {share::chooser, share::panes, share::chooser, share::panes}},
 };
 
 enum class Axis { across, down };
