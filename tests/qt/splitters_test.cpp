@@ -35,12 +35,13 @@ std::map<QString, QRect> placesOf(QWidget& window) {
     return places;
 }
 
-// A track of many notes, one a beat, that slot 1 of the first pattern plays.
+// A track of many notes, one a beat, that slot 1 of the first pattern plays: a file of a dozen
+// pages.
 writer::Song longSong() {
     writer::Song song = test::windowSong();
     writer::LoadedTrack& track = song.tracks.front();
     track.events.clear();
-    for (int beat = 0; beat < 200; ++beat) {
+    for (int beat = 0; beat < 1999; ++beat) {
         track.events.push_back(writer::note(writer::barOne + 48 * beat, static_cast<std::uint8_t>(48 + beat % 24)));
     }
     track.events.push_back(writer::endMarker());
@@ -151,12 +152,16 @@ private Q_SLOTS:
 
     // As wide as a maximized window on 1920 x 1080, the event list stands at full height beside
     // the report and the side panel, shows at least 50 rows, and has its own splitter; every
-    // caption shows its first line whole.
+    // caption but the page's text shows its first line whole.
     void aWideWindowStandsTheEventListBesideTheSidePanel() {
         (void)folder->write("LONG.SON", writer::write(longSong()));
         clickFile("LONG.SON");
         clickRow(widget<QListView>("slotList"), 0);
         QVERIFY(rowsOf("eventList").size() > 100);
+        // The last page has the longest page caption.
+        QTest::keyClick(widget<QWidget>("byteMap"), Qt::Key_End);
+        const QString pageCaption = widget<QLabel>("pageCaptionLabel")->text();
+        QVERIFY2(pageCaption.contains(QRegularExpression("page +\\d\\d of +\\d\\d")), qPrintable(pageCaption));
         window->resize(maximizedOnFullHd);
         QTRY_COMPARE(widget<QWidget>("designArea")->width(), maximizedOnFullHd.width());
         test::checkPanesApart(*window);
@@ -170,7 +175,8 @@ private Q_SLOTS:
 
         for (const auto& place : qt::controlPlaces) {
             auto* label = qobject_cast<QLabel*>(widget<QWidget>(place.name));
-            if (label == nullptr) continue;
+            // The text caption holds a whole page's text, up to a kilobyte: it shows what fits.
+            if (label == nullptr || QString(place.name) == "textCaptionLabel") continue;
             QString firstLine = label->text().section('\n', 0, 0);
             while (firstLine.endsWith(' ')) firstLine.chop(1);
             const QString shown = qt::elidedAtWords(label->text(), QFontMetricsF(label->font()), label->contentsRect().width());
