@@ -1,0 +1,84 @@
+#include "music/track_notes.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "song/musical_time.h"
+#include "song/song_layout.h"
+#include "song/song_records.h"
+
+namespace son {
+namespace {
+
+struct TimedEvent {
+    int number;  // from 1
+    DecodedEvent event;
+};
+
+// The stored events but the end marker, in time order.
+std::vector<TimedEvent> eventsInTime(const SongTables& tables, int track) {
+    std::vector<TimedEvent> events;
+    const int stored = storedEventCount(tables, track);
+    events.reserve(static_cast<std::size_t>(stored));
+    for (int n = 1; n <= stored; ++n) {
+        const DecodedEvent e = decodeEvent(tables, track, n);
+        if (!e.endMarker) events.push_back({n, e});
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TimedEvent& a, const TimedEvent& b) { return a.event.ticks < b.event.ticks; });
+    return events;
+}
+
+}  // namespace
+
+TrackNotes trackNotes(const SongTables& tables, int track) {
+    TrackNotes result;
+    result.track = track;
+    const std::vector<TimedEvent> events = eventsInTime(tables, track);
+    if (events.empty()) return result;
+    result.hasEvents = true;
+    result.firstTicks = events.front().event.ticks;
+    result.lastTicks = events.back().event.ticks;
+    // The notes still waiting for their NoteOff, the earliest first.
+    std::vector<std::size_t> sounding;
+    for (const TimedEvent& timed : events) {
+        const DecodedEvent& e = timed.event;
+        if (e.type == eventType::note) {
+            sounding.push_back(result.notes.size());
+            result.notes.push_back({e.ticks, e.ticks, e.data, e.value / 2, e.number, timed.number, 0});
+            continue;
+        }
+        if (e.type != eventType::noteOff) continue;
+        const auto ended = std::find_if(sounding.begin(), sounding.end(), [&](std::size_t n) {
+            return result.notes[n].pitch == e.data && result.notes[n].channel == e.number;
+        });
+        if (ended == sounding.end()) {
+            result.strays.push_back({e.ticks, e.data, e.value / 2, e.number, timed.number});
+            continue;
+        }
+        result.notes[*ended].end = e.ticks;
+        result.notes[*ended].offEvent = timed.number;
+        sounding.erase(ended);
+    }
+    for (const std::size_t n : sounding) result.notes[n].end = std::max(result.lastTicks, result.notes[n].start + 1);
+    return result;
+}
+
+std::vector<SlotNotes> patternNotes(const SongTables& tables, int entry) {
+    std::vector<SlotNotes> slots;
+    for (int s = 1; s <= layout::slotsPerPattern; ++s) {
+        TrackNotes notes = trackNotes(tables, trackOfSlot(tables, entry, s));
+        if (notes.hasEvents) slots.push_back({s, std::move(notes)});
+    }
+    return slots;
+}
+
+std::int32_t timeOrigin(const std::vector<const TrackNotes*>& tracks) {
+    std::int32_t earliest = grid::barOneTick;
+    for (const TrackNotes* track : tracks) {
+        if (track->hasEvents) earliest = std::min(earliest, track->firstTicks);
+    }
+    return static_cast<std::int32_t>(floorDiv(earliest, grid::ticksPerBar) * grid::ticksPerBar);
+}
+
+}  // namespace son
