@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "music/track_notes.h"
 #include "song/musical_time.h"
 #include "song/song_layout.h"
 #include "song/song_records.h"
@@ -31,7 +32,11 @@ struct TimedMessage {
 struct Chunk {
     std::string name;
     std::vector<TimedMessage> events;
+    std::vector<TimedMessage> tempos;  // Set Tempo events, for the conductor
 };
+
+// The P_USER event that sets the tempo: "abs. Tempo", its beats a minute in byte 5 halved.
+constexpr int absoluteTempo = 1;
 
 void appendVarLength(Bytes& out, std::uint32_t v) {
     Bytes reversed{static_cast<std::uint8_t>(v & 0x7F)};
@@ -71,8 +76,24 @@ void count(const DecodedEvent& e, ExportReport& report) {
     if (e.data > 127) ++report.foldedData;
 }
 
+Bytes setTempo(Tempo tempo) {
+    Bytes message{metaEvent, tempoMeta, 3};
+    appendBigEndian(message, tempo.quarterMicroseconds(), 3);
+    return message;
+}
+
+// A note-off for each note no NoteOff ends, at the time the notes of the track give it.
+void closeOpenNotes(const SongTables& t, int track, Chunk& chunk, ExportReport& report) {
+    for (const Note& note : trackNotes(t, track).notes) {
+        if (!note.open()) continue;
+        const auto status = static_cast<std::uint8_t>(eventType::noteOff << 4 | (note.channel % 16));
+        chunk.events.push_back({note.end, {status, static_cast<std::uint8_t>(note.pitch % 128), 64}});
+        ++report.closedNotes;
+    }
+}
+
 Chunk chunkOf(const SongTables& t, const NoteNames& names, int track, std::string name, ExportReport& report) {
-    Chunk chunk{std::move(name), {}};
+    Chunk chunk{std::move(name), {}, {}};
     const int stored = storedEventCount(t, track);
     for (int n = 1; n <= stored; ++n) {
         const EventBytes bytes = eventBytes(t, track, n);
@@ -80,7 +101,10 @@ Chunk chunkOf(const SongTables& t, const NoteNames& names, int track, std::strin
         if (e.endMarker) continue;
         count(e, report);
         chunk.events.push_back({e.ticks, eventMessage(names, bytes)});
+        if (e.type != eventType::pUser || e.data != absoluteTempo) continue;
+        if (const std::optional<Tempo> tempo = Tempo::ofBpm(e.value / 2)) chunk.tempos.push_back({e.ticks, setTempo(*tempo)});
     }
+    closeOpenNotes(t, track, chunk, report);
     std::stable_sort(chunk.events.begin(), chunk.events.end(),
                      [](const TimedMessage& a, const TimedMessage& b) { return a.ticks < b.ticks; });
     return chunk;
@@ -112,19 +136,26 @@ Bytes chunkBytes(const std::vector<TimedMessage>& events, std::int32_t origin) {
     return out;
 }
 
-std::vector<TimedMessage> conductor(const SongTables& t, std::int32_t origin, std::optional<Tempo> tempo) {
+// The sequence's name, the song's first text block, the tempo asked for or else the song's own
+// tempo events, and a marker at bar 1 where the music starts before it.
+std::vector<TimedMessage> conductor(const SongTables& t, const std::string& sequenceName, std::int32_t origin,
+                                    std::optional<Tempo> tempo, const std::vector<Chunk>& chunks, ExportReport& report) {
     std::vector<TimedMessage> events;
+    if (!sequenceName.empty()) events.push_back({origin, meta(trackNameMeta, sequenceName)});
     if (const std::string text = unpadded(t.textBlock[1]); !text.empty()) events.push_back({origin, meta(textMeta, text)});
-    if (tempo) {
-        Bytes setTempo{metaEvent, tempoMeta, 3};
-        appendBigEndian(setTempo, tempo->quarterMicroseconds(), 3);
-        events.push_back({origin, setTempo});
+    if (tempo) events.push_back({origin, setTempo(*tempo)});
+    for (const Chunk& chunk : chunks) {
+        if (tempo) break;
+        events.insert(events.end(), chunk.tempos.begin(), chunk.tempos.end());
+        report.songTempos += static_cast<int>(chunk.tempos.size());
     }
     if (origin != grid::barOneTick) events.push_back({grid::barOneTick, meta(markerMeta, "bar 1")});
+    std::stable_sort(events.begin(), events.end(), [](const TimedMessage& a, const TimedMessage& b) { return a.ticks < b.ticks; });
     return events;
 }
 
-MidiFile fileOf(const SongTables& t, std::vector<Chunk> chunks, ExportReport report, std::optional<Tempo> tempo) {
+MidiFile fileOf(const SongTables& t, const std::string& sequenceName, std::vector<Chunk> chunks, ExportReport report,
+                std::optional<Tempo> tempo) {
     const std::int32_t origin = originOf(chunks);
     report.trackChunks = static_cast<int>(chunks.size());
     report.originBar = musicalPos(origin).bar;
@@ -133,7 +164,7 @@ MidiFile fileOf(const SongTables& t, std::vector<Chunk> chunks, ExportReport rep
     appendBigEndian(file.bytes, 1, 2);  // several tracks played together
     appendBigEndian(file.bytes, static_cast<std::uint32_t>(chunks.size() + 1), 2);
     appendBigEndian(file.bytes, ticksPerQuarter, 2);
-    const Bytes first = chunkBytes(conductor(t, origin, tempo), origin);
+    const Bytes first = chunkBytes(conductor(t, sequenceName, origin, tempo, chunks, file.report), origin);
     file.bytes.insert(file.bytes.end(), first.begin(), first.end());
     for (Chunk& chunk : chunks) {
         chunk.events.insert(chunk.events.begin(), {origin, meta(trackNameMeta, chunk.name)});
@@ -169,7 +200,7 @@ std::optional<Tempo> Tempo::ofBpm(double bpm) {
 MidiFile exportTrack(const SongTables& t, const NoteNames& names, int track, std::optional<Tempo> tempo) {
     ExportReport report;
     std::vector<Chunk> chunks{chunkOf(t, names, track, unpadded(t.trackName[track]), report)};
-    return fileOf(t, std::move(chunks), report, tempo);
+    return fileOf(t, {}, std::move(chunks), report, tempo);
 }
 
 MidiFile exportPattern(const SongTables& t, const NoteNames& names, int entry, std::optional<Tempo> tempo) {
@@ -180,7 +211,7 @@ MidiFile exportPattern(const SongTables& t, const NoteNames& names, int entry, s
         Chunk chunk = chunkOf(t, names, track, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[track]), report);
         if (!chunk.events.empty()) chunks.push_back(std::move(chunk));
     }
-    return fileOf(t, std::move(chunks), report, tempo);
+    return fileOf(t, unpadded(t.patternName[patternOf(t, entry)]), std::move(chunks), report, tempo);
 }
 
 std::string reportText(const ExportReport& r) {
@@ -191,6 +222,8 @@ std::string reportText(const ExportReport& r) {
                        std::to_string(r.originBar);
     if (r.foldedChannels > 0) text += "; " + std::to_string(r.foldedChannels) + " channels above 15 folded into 0-15";
     if (r.foldedData > 0) text += "; " + std::to_string(r.foldedData) + " data bytes above 127 folded into 0-127";
+    if (r.songTempos > 0) text += "; " + std::to_string(r.songTempos) + " of the song's tempo events set the tempo";
+    if (r.closedNotes > 0) text += "; " + std::to_string(r.closedNotes) + " notes still on at the end closed";
     return text;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -145,10 +146,12 @@ TEST_F(MidiExportTest, ATrackReadsBackWithItsNotesTimesAndName) {
 TEST_F(MidiExportTest, APatternHasAChunkForEachSlotWithEvents) {
     const midi::MidiFile file = midi::exportPattern(viewer.tables(), viewer.form.noteNames, 1);
     const auto rows = readBack(exportTo("pattern.mid", file));
+    // The conductor is named for the pattern, each chunk for its slot and track.
     const auto titles = rowsOfType(rows, "Title_t");
-    ASSERT_EQ(titles.size(), 2U);
-    EXPECT_EQ(titles[0][3], "slot 1: Bass");
-    EXPECT_EQ(titles[1][3], "slot 4: Keys");
+    ASSERT_EQ(titles.size(), 3U);
+    EXPECT_EQ(titles[0], (std::vector<std::string>{"1", "0", "Title_t", "Verse"}));
+    EXPECT_EQ(titles[1][3], "slot 1: Bass");
+    EXPECT_EQ(titles[2][3], "slot 4: Keys");
     // Channel byte 18 folds to channel 2; the P_USER tempo is kept as text at its time.
     const auto keys = rowsOfType(rows, "Note_on_c");
     EXPECT_EQ(keys.back(), (std::vector<std::string>{"3", "768", "Note_on_c", "2", "60", "100"}));
@@ -160,6 +163,23 @@ TEST_F(MidiExportTest, APatternHasAChunkForEachSlotWithEvents) {
     EXPECT_NE(midi::reportText(file.report).find("2 channels above 15 folded"), std::string::npos);
 }
 
+// An "abs. Tempo" event sets the tempo at its time, in the conductor, at byte 5 halved beats a
+// minute, its text kept beside it; a tempo asked for replaces every one of them.
+TEST_F(MidiExportTest, TheSongsTempoEventSetsTheTempoUnlessOneIsAsked) {
+    const midi::MidiFile file = midi::exportPattern(viewer.tables(), viewer.form.noteNames, 1);
+    const auto rows = readBack(exportTo("tempo.mid", file));
+    const std::vector<std::vector<std::string>> tempos{{"1", "768", "Tempo", "500000"}};
+    EXPECT_EQ(rowsOfType(rows, "Tempo"), tempos);
+    EXPECT_EQ(rowsOfType(rows, "Text_t").back()[3], "P_USER   1 1 120 abs. Tempo");
+    EXPECT_EQ(file.report.songTempos, 1);
+    EXPECT_NE(midi::reportText(file.report).find("1 of the song's tempo events set the tempo"), std::string::npos);
+
+    const midi::MidiFile asked = midi::exportPattern(viewer.tables(), viewer.form.noteNames, 1, midi::Tempo::ofBpm(60.0));
+    const std::vector<std::vector<std::string>> override{{"1", "0", "Tempo", "1000000"}};
+    EXPECT_EQ(rowsOfType(readBack(exportTo("asked.mid", asked)), "Tempo"), override);
+    EXPECT_EQ(asked.report.songTempos, 0);
+}
+
 TEST_F(MidiExportTest, ASongStartingAtBar1HasNoMarkerAndATempoWhenAsked) {
     const midi::MidiFile file = midi::exportTrack(viewer.tables(), viewer.form.noteNames, 18, midi::Tempo::ofBpm(90.0));
     const auto rows = readBack(exportTo("keys.mid", file));
@@ -167,6 +187,68 @@ TEST_F(MidiExportTest, ASongStartingAtBar1HasNoMarkerAndATempoWhenAsked) {
     EXPECT_EQ(rowsOfType(rows, "Tempo").front()[3], "666667");
     EXPECT_EQ(rowsOfType(rows, "Note_on_c").front()[1], "0");
     EXPECT_EQ(file.report.originBar, 1);
+}
+
+// The notes sounding at the end of a file read back: note-ons not yet ended by a note-off (or a
+// note-on of velocity 0) of their channel and note.
+std::map<std::pair<std::string, std::string>, int> notesLeftOn(const std::vector<std::vector<std::string>>& rows) {
+    std::map<std::pair<std::string, std::string>, int> on;
+    for (const auto& row : rows) {
+        if (row.size() < 6) continue;
+        const bool starts = row[2] == "Note_on_c" && row[5] != "0";
+        const bool ends = row[2] == "Note_off_c" || (row[2] == "Note_on_c" && row[5] == "0");
+        auto& sounding = on[{row[3], row[4]}];
+        if (starts) ++sounding;
+        if (ends && sounding > 0) --sounding;
+        if (sounding == 0) on.erase({row[3], row[4]});
+    }
+    return on;
+}
+
+// A note no NoteOff ends gets a note-off at the track's last event, or a tick after it where
+// that is later, and the summary says how many were closed.
+TEST(MidiExportNotes, NotesStillOnAtTheEndAreClosed) {
+    Song song = test::smallSong();
+    song.tracks = {LoadedTrack{trackHeader({.name = "Drums"}),
+                               {note(tickOf(1), 36, 200, 9), note(tickOf(1, 2), 38, 200, 9), noteOff(tickOf(1, 3), 38, 128, 9),
+                                control(tickOf(2), 7, 200, 9), note(tickOf(2), 42, 200, 9), endMarker()}}};
+    test::TempFolder folder;
+    test::Viewer viewer;
+    viewer.form.openPath(folder.write("OPEN.SON", write(song)));
+    ASSERT_TRUE(viewer.refusals.empty());
+    const midi::MidiFile file = midi::exportTrack(viewer.tables(), viewer.form.noteNames, layout::fixedTrackCount);
+    const std::string out = folder.path() + "/open.mid";
+    writeFile(out, file.bytes);
+    const auto rows = readBack(out);
+    EXPECT_TRUE(notesLeftOn(rows).empty());
+    // Bar 2 is 768 ticks after bar 1, which is time 0; the last note lasts a tick.
+    const std::vector<std::vector<std::string>> offs{
+        {"2", "384", "Note_off_c", "9", "38", "64"}, {"2", "768", "Note_off_c", "9", "36", "64"}, {"2", "769", "Note_off_c", "9", "42", "64"}};
+    EXPECT_EQ(rowsOfType(rows, "Note_off_c"), offs);
+    EXPECT_EQ(file.report.closedNotes, 2);
+    EXPECT_NE(midi::reportText(file.report).find("2 notes still on at the end closed"), std::string::npos);
+}
+
+// Every pattern and every track of the example songs, exported, leaves no note on.
+TEST(MidiExportNotes, NoExportOfTheExamplesLeavesANoteOn) {
+    test::TempFolder folder;
+    for (const auto& song : fs::directory_iterator(SONVIEW_EXAMPLES_DIR)) {
+        if (song.path().extension() != ".SON") continue;
+        test::Viewer viewer;
+        viewer.form.openPath(song.path().string());
+        ASSERT_TRUE(viewer.refusals.empty()) << song.path();
+        const SongTables& tables = viewer.tables();
+        for (int entry = 1; entry <= viewer.form.song()->song().arrangeCount(); ++entry) {
+            const std::string out = folder.path() + "/pattern.mid";
+            writeFile(out, midi::exportPattern(tables, viewer.form.noteNames, entry).bytes);
+            EXPECT_TRUE(notesLeftOn(readBack(out)).empty()) << song.path() << " entry " << entry;
+        }
+        for (int track = 0; track < tables.trackCount; ++track) {
+            const std::string out = folder.path() + "/track.mid";
+            writeFile(out, midi::exportTrack(tables, viewer.form.noteNames, track).bytes);
+            EXPECT_TRUE(notesLeftOn(readBack(out)).empty()) << song.path() << " track " << track;
+        }
+    }
 }
 
 using test::sondump;

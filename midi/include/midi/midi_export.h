@@ -1,8 +1,11 @@
 // Getting the music out: a track or a pattern of a loaded song as a Standard MIDI File. The
 // export writes what the event list shows, by a stated mapping, and says what it had to fold:
-//   - SMF type 1, 192 ticks a quarter note; a conductor chunk (the song's first text block, the
-//     tempo when one is asked for, a "bar 1" marker when the music starts before bar 1), then
-//     one track chunk for a track, or one for each slot of a pattern whose track has events.
+//   - SMF type 1, 192 ticks a quarter note; a conductor chunk (a pattern's name as the sequence
+//     name, the song's first text block, the tempo, a "bar 1" marker when the music starts
+//     before bar 1), then one track chunk for a track, or one for each slot of a pattern whose
+//     track has events.
+//   - The tempo: the one asked for, at time 0; else a Set Tempo in the conductor for each
+//     "abs. Tempo" event (P_USER, byte 1 = 1) at its time, at byte 5 halved beats a minute.
 //   - An event's time is its tick count less the origin: bar 1 (tick 7680), or the bar line of
 //     the earliest event where one lies before bar 1. Events go in time order, a stable sort of
 //     the stored order.
@@ -10,8 +13,10 @@
 //     (byte 1 mod 128) and the second min(127, byte 5 / 2); the pitch wheel (14) takes them as
 //     its low and high 7 bits, so the stored centre 128 is the wheel's centre.
 //   - Every other event (types 0 to 7 and 15, P_USER among them) is kept as a text event holding
-//     its event-list row without the position. The end marker is no event; End of Track follows
-//     the last one.
+//     its event-list row without the position (an "abs. Tempo" too, beside its Set Tempo). The
+//     end marker is no event; End of Track follows the last one.
+//   - A note that no NoteOff ends (see the notes of a track) gets a note-off, velocity 64, at the
+//     track's last event, or a tick after the note where that is later: no note hangs.
 //   - The track header's channel, transpose and velocity are not applied.
 #pragma once
 
@@ -55,6 +60,8 @@ struct ExportReport {
     int foldedChannels = 0;  // byte 6 above 15
     int foldedData = 0;      // byte 1 above 127 in a channel message
     int originBar = 1;       // the bar that time 0 stands for
+    int songTempos = 0;      // Set Tempo events written for the song's "abs. Tempo" events
+    int closedNotes = 0;     // note-offs written for notes no NoteOff ends
     friend bool operator==(const ExportReport&, const ExportReport&) = default;
 };
 
