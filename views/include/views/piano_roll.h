@@ -1,0 +1,115 @@
+// The piano roll: the notes of a track, or of a pattern's slots, as a picture of time left to
+// right and pitch bottom to top. The picture is laid out here once, as boxes and lines in
+// pixels, and drawn alike by the window and by `sondump roll` as SVG.
+//   - Time 0 (the keyboard's right edge) is bar 1, or the bar line of the earliest event before
+//     it, as in the MIDI export. A line at each bar, numbered in the ruler, and one at each beat.
+//   - Pitch: a row for each note number from two below the lowest note to two above the highest
+//     (an octave from C3 when there are none), the highest at the top; the keyboard names each
+//     C as the event list names notes, and every key once the rows are tall enough for text.
+//   - A note is a box from its start to its end on its row, in its slot's colour, paler the
+//     softer it is played; an open note (no NoteOff ends it) fades out towards its end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "music/track_notes.h"
+#include "views/field_text.h"
+
+namespace son::roll {
+
+struct Colour {
+    std::uint8_t red = 0, green = 0, blue = 0;
+    friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+// The colour of each slot 1..16, told apart at a glance.
+[[nodiscard]] Colour slotColour(int slot);
+
+// How large the picture is drawn: the width of a beat and the height of a key's row, in pixels.
+struct Zoom {
+    double beatWidth = 24;
+    double keyHeight = 8;
+    friend bool operator==(const Zoom&, const Zoom&) = default;
+};
+inline constexpr Zoom smallest{2, 3};
+inline constexpr Zoom largest{400, 40};
+inline constexpr double keyboardWidth = 44;
+inline constexpr double rulerHeight = 16;
+// Key rows at least this tall name every key, not only the Cs.
+inline constexpr double namedKeyHeight = 11;
+
+// What the roll shows: one slot's track, or every slot of a pattern whose track has events, each
+// with the track's name (the song's own text).
+struct ShownTrack {
+    int slot = 0;
+    std::string name;
+    TrackNotes notes;
+};
+struct Content {
+    std::vector<ShownTrack> tracks;
+};
+
+struct Box {
+    double x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Box&, const Box&) = default;
+};
+
+struct NoteBox {
+    Box box;
+    Colour fill;  // the slot's colour, mixed with white the softer the note
+    bool open = false;
+    int slot = 0;
+    int track = 0;
+    int noteEvent = 0;
+    int offEvent = 0;
+};
+
+struct KeyRow {
+    int pitch = 0;
+    double y = 0;
+    bool black = false;
+    std::string name;  // empty where the row is not named
+};
+
+struct BarLine {
+    double x = 0;
+    int bar = 0;
+};
+
+struct LegendEntry {
+    Colour colour;
+    int slot = 0;
+    int track = 0;
+    std::string name;  // the track's name, the song's own bytes
+};
+
+struct Scene {
+    double width = 0, height = 0;
+    std::int32_t origin = 0;  // the tick at the keyboard's edge
+    int lowest = 0, highest = 0;
+    Zoom zoom;
+    std::vector<KeyRow> keys;  // the highest first
+    std::vector<BarLine> bars;
+    std::vector<double> beats;  // the beat lines that are no bar lines
+    std::vector<NoteBox> notes;
+    std::vector<LegendEntry> legend;
+};
+
+[[nodiscard]] Scene layOutRoll(const Content& content, const NoteNames& names, Zoom zoom);
+
+// Where a tick and a note number stand in a scene.
+[[nodiscard]] double xOfTick(const Scene& scene, std::int32_t tick);
+[[nodiscard]] double yOfPitch(const Scene& scene, int pitch);
+
+// The note drawn on top at a point of the picture, if any.
+[[nodiscard]] const NoteBox* noteAt(const Scene& scene, double x, double y);
+
+// The zoom that shows every bar and key of the content in a view of this many pixels.
+[[nodiscard]] Zoom fittedZoom(const Content& content, double width, double height);
+
+// A zoom within the smallest and the largest.
+[[nodiscard]] Zoom boundedZoom(Zoom zoom);
+
+}  // namespace son::roll

@@ -1,0 +1,149 @@
+#include "views/piano_roll.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "song/musical_time.h"
+
+namespace son::roll {
+namespace {
+
+constexpr std::array<Colour, 16> slotColours{{{31, 119, 180},
+                                              {255, 127, 14},
+                                              {44, 160, 44},
+                                              {214, 39, 40},
+                                              {148, 103, 189},
+                                              {140, 86, 75},
+                                              {227, 119, 194},
+                                              {127, 127, 127},
+                                              {188, 189, 34},
+                                              {23, 190, 207},
+                                              {57, 59, 121},
+                                              {173, 73, 74},
+                                              {99, 121, 57},
+                                              {140, 109, 49},
+                                              {123, 65, 115},
+                                              {82, 84, 163}}};
+
+constexpr int rowsAround = 2;
+constexpr int emptyLowest = 60;  // C3, as the event list names note 60
+constexpr int octave = 12;
+constexpr int loudest = 127;
+
+// The ticks and the note numbers a content spans.
+struct Extent {
+    std::int32_t origin = grid::barOneTick;
+    std::int32_t end = grid::barOneTick + grid::ticksPerBar;  // a bar line
+    int lowest = emptyLowest;
+    int highest = emptyLowest + octave;
+};
+
+Extent extentOf(const Content& content) {
+    std::vector<const TrackNotes*> tracks;
+    std::int32_t last = 0;
+    int lowest = 255, highest = -1;
+    for (const ShownTrack& shown : content.tracks) {
+        tracks.push_back(&shown.notes);
+        if (shown.notes.hasEvents) last = std::max(last, shown.notes.lastTicks);
+        for (const Note& note : shown.notes.notes) {
+            last = std::max(last, note.end);
+            lowest = std::min<int>(lowest, note.pitch);
+            highest = std::max<int>(highest, note.pitch);
+        }
+    }
+    Extent extent;
+    extent.origin = timeOrigin(tracks);
+    // Whole bars, up to the bar line at or after the last event or note end.
+    const std::int64_t bars = std::max<std::int64_t>(1, floorDiv(last - extent.origin + grid::ticksPerBar - 1, grid::ticksPerBar));
+    extent.end = static_cast<std::int32_t>(extent.origin + bars * grid::ticksPerBar);
+    if (highest >= 0) {
+        extent.lowest = std::max(0, lowest - rowsAround);
+        extent.highest = std::min(255, highest + rowsAround);
+    }
+    return extent;
+}
+
+bool isBlackKey(int pitch) {
+    const int letter = pitch % octave;
+    return letter == 1 || letter == 3 || letter == 6 || letter == 8 || letter == 10;
+}
+
+std::string trimmed(const std::string& name) {
+    const auto first = name.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : name.substr(first);
+}
+
+// The slot's colour mixed with white: a note played at full velocity in the colour itself, a
+// silent one at a third of it.
+Colour shaded(Colour colour, int velocity) {
+    const double strength = 1.0 / 3 + 2.0 / 3 * std::clamp(velocity, 0, loudest) / loudest;
+    const auto mix = [strength](std::uint8_t c) { return static_cast<std::uint8_t>(std::lround(255 - (255 - c) * strength)); };
+    return {mix(colour.red), mix(colour.green), mix(colour.blue)};
+}
+
+}  // namespace
+
+Colour slotColour(int slot) { return slotColours[static_cast<std::size_t>((slot - 1 + 16) % 16)]; }
+
+Zoom boundedZoom(Zoom zoom) {
+    return {std::clamp(zoom.beatWidth, smallest.beatWidth, largest.beatWidth),
+            std::clamp(zoom.keyHeight, smallest.keyHeight, largest.keyHeight)};
+}
+
+double xOfTick(const Scene& scene, std::int32_t tick) {
+    return keyboardWidth + (tick - scene.origin) * scene.zoom.beatWidth / grid::ticksPerBeat;
+}
+
+double yOfPitch(const Scene& scene, int pitch) { return rulerHeight + (scene.highest - pitch) * scene.zoom.keyHeight; }
+
+Scene layOutRoll(const Content& content, const NoteNames& names, Zoom zoom) {
+    const Extent extent = extentOf(content);
+    Scene scene;
+    scene.zoom = zoom;
+    scene.origin = extent.origin;
+    scene.lowest = extent.lowest;
+    scene.highest = extent.highest;
+    scene.width = xOfTick(scene, extent.end);
+    scene.height = yOfPitch(scene, extent.lowest - 1);
+    for (int pitch = extent.highest; pitch >= extent.lowest; --pitch) {
+        const bool named = pitch % octave == 0 || zoom.keyHeight >= namedKeyHeight;
+        scene.keys.push_back({pitch, yOfPitch(scene, pitch), isBlackKey(pitch),
+                              named ? trimmed(names.noteName[static_cast<std::size_t>(pitch)]) : std::string()});
+    }
+    for (std::int32_t tick = extent.origin; tick <= extent.end; tick += grid::ticksPerBeat) {
+        if ((tick - extent.origin) % grid::ticksPerBar == 0) {
+            scene.bars.push_back({xOfTick(scene, tick), musicalPos(tick).bar});
+        } else {
+            scene.beats.push_back(xOfTick(scene, tick));
+        }
+    }
+    for (const ShownTrack& shown : content.tracks) {
+        const Colour colour = slotColour(shown.slot);
+        scene.legend.push_back({colour, shown.slot, shown.notes.track, shown.name});
+        for (const Note& note : shown.notes.notes) {
+            const double x = xOfTick(scene, note.start);
+            const Box box{x, yOfPitch(scene, note.pitch), std::max(1.0, xOfTick(scene, note.end) - x), zoom.keyHeight};
+            scene.notes.push_back({box, shaded(colour, note.velocity), note.open(), shown.slot, shown.notes.track,
+                                   note.noteEvent, note.offEvent});
+        }
+    }
+    return scene;
+}
+
+const NoteBox* noteAt(const Scene& scene, double x, double y) {
+    const auto hit = std::find_if(scene.notes.rbegin(), scene.notes.rend(), [x, y](const NoteBox& note) {
+        const Box& b = note.box;
+        return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+    });
+    return hit == scene.notes.rend() ? nullptr : &*hit;
+}
+
+Zoom fittedZoom(const Content& content, double width, double height) {
+    const Extent extent = extentOf(content);
+    const double beats = static_cast<double>(extent.end - extent.origin) / grid::ticksPerBeat;
+    const double keys = extent.highest - extent.lowest + 1;
+    return boundedZoom({(width - keyboardWidth) / beats, (height - rulerHeight) / keys});
+}
+
+}  // namespace son::roll
