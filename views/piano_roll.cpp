@@ -84,7 +84,20 @@ Colour shaded(Colour colour, int velocity) {
 
 }  // namespace
 
-Colour slotColour(int slot) { return slotColours[static_cast<std::size_t>((slot - 1 + 16) % 16)]; }
+Colour slotColour(int slot) { return slotColours[static_cast<std::size_t>(std::max(0, slot - 1) % 16)]; }
+
+Content trackContent(const SongTables& tables, int track, int slot) {
+    return {{{slot, unpadded(tables.trackName[track]), trackNotes(tables, track)}}};
+}
+
+Content patternContent(const SongTables& tables, int entry) {
+    Content content;
+    for (SlotNotes& slot : patternNotes(tables, entry)) {
+        const int track = slot.notes.track;
+        content.tracks.push_back({slot.slot, unpadded(tables.trackName[track]), std::move(slot.notes)});
+    }
+    return content;
+}
 
 Zoom boundedZoom(Zoom zoom) {
     return {std::clamp(zoom.beatWidth, smallest.beatWidth, largest.beatWidth),

@@ -3,7 +3,7 @@ _sondump() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="report channels arrangement pattern events bytes midi where fields scan"
+    local commands="report channels arrangement pattern events bytes midi notes roll where fields scan"
     local command="" word
     for word in "${words[@]:1:cword-1}"; do
         case " $commands " in *" $word "*) command=$word; break ;; esac
@@ -16,8 +16,10 @@ _sondump() {
     case $prev in
         --color) COMPREPLY=($(compgen -W "auto always never" -- "$cur")); return ;;
         --text) COMPREPLY=($(compgen -W "auto utf8 raw" -- "$cur")); return ;;
-        -o|--output) _filedir '@(mid|MID)'; return ;;
-        --start|--page|--entry|--tempo) return ;;
+        -o|--output)
+            if [[ $command == roll ]]; then _filedir '@(svg|SVG)'; else _filedir '@(mid|MID)'; fi
+            return ;;
+        --start|--page|--entry|--tempo|--beat-width|--key-height) return ;;
     esac
     if [[ $cur == -* ]]; then
         local options="-h --help"
@@ -29,6 +31,8 @@ _sondump() {
             events) options+=" --text --hide-noteoff" ;;
             bytes) options+=" --start --page --json --color" ;;
             midi) options+=" --entry -o --output --tempo" ;;
+            notes) options+=" --entry --json" ;;
+            roll) options+=" --entry -o --output --beat-width --key-height" ;;
             fields) options+=" --json" ;;
             scan) options+=" --json" ;;
         esac

@@ -23,12 +23,14 @@
 #include "song/song_records.h"
 #include "sondump/arguments.h"
 #include "sondump/map_colours.h"
+#include "sondump/music_output.h"
 #include "sondump/scan.h"
 #include "views/byte_map.h"
 #include "views/event_list.h"
 #include "views/field_text.h"
 #include "views/load_report.h"
 #include "views/pattern_view.h"
+#include "views/piano_roll.h"
 #include "views/shown_text.h"
 
 namespace son {
@@ -47,11 +49,13 @@ struct Words {
     std::string colour = "auto";
     std::string text = "auto";
     std::vector<std::string> paths;
-    std::optional<std::string> midiTrack;
-    std::optional<std::string> midiEntry;
+    std::optional<std::string> oneTrack;
+    std::optional<std::string> oneEntry;
     std::string output;
     std::optional<std::string> tempo;
     std::string position;
+    std::string beatWidth = "24";
+    std::string keyHeight = "8";
 };
 
 enum class TextMode { raw, utf8 };
@@ -69,10 +73,11 @@ struct Request {
     ColourWhen colour = ColourWhen::automatic;
     TextMode text = TextMode::raw;
     std::vector<std::string> paths;
-    std::optional<int> midiEntry;
+    std::optional<int> oneEntry;
     std::string output;
     std::optional<midi::Tempo> tempo;
     std::int64_t position = 0;
+    roll::Zoom zoom;
 };
 
 constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
@@ -119,11 +124,22 @@ void buildCommandLine(CLI::App& app, Words& w) {
     bytes->add_flag("--json", w.json, "one JSON object instead of text");
     bytes->add_option("--color", w.colour, "colour the map rows: auto, always or never")->option_text("WHEN");
     CLI::App* midi = withFile("midi", "a track, or the pattern of an arrangement row, as a Standard MIDI File");
-    midi->add_option("TRACK", w.midiTrack, "the track index, 0 to 200");
-    midi->add_option("--entry", w.midiEntry, "the row of the arrangement list whose pattern to export");
+    midi->add_option("TRACK", w.oneTrack, "the track index, 0 to 200");
+    midi->add_option("--entry", w.oneEntry, "the row of the arrangement list whose pattern to export");
     midi->add_option("-o,--output", w.output, "the MIDI file to write, or - for stdout")->required();
     midi->add_option("--tempo", w.tempo, "a tempo in beats a minute, written at the start (3.5763 to 60000000)")
         ->option_text("BPM");
+    const auto trackOrEntry = [&](CLI::App* sub) {
+        sub->add_option("TRACK", w.oneTrack, "the track index, 0 to 200");
+        sub->add_option("--entry", w.oneEntry, "the row of the arrangement list whose pattern to take");
+        return sub;
+    };
+    trackOrEntry(withFile("notes", "the notes of a track, or of the slots of an arrangement row's pattern"))
+        ->add_flag("--json", w.json, "one JSON object instead of lines");
+    CLI::App* roll = trackOrEntry(withFile("roll", "the piano roll of a track or a pattern, as SVG"));
+    roll->add_option("-o,--output", w.output, "the SVG file to write, or - for stdout")->required();
+    roll->add_option("--beat-width", w.beatWidth, "the width of a beat in pixels (2 to 400; 24)")->option_text("PX");
+    roll->add_option("--key-height", w.keyHeight, "the height of a key's row in pixels (3 to 40; 8)")->option_text("PX");
     withFile("where", "the field that holds a position of the file")
         ->add_option("POS", w.position, "the position, from 1 (12345), or the offset, from 0 (0x3038)")
         ->required();
@@ -179,14 +195,23 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
         take(oneOf("--color", w.colour, {"auto", "always", "never"}), when, error);
         rq.colour = when == "always" ? ColourWhen::always : when == "never" ? ColourWhen::never : ColourWhen::automatic;
     }
-    if (command == "midi") {
-        if (w.midiTrack.has_value() == w.midiEntry.has_value()) return ArgumentError{"midi takes one of TRACK and --entry"};
-        if (w.midiTrack) take(wholeNumber("TRACK", *w.midiTrack, 0, layout::maxTrackIndex), rq.track, error);
-        if (w.midiEntry) {
+    if (command == "midi" || command == "notes" || command == "roll") {
+        if (w.oneTrack.has_value() == w.oneEntry.has_value()) return ArgumentError{command + " takes one of TRACK and --entry"};
+        if (w.oneTrack) take(wholeNumber("TRACK", *w.oneTrack, 0, layout::maxTrackIndex), rq.track, error);
+        if (w.oneEntry) {
             std::int64_t entry = 0;
-            take(wholeNumber("--entry", *w.midiEntry, 0, layout::maxArrangeEntries), entry, error);
-            rq.midiEntry = static_cast<int>(entry);
+            take(wholeNumber("--entry", *w.oneEntry, 0, layout::maxArrangeEntries), entry, error);
+            rq.oneEntry = static_cast<int>(entry);
         }
+    }
+    if (command == "roll") {
+        if (w.output.empty()) return ArgumentError{"-o is empty: name the SVG file to write, or - for stdout"};
+        take(realNumber("--beat-width", w.beatWidth, roll::smallest.beatWidth, roll::largest.beatWidth, "2 to 400 pixels"),
+             rq.zoom.beatWidth, error);
+        take(realNumber("--key-height", w.keyHeight, roll::smallest.keyHeight, roll::largest.keyHeight, "3 to 40 pixels"),
+             rq.zoom.keyHeight, error);
+    }
+    if (command == "midi") {
         if (w.output.empty()) return ArgumentError{"-o is empty: name the MIDI file to write, or - for stdout"};
         if (w.tempo) {
             double bpm = 0;
@@ -246,16 +271,66 @@ NoteNames builtNoteNames() {
     return names;
 }
 
-// sondump midi: a track or a pattern as a MIDI file at the output path, or on stdout ("-")
-// where that is no terminal. What the export wrote goes to err once it is written.
-int writeMidi(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
-    if (rq.midiEntry && *rq.midiEntry >= arrangementRows(song)) return notARow(err, "--entry", *rq.midiEntry, song);
-    if (!rq.midiEntry && !holdsTrack(song.tables(), static_cast<int>(rq.track))) {
+// What midi, notes and roll take: a row of the arrangement list, or a track the song holds.
+std::optional<int> checkSubject(const OpenSong& song, const Request& rq, std::ostream& err) {
+    if (rq.oneEntry && *rq.oneEntry >= arrangementRows(song)) return notARow(err, "--entry", *rq.oneEntry, song);
+    if (!rq.oneEntry && !holdsTrack(song.tables(), static_cast<int>(rq.track))) {
         err << "sondump: track index " << rq.track << " holds no track of this song\n";
         return refused;
     }
+    return std::nullopt;
+}
+
+roll::Content subjectContent(const OpenSong& song, const Request& rq) {
+    return rq.oneEntry ? roll::patternContent(song.tables(), *rq.oneEntry)
+                       : roll::trackContent(song.tables(), static_cast<int>(rq.track), 0);
+}
+
+// sondump notes: the notes of a track, or of each slot of an arrangement row's pattern.
+int writeNotes(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
+    if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
+    const roll::Content content = subjectContent(song, rq);
     const NoteNames names = builtNoteNames();
-    const midi::MidiFile file = rq.midiEntry ? midi::exportPattern(song.tables(), names, *rq.midiEntry, rq.tempo)
+    if (rq.json) {
+        const std::optional<PatternOf> pattern =
+            rq.oneEntry ? std::optional<PatternOf>({*rq.oneEntry, patternOf(song.tables(), *rq.oneEntry)}) : std::nullopt;
+        out << notesJson(content, names, pattern) << '\n';
+        return done;
+    }
+    for (const std::string& line : noteLines(content, names, rq.oneEntry.has_value())) out << line << '\n';
+    return done;
+}
+
+// Writes text to the output path, or to stdout for "-"; says what went wrong.
+int writeText(const Request& rq, const std::string& text, std::ostream& out, std::ostream& err) {
+    if (rq.output == "-") {
+        out << text;
+        return out.flush() ? done : failed;
+    }
+    if (auto refusal = saveFile(rq.output, std::vector<std::uint8_t>(text.begin(), text.end()), rq.file)) {
+        err << "sondump: " << refusal->message() << '\n';
+        return failed;
+    }
+    return done;
+}
+
+// sondump roll: the piano roll of a track or a pattern as SVG, at the zoom asked for.
+int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
+    if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
+    const roll::Scene scene = roll::layOutRoll(subjectContent(song, rq), builtNoteNames(), rq.zoom);
+    const int status = writeText(rq, rollSvg(scene), out, err);
+    if (status != done) return status;
+    err << "sondump: drew " << scene.notes.size() << " notes of " << scene.legend.size()
+        << (scene.legend.size() == 1 ? " track" : " tracks") << " in " << scene.width << " by " << scene.height << " pixels\n";
+    return done;
+}
+
+// sondump midi: a track or a pattern as a MIDI file at the output path, or on stdout ("-")
+// where that is no terminal. What the export wrote goes to err once it is written.
+int writeMidi(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
+    if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
+    const NoteNames names = builtNoteNames();
+    const midi::MidiFile file = rq.oneEntry ? midi::exportPattern(song.tables(), names, *rq.oneEntry, rq.tempo)
                                              : midi::exportTrack(song.tables(), names, static_cast<int>(rq.track), rq.tempo);
     if (rq.output == "-") {
         if (terminal.stdoutIsTerminal) {
@@ -296,6 +371,8 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
     const SongTables& tables = song.tables();
     if (command == "where" || command == "fields") return writeFields(song, rq, out, err);
     if (command == "midi") return writeMidi(song, rq, terminal, out, err);
+    if (command == "notes") return writeNotes(song, rq, out, err);
+    if (command == "roll") return writeRoll(song, rq, out, err);
     if (command == "bytes") return writeBytes(song, rq, terminal, out, err);
     if (command == "pattern") {
         if (rq.entry >= arrangementRows(song)) return notARow(err, "ENTRY", rq.entry, song);

@@ -40,8 +40,22 @@ inline constexpr double rulerHeight = 16;
 // Key rows at least this tall name every key, not only the Cs.
 inline constexpr double namedKeyHeight = 11;
 
+// The neutral colours of the picture, the same wherever it is drawn.
+namespace paint {
+inline constexpr Colour background{255, 255, 255};
+inline constexpr Colour whiteKey{250, 250, 250};
+inline constexpr Colour blackKey{70, 70, 70};
+inline constexpr Colour keyText{0, 0, 0};
+inline constexpr Colour blackKeyText{255, 255, 255};
+inline constexpr Colour ruler{236, 236, 236};
+inline constexpr Colour barLine{128, 128, 128};
+inline constexpr Colour beatLine{222, 222, 222};
+inline constexpr Colour blackKeyRow{246, 246, 246};
+}  // namespace paint
+
 // What the roll shows: one slot's track, or every slot of a pattern whose track has events, each
-// with the track's name (the song's own text).
+// with the track's name (the song's own text). Slot 0 is a track shown for itself, in slot 1's
+// colour.
 struct ShownTrack {
     int slot = 0;
     std::string name;
@@ -50,6 +64,11 @@ struct ShownTrack {
 struct Content {
     std::vector<ShownTrack> tracks;
 };
+
+// Track index 0..200 as slot `slot` of a pattern plays it (0: for itself).
+[[nodiscard]] Content trackContent(const SongTables& tables, int track, int slot);
+// Every slot of arrangement entry 0..99's pattern whose track has events.
+[[nodiscard]] Content patternContent(const SongTables& tables, int entry);
 
 struct Box {
     double x = 0, y = 0, width = 0, height = 0;

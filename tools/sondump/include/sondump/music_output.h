@@ -1,0 +1,31 @@
+// sondump notes and roll: the notes of a track or of a pattern's slots as lines or JSON, and the
+// piano roll's picture as SVG.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "views/field_text.h"
+#include "views/piano_roll.h"
+
+namespace son {
+
+// One line a note or stray NoteOff, in time order: the position as the event list writes it, the
+// length in ticks ("-" for a stray), the note number, its name, the velocity and the channel as
+// the event list shows them, then the event numbers ("3-5"), "3 open" or "5 stray". With slots,
+// each line starts with "slot N".
+[[nodiscard]] std::vector<std::string> noteLines(const roll::Content& content, const NoteNames& names, bool withSlots);
+
+// The same as one JSON object: a track's notes and strays, or (for an arrangement entry) those of
+// each slot of its pattern.
+struct PatternOf {
+    int entry = 0;
+    int pattern = 0;
+};
+[[nodiscard]] std::string notesJson(const roll::Content& content, const NoteNames& names, std::optional<PatternOf> pattern);
+
+// The picture as a standalone SVG document, the legend under it.
+[[nodiscard]] std::string rollSvg(const roll::Scene& scene);
+
+}  // namespace son

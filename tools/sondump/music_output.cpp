@@ -1,0 +1,198 @@
+#include "sondump/music_output.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string_view>
+#include <tuple>
+
+#include "song/musical_time.h"
+#include "views/shown_text.h"
+
+namespace son {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct TimedLine {
+    std::int32_t ticks;
+    int slot;
+    int event;
+    std::string text;
+};
+
+std::string noteFields(const NoteNames& names, std::int32_t ticks, const std::string& length, int pitch, int velocity,
+                       int channelByte) {
+    return eventPosText(musicalPos(ticks)) + rightField(length, 5) + rightField(numText(pitch), 4) +
+           rightField(names.noteName[static_cast<std::size_t>(pitch)], 4) + rightField(numText(velocity), 4) +
+           rightField(numText(channelByte + 1), 3) + "  ";
+}
+
+std::string positionWords(std::int32_t ticks) {
+    const MusicalPos p = musicalPos(ticks);
+    return std::to_string(p.bar) + " " + std::to_string(p.beat) + " " + std::to_string(p.sixteenth) + " " +
+           std::to_string(p.tick);
+}
+
+std::string trimmedName(const NoteNames& names, int pitch) {
+    const std::string& name = names.noteName[static_cast<std::size_t>(pitch)];
+    return name.substr(std::min(name.find_first_not_of(' '), name.size()));
+}
+
+Json trackJson(const roll::ShownTrack& shown, const NoteNames& names) {
+    Json notes = Json::array();
+    for (const Note& n : shown.notes.notes) {
+        notes.push_back({{"start", n.start}, {"position", positionWords(n.start)}, {"end", n.end},
+                         {"length", n.end - n.start}, {"pitch", n.pitch}, {"name", trimmedName(names, n.pitch)},
+                         {"velocity", n.velocity}, {"channel", n.channel + 1}, {"noteEvent", n.noteEvent},
+                         {"offEvent", n.open() ? Json() : Json(n.offEvent)}, {"open", n.open()}});
+    }
+    Json strays = Json::array();
+    for (const StrayNoteOff& s : shown.notes.strays) {
+        strays.push_back({{"ticks", s.ticks}, {"position", positionWords(s.ticks)}, {"pitch", s.pitch},
+                          {"name", trimmedName(names, s.pitch)}, {"velocity", s.velocity}, {"channel", s.channel + 1},
+                          {"event", s.event}});
+    }
+    return {{"track", shown.notes.track}, {"name", shownUtf8(shown.name, LineEnds::none)}, {"notes", notes},
+            {"strays", strays}};
+}
+
+std::string hex(roll::Colour c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
+    return text;
+}
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+std::string xmlText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string rect(double x, double y, double width, double height, const std::string& fill, const std::string& extra = {}) {
+    return "<rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(width) + "\" height=\"" +
+           number(height) + "\" fill=\"" + fill + "\"" + extra + "/>\n";
+}
+
+std::string line(double x1, double y1, double x2, double y2, roll::Colour colour) {
+    return "<line x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) + "\" y2=\"" + number(y2) +
+           "\" stroke=\"" + hex(colour) + "\"/>\n";
+}
+
+std::string text(double x, double y, double size, roll::Colour colour, std::string_view words) {
+    return "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(size) + "\" fill=\"" +
+           hex(colour) + "\">" + xmlText(words) + "</text>\n";
+}
+
+// The note's colour a little darker, for its edge.
+roll::Colour edgeOf(roll::Colour c) {
+    const auto darker = [](std::uint8_t v) { return static_cast<std::uint8_t>(v * 3 / 4); };
+    return {darker(c.red), darker(c.green), darker(c.blue)};
+}
+
+constexpr double legendRow = 16;
+
+std::string legendText(const roll::LegendEntry& entry) {
+    const std::string track = "track " + std::to_string(entry.track) + ": " + shownUtf8(entry.name, LineEnds::none);
+    return entry.slot == 0 ? track : "slot " + std::to_string(entry.slot) + ", " + track;
+}
+
+}  // namespace
+
+std::vector<std::string> noteLines(const roll::Content& content, const NoteNames& names, bool withSlots) {
+    std::vector<TimedLine> lines;
+    for (const roll::ShownTrack& shown : content.tracks) {
+        const std::string slot = withSlots ? "slot " + rightField(numText(shown.slot), 2) + " " : std::string();
+        for (const Note& n : shown.notes.notes) {
+            const std::string events = std::to_string(n.noteEvent) + (n.open() ? " open" : "-" + std::to_string(n.offEvent));
+            lines.push_back({n.start, shown.slot, n.noteEvent,
+                             slot + noteFields(names, n.start, numText(n.end - n.start), n.pitch, n.velocity, n.channel) + events});
+        }
+        for (const StrayNoteOff& s : shown.notes.strays) {
+            lines.push_back({s.ticks, shown.slot, s.event,
+                             slot + noteFields(names, s.ticks, "-", s.pitch, s.velocity, s.channel) + std::to_string(s.event) +
+                                 " stray"});
+        }
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const TimedLine& a, const TimedLine& b) {
+        return std::tie(a.ticks, a.slot, a.event) < std::tie(b.ticks, b.slot, b.event);
+    });
+    std::vector<std::string> text;
+    text.reserve(lines.size());
+    for (TimedLine& l : lines) text.push_back(std::move(l.text));
+    return text;
+}
+
+std::string notesJson(const roll::Content& content, const NoteNames& names, std::optional<PatternOf> pattern) {
+    if (!pattern) return content.tracks.empty() ? Json::object().dump() : trackJson(content.tracks.front(), names).dump();
+    Json slots = Json::array();
+    for (const roll::ShownTrack& shown : content.tracks) {
+        Json slot = {{"slot", shown.slot}};
+        slot.update(trackJson(shown, names));
+        slots.push_back(slot);
+    }
+    return Json{{"entry", pattern->entry}, {"pattern", pattern->pattern}, {"slots", slots}}.dump();
+}
+
+std::string rollSvg(const roll::Scene& scene) {
+    using namespace roll;
+    const double height = scene.height + legendRow * static_cast<double>(scene.legend.size()) + 4;
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+                      number(scene.width) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(scene.width) +
+                      " " + number(height) + "\" font-family=\"monospace\">\n";
+    std::set<std::string> fades;
+    for (const NoteBox& note : scene.notes) {
+        if (note.open) fades.insert(hex(note.fill));
+    }
+    svg += "<defs>\n";
+    for (const std::string& fill : fades) {
+        svg += "<linearGradient id=\"fade" + fill.substr(1) + "\"><stop offset=\"0.6\" stop-color=\"" + fill +
+               "\"/><stop offset=\"1\" stop-color=\"" + fill + "\" stop-opacity=\"0\"/></linearGradient>\n";
+    }
+    svg += "</defs>\n" + rect(0, 0, scene.width, height, hex(paint::background));
+    for (const KeyRow& key : scene.keys) {
+        if (key.black) svg += rect(keyboardWidth, key.y, scene.width - keyboardWidth, scene.zoom.keyHeight, hex(paint::blackKeyRow));
+    }
+    for (const double x : scene.beats) svg += line(x, rulerHeight, x, scene.height, paint::beatLine);
+    for (const BarLine& bar : scene.bars) svg += line(bar.x, 0, bar.x, scene.height, paint::barLine);
+    svg += rect(keyboardWidth, 0, scene.width - keyboardWidth, rulerHeight, hex(paint::ruler));
+    for (const BarLine& bar : scene.bars) svg += text(bar.x + 2, rulerHeight - 4, 10, paint::keyText, std::to_string(bar.bar));
+    for (const NoteBox& note : scene.notes) {
+        const Box& b = note.box;
+        const std::string fill = note.open ? "url(#fade" + hex(note.fill).substr(1) + ")" : hex(note.fill);
+        svg += rect(b.x, b.y, b.width, b.height, fill, " stroke=\"" + hex(edgeOf(note.fill)) + "\" class=\"note\"");
+    }
+    const double nameSize = std::min(10.0, scene.zoom.keyHeight);
+    for (const KeyRow& key : scene.keys) {
+        svg += rect(0, key.y, keyboardWidth, scene.zoom.keyHeight, hex(key.black ? paint::blackKey : paint::whiteKey),
+                    " stroke=\"" + hex(paint::beatLine) + "\"");
+        if (!key.name.empty()) {
+            svg += text(2, key.y + scene.zoom.keyHeight - 1, nameSize, key.black ? paint::blackKeyText : paint::keyText, key.name);
+        }
+    }
+    double y = scene.height + 4;
+    for (const LegendEntry& entry : scene.legend) {
+        svg += rect(keyboardWidth, y + 3, 10, 10, hex(entry.colour));
+        svg += text(keyboardWidth + 14, y + 12, 11, paint::keyText, legendText(entry));
+        y += legendRow;
+    }
+    return svg + "</svg>\n";
+}
+
+}  // namespace son
