@@ -153,6 +153,7 @@ void SongForm::onSlotClicked() {
     const bool held = holdsTrack(song_->tables(), track);
     const std::string noTrack = "slot " + std::to_string(row + 1) + " plays no track of this song";
     showEvents(track);
+    pianoRoll.show(held ? roll::trackContent(song_->tables(), track, row + 1) : roll::Content{});
     eventListHint.setCaption(held ? "" : noTrack);
     // A note of an earlier slot goes; a refusal stays until the next load or refusal.
     if (!held) {
@@ -164,7 +165,10 @@ void SongForm::onSlotClicked() {
 }
 
 void SongForm::onEventClicked() {
-    if (song_ && eventList.listIndex() >= 0) markFollows(RecordList::event, eventList.listIndex());
+    const int row = eventList.listIndex();
+    if (!song_ || row < 0) return;
+    markFollows(RecordList::event, row);
+    rollMark.show({song_->track(), listedEvents_[static_cast<std::size_t>(row)]});
 }
 
 // The switch lists the chosen slot's track again; with no slot chosen there is nothing to list.
@@ -199,6 +203,8 @@ void SongForm::showPattern(int pattern, int entry) {
     patternNameBox.setText(std::move(view.name));
     patternInfoList.setRows(std::move(view.infoRows));
     slotList.setRows(std::move(view.slotRows));
+    pianoRoll.show(roll::patternContent(song_->tables(), entry));
+    rollMark.show({});
 }
 
 void SongForm::showEvents(int track) {
@@ -207,6 +213,7 @@ void SongForm::showEvents(int track) {
     ListedEvents listed = listEvents(song_->tables(), noteNames, track, noteOffCheck.value() == 1);
     listedEvents_ = std::move(listed.events);
     eventList.setRows(std::move(listed.rows));
+    rollMark.show({});
 }
 
 void SongForm::showBytes(std::int64_t start) {
@@ -359,6 +366,24 @@ void SongForm::showRowOf(std::int64_t position) {
     }
     statusLine.show(name + "; no slot of the shown pattern plays track " + std::to_string(place.record),
                     tk::StatusLine::Kind::note);
+}
+
+void SongForm::chooseNote(int slot, int event) {
+    if (!song_ || arrangementList.listIndex() < 0 || slot < 1 || slot > layout::slotsPerPattern) return;
+    if (slotList.listIndex() != slot - 1) slotList.setListIndex(slot - 1);
+    const auto row = std::find(listedEvents_.begin(), listedEvents_.end(), event);
+    if (row == listedEvents_.end()) return;
+    const int index = static_cast<int>(row - listedEvents_.begin());
+    eventList.setListIndex(index);
+    showEventRecord(index);
+}
+
+std::string SongForm::noteReadout(int slot, int track, int event) const {
+    if (!song_ || !holdsTrack(song_->tables(), track) || event < 1 || event > storedEventCount(song_->tables(), track)) {
+        return {};
+    }
+    return "slot " + std::to_string(slot) + ", track " + std::to_string(track) + ", event " + std::to_string(event) + ":" +
+           eventRow(noteNames, decodeEvent(song_->tables(), track, event));
 }
 
 // A page is "p" and its number; anything else is a position or an offset.

@@ -19,6 +19,7 @@
 #include "toolkit/picture.h"
 #include "views/byte_map.h"
 #include "views/field_text.h"
+#include "views/piano_roll.h"
 
 namespace son {
 
@@ -102,6 +103,11 @@ public:
     // again after the last.
     void find(const std::string& text);
     void findNext();
+    // A note of the piano roll chosen: its slot row and its event row chosen, as clicks on them
+    // would, and its record shown in the map.
+    void chooseNote(int slot, int event);
+    // What a note of the roll is: its slot, track and event row.
+    [[nodiscard]] std::string noteReadout(int slot, int track, int event) const;
     // What lies at a position of the song shown, and a record's range with its bytes in hex.
     [[nodiscard]] std::string positionReadout(std::int64_t position) const;
     [[nodiscard]] std::string recordReadout(const FileRange& range) const;
@@ -129,6 +135,10 @@ public:
     tk::TextBox reportBox, patternNameBox, patternNumberBox;
     // The byte map: its start, its bytes and where each one stands.
     tk::Picture<ByteMapModel> byteMap;
+    // The piano roll: the chosen slot's track, or every slot of the shown pattern while no slot
+    // is chosen; and the note of the chosen event row.
+    tk::Picture<roll::Content> pianoRoll;
+    tk::Picture<roll::Mark> rollMark;
     tk::PushButton nextPageButton{"Next Kilobyte"};
     tk::PushButton previousPageButton{"Previous Kilobyte"};
     tk::CheckBox noteOffCheck{"Display NoteOff Events", 1};

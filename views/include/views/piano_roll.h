@@ -116,6 +116,16 @@ struct Scene {
     std::vector<LegendEntry> legend;
 };
 
+// The note of a chosen event, outlined: its track and its Note's or NoteOff's event number; none
+// where track is -1.
+struct Mark {
+    int track = -1;
+    int event = 0;
+    [[nodiscard]] bool marks(const NoteBox& note) const {
+        return note.track == track && (note.noteEvent == event || note.offEvent == event);
+    }
+};
+
 [[nodiscard]] Scene layOutRoll(const Content& content, const NoteNames& names, Zoom zoom);
 
 // Where a tick and a note number stand in a scene.
