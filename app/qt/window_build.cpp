@@ -29,6 +29,7 @@
 #include "app/qt/folder_row_delegate.h"
 #include "app/qt/fonts.h"
 #include "app/qt/hinted_list_view.h"
+#include "app/qt/piano_roll_widget.h"
 #include "app/qt/rows_model.h"
 #include "app/qt/splitter_handle.h"
 #include "app/qt/window_layout.h"
@@ -120,9 +121,13 @@ void MainWindow::buildControls() {
     sidePanel_ = new QTabWidget(area);
     helpBrowser_ = new QTextBrowser;
     sidePanel_->addTab(helpBrowser_, "Help");
+    pianoRoll_ = new PianoRollWidget(form_.pianoRoll, form_.rollMark, form_.noteNames);
+    sidePanel_->addTab(pianoRoll_, "Piano roll");
     sidePanel_->tabBar()->setFocusPolicy(Qt::NoFocus);
     sidePanel_->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the view the panel shows.
     sidePanel_->setFocusProxy(helpBrowser_);
+    connect(sidePanel_, &QTabWidget::currentChanged, this, [this] { sidePanel_->setFocusProxy(sidePanel_->currentWidget()); });
     // Offline by construction: it shows local files only and follows no other link.
     helpBrowser_->setOpenLinks(false);
     helpBrowser_->setOpenExternalLinks(false);
@@ -133,7 +138,7 @@ void MainWindow::buildControls() {
     const std::pair<QWidget*, const char*> names[] = {{patternTitle, "patternTitle"},
         {driveList_, "driveList"}, {folderList_, "folderList"},     {fileList_, "fileList"},
         {byteMap_, "byteMap"},     {noteOffCheck_, "noteOffCheck"}, {sidePanel_, "sidePanel"},
-        {helpBrowser_, "helpBrowser"}};
+        {helpBrowser_, "helpBrowser"}, {pianoRoll_, "pianoRoll"}};
     for (const auto& [widget, name] : names) widget->setObjectName(name);
 
     for (const ControlPlace& place : controlPlaces) {

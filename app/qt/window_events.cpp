@@ -12,6 +12,7 @@
 #include <QTextBrowser>
 
 #include "app/qt/byte_map_widget.h"
+#include "app/qt/piano_roll_widget.h"
 
 namespace son::qt {
 
@@ -57,6 +58,13 @@ void MainWindow::connectEvents() {
         if (url == QUrl("sonview:about")) showAboutBox();
     });
     byteMap_->onPagingKey = [this](int key) { onPagingKey(key); };
+    pianoRoll_->onHover = [this](const roll::NoteBox* note) {
+        showReadout(note != nullptr ? form_.noteReadout(note->slot, note->track, note->noteEvent) : std::string());
+    };
+    pianoRoll_->onChoose = [this](const roll::NoteBox& note) {
+        const int slot = note.slot, event = note.noteEvent;
+        forward([&] { form_.chooseNote(slot, event); });
+    };
     byteMap_->onZoom = [this](int steps) { zoomTo(zoom_ + steps); };
     connectLinkedViews();
     connect(reloadButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.reloadButton.click(); }); });

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/qt/byte_map_widget.h"
+#include "app/qt/piano_roll_widget.h"
 #include "app/qt/display_text.h"
 #include "views/byte_map.h"
 
@@ -59,6 +60,19 @@ void MainWindow::buildMenus() {
     addCommand(view, "Zoom &In", QKeySequence::ZoomIn, [this] { zoomTo(zoom_ + 1); });
     addCommand(view, "Zoom &Out", QKeySequence::ZoomOut, [this] { zoomTo(zoom_ - 1); });
     addCommand(view, "&Reset Zoom", QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoomTo(fixedPointSize); });
+    QMenu* roll = view->addMenu("&Piano Roll");
+    roll->setObjectName("pianoRollMenu");
+    const auto onRoll = [this](std::function<void()> run) {
+        return [this, run = std::move(run)] {
+            sidePanel_->setCurrentWidget(pianoRoll_);
+            run();
+        };
+    };
+    addCommand(roll, "Zoom &In Time", {}, onRoll([this] { pianoRoll_->zoomTime(1); }));
+    addCommand(roll, "Zoom &Out Time", {}, onRoll([this] { pianoRoll_->zoomTime(-1); }));
+    addCommand(roll, "Zoom In &Pitch", {}, onRoll([this] { pianoRoll_->zoomPitch(1); }));
+    addCommand(roll, "Zoom Out P&itch", {}, onRoll([this] { pianoRoll_->zoomPitch(-1); }));
+    addCommand(roll, "&Fit to Window", {}, onRoll([this] { pianoRoll_->fitToWindow(); }));
 
     QMenu* help = menuBar_->addMenu("&Help");
     addCommand(help, "&Help", QKeySequence(Qt::Key_F1), [this] {

@@ -19,6 +19,7 @@
 
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/display_text.h"
+#include "app/qt/piano_roll_widget.h"
 #include "app/qt/folder_row_delegate.h"
 #include "app/qt/hinted_list_view.h"
 #include "app/qt/local_path.h"
@@ -84,6 +85,10 @@ void MainWindow::watchFolder() {
 // replacement, and each load watches the file anew.
 void MainWindow::followLoads() {
     if (form_.song() == watchedSong_) return;
+    // The first song shown brings its music forward; after that the side panel stays as the user
+    // leaves it.
+    if (watchedSong_ == nullptr && form_.song() != nullptr && !songShown_) sidePanel_->setCurrentWidget(pianoRoll_);
+    songShown_ = songShown_ || form_.song() != nullptr;
     watchedSong_ = form_.song();
     if (watchedSong_ != nullptr) rememberSong(watchedSong_->path());
     if (!songWatcher_->files().isEmpty()) songWatcher_->removePaths(songWatcher_->files());
@@ -215,6 +220,8 @@ void MainWindow::sync() {
     syncStatus();
     const bool markChanged = changed(form_.byteMark);
     if (changed(form_.byteMap) || markChanged) byteMap_->refresh();
+    if (changed(form_.pianoRoll)) pianoRoll_->refreshContent();
+    if (changed(form_.rollMark)) pianoRoll_->refreshMark();
     if (changed(form_.noteOffCheck)) noteOffCheck_->setChecked(form_.noteOffCheck.value() == 1);
     if (changed(form_.reloadButton)) reloadButton_->setVisible(form_.reloadButton.enabled());
     syncMenus();

@@ -147,9 +147,9 @@ private Q_SLOTS:
         const char* order[] = {"driveList",      "folderList",       "fileList",     "byteMap",
                                "nextPageButton", "previousPageButton", "reportBox",   "arrangementList", "slotList",
                                "eventList",      "patternInfoList",  "patternNameBox", "patternNumberBox",
-                               "noteOffCheck",   "helpBrowser"};
+                               "noteOffCheck",   "pianoRoll"};
         (void)folder->write("A.SON", writer::write(test::windowSong()));
-        clickFile("A.SON");  // both paging buttons lead somewhere from the load's map
+        clickFile("A.SON");  // both paging buttons lead somewhere from the load's map; the roll shows
         const int count = static_cast<int>(std::size(order));
         // The help page's link ("About sonview") takes a Tab of its own inside the page.
         const auto press = [](Qt::Key key) {

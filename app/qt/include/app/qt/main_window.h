@@ -45,6 +45,7 @@ class QTextBrowser;
 namespace son::qt {
 
 class ByteMapWidget;
+class PianoRollWidget;
 class SplitterHandle;
 
 class MainWindow : public QWidget {
@@ -160,6 +161,8 @@ private:
     QCheckBox* noteOffCheck_ = nullptr;
     QTabWidget* sidePanel_ = nullptr;
     QTextBrowser* helpBrowser_ = nullptr;
+    PianoRollWidget* pianoRoll_ = nullptr;
+    bool songShown_ = false;
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusIcon_ = nullptr;
     QLabel* statusText_ = nullptr;

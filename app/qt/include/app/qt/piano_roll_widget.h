@@ -1,0 +1,71 @@
+// The piano roll of the side panel: paints the form's roll as the views lay it out, the keyboard
+// fixed at the left and the ruler at the top while the notes scroll between them, and a legend
+// naming the slots. The pointer on a note reports it, a click chooses it; Ctrl with the wheel
+// zooms time, Ctrl+Shift pitch, Shift scrolls sideways.
+#pragma once
+
+#include <QAbstractScrollArea>
+
+#include <functional>
+
+#include "toolkit/picture.h"
+#include "views/field_text.h"
+#include "views/piano_roll.h"
+
+namespace son::qt {
+
+class PianoRollWidget : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    PianoRollWidget(const tk::Picture<roll::Content>& content, const tk::Picture<roll::Mark>& mark, const NoteNames& names,
+                    QWidget* parent = nullptr);
+
+    // A new content: laid out fitted to the view (within bounds that keep it readable), from its
+    // start.
+    void refreshContent();
+    // A new mark: outlined, and scrolled into view.
+    void refreshMark();
+    // A notch in (+1) or out (-1), about the middle of the view.
+    void zoomTime(int steps);
+    void zoomPitch(int steps);
+    void fitToWindow();
+
+    [[nodiscard]] const roll::Scene& scene() const { return scene_; }
+    // Where a point of the picture shows in the viewport, and the reverse.
+    [[nodiscard]] QPointF viewportPoint(QPointF scenePoint) const;
+    [[nodiscard]] QPointF scenePoint(QPointF viewportPoint) const;
+
+    // The pointer moved onto a note, or off every note (nullptr).
+    std::function<void(const roll::NoteBox* note)> onHover;
+    std::function<void(const roll::NoteBox& note)> onChoose;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void layOut(roll::Zoom zoom, QPointF keptScenePoint, QPointF atViewportPoint);
+    void updateScrollBars();
+    void fitNewContent();
+    void paintNotes(QPainter& painter, const QRectF& visible);
+    void paintRuler(QPainter& painter);
+    void paintKeyboard(QPainter& painter);
+    void paintLegend(QPainter& painter);
+    [[nodiscard]] const roll::NoteBox* noteUnder(QPoint viewportPoint) const;
+
+    const tk::Picture<roll::Content>& content_;
+    const tk::Picture<roll::Mark>& mark_;
+    const NoteNames& names_;
+    roll::Scene scene_;
+    roll::Zoom zoom_;
+    bool fitPending_ = false;
+    const roll::NoteBox* hovered_ = nullptr;
+};
+
+}  // namespace son::qt

@@ -1,0 +1,277 @@
+#include "app/qt/piano_roll_widget.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/qt/display_text.h"
+
+namespace son::qt {
+namespace {
+
+using roll::keyboardWidth;
+using roll::rulerHeight;
+
+constexpr double zoomStep = 1.25;
+// A new content is fitted to the view, within these bounds: a short pattern spreads out, a long
+// track keeps a readable beat and scrolls.
+constexpr roll::Zoom leastFitted{12, 3};
+constexpr roll::Zoom mostFitted{120, 12};
+constexpr int legendPadding = 4;
+
+QColor colourOf(roll::Colour c, int alpha = 255) { return {c.red, c.green, c.blue, alpha}; }
+
+QString legendText(const roll::LegendEntry& entry) {
+    const QString track = QString("track %1: ").arg(entry.track) + displayText(entry.name, LineEnds::none);
+    return entry.slot == 0 ? track : QString("slot %1, ").arg(entry.slot) + track;
+}
+
+}  // namespace
+
+PianoRollWidget::PianoRollWidget(const tk::Picture<roll::Content>& content, const tk::Picture<roll::Mark>& mark,
+                                 const NoteNames& names, QWidget* parent)
+    : QAbstractScrollArea(parent), content_(content), mark_(mark), names_(names) {
+    viewport()->setMouseTracking(true);
+    viewport()->setBackgroundRole(QPalette::Base);
+    setFocusPolicy(Qt::StrongFocus);
+    horizontalScrollBar()->setSingleStep(static_cast<int>(zoom_.beatWidth));
+    layOut(zoom_, {}, {});
+}
+
+QPointF PianoRollWidget::viewportPoint(QPointF point) const {
+    return point - QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+QPointF PianoRollWidget::scenePoint(QPointF point) const {
+    return point + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+// The picture laid out at a zoom, scrolled so that the scene point keeps its place in the view.
+void PianoRollWidget::layOut(roll::Zoom zoom, QPointF keptScenePoint, QPointF atViewportPoint) {
+    const roll::Zoom before = zoom_;
+    zoom_ = roll::boundedZoom(zoom);
+    hovered_ = nullptr;
+    scene_ = roll::layOutRoll(content_.content(), names_, zoom_);
+    updateScrollBars();
+    const double x = keyboardWidth + (keptScenePoint.x() - keyboardWidth) * zoom_.beatWidth / before.beatWidth;
+    const double y = rulerHeight + (keptScenePoint.y() - rulerHeight) * zoom_.keyHeight / before.keyHeight;
+    horizontalScrollBar()->setValue(static_cast<int>(std::lround(x - atViewportPoint.x())));
+    verticalScrollBar()->setValue(static_cast<int>(std::lround(y - atViewportPoint.y())));
+    viewport()->update();
+}
+
+void PianoRollWidget::updateScrollBars() {
+    const QSize view = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(scene_.width)) - view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
+    verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(scene_.height)) - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
+    verticalScrollBar()->setSingleStep(static_cast<int>(std::ceil(zoom_.keyHeight)));
+}
+
+void PianoRollWidget::refreshContent() {
+    if (isVisible()) return fitNewContent();
+    fitPending_ = true;
+    layOut(zoom_, {}, {});
+}
+
+void PianoRollWidget::fitNewContent() {
+    fitPending_ = false;
+    const roll::Zoom fitted = roll::fittedZoom(content_.content(), viewport()->width(), viewport()->height());
+    layOut({std::clamp(fitted.beatWidth, leastFitted.beatWidth, mostFitted.beatWidth),
+            std::clamp(fitted.keyHeight, leastFitted.keyHeight, mostFitted.keyHeight)},
+           {}, {});
+}
+
+void PianoRollWidget::refreshMark() {
+    const roll::Mark& mark = mark_.content();
+    const auto marked = std::find_if(scene_.notes.begin(), scene_.notes.end(), [&mark](const roll::NoteBox& n) { return mark.marks(n); });
+    if (marked != scene_.notes.end()) {
+        const roll::Box& b = marked->box;
+        const QRectF shown(scenePoint({keyboardWidth, rulerHeight}), viewport()->size() - QSizeF(keyboardWidth, rulerHeight));
+        if (!shown.contains(QRectF(b.x, b.y, b.width, b.height))) {
+            horizontalScrollBar()->setValue(static_cast<int>(b.x - keyboardWidth - shown.width() / 4));
+            verticalScrollBar()->setValue(static_cast<int>(b.y - rulerHeight - shown.height() / 2));
+        }
+    }
+    viewport()->update();
+}
+
+void PianoRollWidget::zoomTime(int steps) {
+    const QPointF middle(viewport()->width() / 2.0, viewport()->height() / 2.0);
+    layOut({zoom_.beatWidth * std::pow(zoomStep, steps), zoom_.keyHeight}, scenePoint(middle), middle);
+}
+
+void PianoRollWidget::zoomPitch(int steps) {
+    const QPointF middle(viewport()->width() / 2.0, viewport()->height() / 2.0);
+    layOut({zoom_.beatWidth, zoom_.keyHeight * std::pow(zoomStep, steps)}, scenePoint(middle), middle);
+}
+
+void PianoRollWidget::fitToWindow() {
+    layOut(roll::fittedZoom(content_.content(), viewport()->width(), viewport()->height()), {}, {});
+}
+
+void PianoRollWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void PianoRollWidget::showEvent(QShowEvent* event) {
+    QAbstractScrollArea::showEvent(event);
+    if (fitPending_) fitNewContent();
+}
+
+void PianoRollWidget::wheelEvent(QWheelEvent* event) {
+    const QPoint turn = event->angleDelta();
+    const int delta = turn.y() != 0 ? turn.y() : turn.x();
+    const Qt::KeyboardModifiers held = event->modifiers();
+    if (held & Qt::ControlModifier) {
+        // About the point under the pointer.
+        const QPointF at = event->position();
+        const double factor = std::pow(zoomStep, delta / 120.0);
+        const roll::Zoom zoom = held & Qt::ShiftModifier ? roll::Zoom{zoom_.beatWidth, zoom_.keyHeight * factor}
+                                                         : roll::Zoom{zoom_.beatWidth * factor, zoom_.keyHeight};
+        layOut(zoom, scenePoint(at), at);
+        return event->accept();
+    }
+    if (held & Qt::ShiftModifier) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - delta);
+        return event->accept();
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+const roll::NoteBox* PianoRollWidget::noteUnder(QPoint point) const {
+    if (point.x() < keyboardWidth || point.y() < rulerHeight) return nullptr;
+    const QPointF at = scenePoint(point);
+    return roll::noteAt(scene_, at.x(), at.y());
+}
+
+void PianoRollWidget::mouseMoveEvent(QMouseEvent* event) {
+    const roll::NoteBox* note = noteUnder(event->position().toPoint());
+    if (note == hovered_) return;
+    hovered_ = note;
+    if (onHover) onHover(note);
+}
+
+void PianoRollWidget::mousePressEvent(QMouseEvent* event) {
+    const roll::NoteBox* note = noteUnder(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && note != nullptr && onChoose) onChoose(*note);
+}
+
+void PianoRollWidget::leaveEvent(QEvent* event) {
+    QAbstractScrollArea::leaveEvent(event);
+    if (hovered_ == nullptr) return;
+    hovered_ = nullptr;
+    if (onHover) onHover(nullptr);
+}
+
+void PianoRollWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const QSizeF view = viewport()->size();
+    painter.fillRect(QRectF(QPointF(0, 0), view), colourOf(roll::paint::background));
+    const QRectF visible(scenePoint({keyboardWidth, rulerHeight}), view - QSizeF(keyboardWidth, rulerHeight));
+    painter.save();
+    painter.setClipRect(QRectF(keyboardWidth, rulerHeight, visible.width(), visible.height()));
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    paintNotes(painter, visible);
+    painter.restore();
+    paintRuler(painter);
+    paintKeyboard(painter);
+    painter.fillRect(QRectF(0, 0, keyboardWidth, rulerHeight), colourOf(roll::paint::ruler));
+    paintLegend(painter);
+}
+
+// In scene coordinates: the black keys' rows, the beat and bar lines, the notes.
+void PianoRollWidget::paintNotes(QPainter& painter, const QRectF& visible) {
+    for (const roll::KeyRow& key : scene_.keys) {
+        if (key.black) painter.fillRect(QRectF(keyboardWidth, key.y, scene_.width - keyboardWidth, zoom_.keyHeight), colourOf(roll::paint::blackKeyRow));
+    }
+    painter.setPen(colourOf(roll::paint::beatLine));
+    for (const double x : scene_.beats) painter.drawLine(QPointF(x, rulerHeight), QPointF(x, scene_.height));
+    painter.setPen(colourOf(roll::paint::barLine));
+    for (const roll::BarLine& bar : scene_.bars) painter.drawLine(QPointF(bar.x, 0), QPointF(bar.x, scene_.height));
+    const roll::Mark& mark = mark_.content();
+    for (const roll::NoteBox& note : scene_.notes) {
+        const QRectF box(note.box.x, note.box.y, note.box.width, note.box.height);
+        if (!box.intersects(visible)) continue;
+        const QColor fill = colourOf(note.fill);
+        if (note.open) {
+            QLinearGradient fade(box.topLeft(), box.topRight());
+            fade.setColorAt(0.6, fill);
+            fade.setColorAt(1, colourOf(note.fill, 0));
+            painter.fillRect(box, fade);
+        } else {
+            painter.fillRect(box, fill);
+        }
+        painter.setPen(fill.darker(133));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+    }
+    for (const roll::NoteBox& note : scene_.notes) {
+        if (!mark.marks(note)) continue;
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawRect(QRectF(note.box.x, note.box.y, note.box.width, note.box.height).adjusted(-1, -1, 1, 1));
+    }
+}
+
+void PianoRollWidget::paintRuler(QPainter& painter) {
+    painter.save();
+    painter.setClipRect(QRectF(keyboardWidth, 0, viewport()->width() - keyboardWidth, rulerHeight));
+    painter.translate(-horizontalScrollBar()->value(), 0);
+    painter.fillRect(QRectF(keyboardWidth, 0, scene_.width, rulerHeight), colourOf(roll::paint::ruler));
+    painter.setPen(colourOf(roll::paint::keyText));
+    for (const roll::BarLine& bar : scene_.bars) {
+        painter.drawLine(QPointF(bar.x, 0), QPointF(bar.x, rulerHeight));
+        painter.drawText(QRectF(bar.x + 2, 0, 60, rulerHeight), Qt::AlignLeft | Qt::AlignVCenter, QString::number(bar.bar));
+    }
+    painter.restore();
+}
+
+void PianoRollWidget::paintKeyboard(QPainter& painter) {
+    painter.save();
+    painter.setClipRect(QRectF(0, rulerHeight, keyboardWidth, viewport()->height() - rulerHeight));
+    painter.translate(0, -verticalScrollBar()->value());
+    QFont small = font();
+    small.setPixelSize(static_cast<int>(std::clamp(zoom_.keyHeight, 6.0, 10.0)));
+    painter.setFont(small);
+    for (const roll::KeyRow& key : scene_.keys) {
+        const QRectF row(0, key.y, keyboardWidth, zoom_.keyHeight);
+        painter.fillRect(row, colourOf(key.black ? roll::paint::blackKey : roll::paint::whiteKey));
+        painter.setPen(colourOf(roll::paint::beatLine));
+        painter.drawLine(row.bottomLeft(), row.bottomRight());
+        if (key.name.empty()) continue;
+        painter.setPen(colourOf(key.black ? roll::paint::blackKeyText : roll::paint::keyText));
+        painter.drawText(row.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(key.name));
+    }
+    painter.restore();
+}
+
+// The slots and their tracks at the view's top right, over the notes.
+void PianoRollWidget::paintLegend(QPainter& painter) {
+    if (scene_.legend.empty()) return;
+    const QFontMetrics metrics(font());
+    int width = 0;
+    for (const roll::LegendEntry& entry : scene_.legend) width = std::max(width, metrics.horizontalAdvance(legendText(entry)));
+    const int row = metrics.height();
+    const int swatch = row - 4;
+    const QRect box(viewport()->width() - width - swatch - 4 * legendPadding, static_cast<int>(rulerHeight) + legendPadding,
+                    width + swatch + 3 * legendPadding, row * static_cast<int>(scene_.legend.size()) + 2 * legendPadding);
+    painter.fillRect(box, QColor(255, 255, 255, 220));
+    painter.setPen(colourOf(roll::paint::barLine));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    int y = box.top() + legendPadding;
+    for (const roll::LegendEntry& entry : scene_.legend) {
+        painter.fillRect(QRect(box.left() + legendPadding, y + 2, swatch, swatch), colourOf(entry.colour));
+        painter.setPen(colourOf(roll::paint::keyText));
+        painter.drawText(QRect(box.left() + 2 * legendPadding + swatch, y, width, row), Qt::AlignLeft | Qt::AlignVCenter,
+                         legendText(entry));
+        y += row;
+    }
+}
+
+}  // namespace son::qt

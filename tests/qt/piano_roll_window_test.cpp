@@ -1,0 +1,139 @@
+// The piano roll tab on the offscreen platform: what it paints, and its links with the rows and
+// the status bar both ways; zooming and fitting.
+#include <QAction>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include "app/qt/piano_roll_widget.h"
+#include "window_fixture.h"
+
+using namespace son;
+
+namespace {
+
+// Two slots: a melody of three notes on slot 1, a bass note on slot 3.
+writer::Song rollSong() {
+    writer::Song song = test::smallSong();
+    using namespace writer;
+    song.tracks = {LoadedTrack{trackHeader({.name = "Melody"}),
+                               {note(barOne, 60, 250), noteOff(barOne + 96, 60), note(barOne + 192, 64), noteOff(barOne + 384, 64),
+                                note(barOne + 576, 67), endMarker()}},
+                   LoadedTrack{trackHeader({.name = "Bass"}), {note(barOne, 36), noteOff(barOne + 768, 36), endMarker()}}};
+    song.slots[1][0] = loadedTrackOffset(song, 0);
+    song.slots[1][2] = loadedTrackOffset(song, 1);
+    return song;
+}
+
+}  // namespace
+
+class PianoRollWindowTest : public QObject, public test::WindowFixture {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        startWindow();
+        // A window as wide as a maximized one on a large screen: the side panel at full height.
+        window->resize(1920, 1050);
+        QTRY_COMPARE(widget<QWidget>("designArea")->width(), 1920);
+        (void)folder->write("ROLL.SON", writer::write(rollSong()));
+        clickFile("ROLL.SON");
+        QTRY_VERIFY(roll()->isVisible());
+    }
+    void cleanup() { stopWindow(); }
+
+    // The first song shown brings the roll forward, with every slot of the pattern in its colour.
+    void theRollShowsThePatternsNotesInTheirSlotsColours() {
+        QCOMPARE(widget<QTabWidget>("sidePanel")->currentWidget(), roll());
+        const roll::Scene& scene = roll()->scene();
+        QCOMPARE(scene.notes.size(), std::size_t{4});
+        QCOMPARE(scene.legend.size(), std::size_t{2});
+        QVERIFY(scene.zoom.keyHeight >= 8);
+        const QImage painted = roll()->viewport()->grab().toImage();
+        int looked = 0;
+        for (const roll::NoteBox& note : scene.notes) {
+            if (note.open) continue;
+            const QPoint centre = centreOf(note);
+            QVERIFY(roll()->viewport()->rect().contains(centre));
+            QCOMPARE(painted.pixelColor(centre * painted.devicePixelRatio()), QColor(note.fill.red, note.fill.green, note.fill.blue));
+            ++looked;
+        }
+        QCOMPARE(looked, 3);
+    }
+
+    // The pointer on a note names its event row in the status bar's readout; off it, nothing.
+    void thePointerOnANoteShowsItsEventRow() {
+        const roll::NoteBox note = roll()->scene().notes.front();
+        QTest::mouseMove(roll()->viewport(), centreOf(note));
+        QCOMPARE(widget<QLabel>("readout")->text(),
+                 QString::fromStdString(form->noteReadout(note.slot, note.track, note.noteEvent)));
+        QVERIFY(widget<QLabel>("readout")->text().startsWith("slot 1, track 17, event 1:"));
+        QTest::mouseMove(roll()->viewport(), QPoint(2, 2));  // the ruler's corner
+        QVERIFY(widget<QLabel>("readout")->text().isEmpty());
+    }
+
+    // A click on a note chooses its slot and event rows and shows its record; a chosen event row
+    // outlines its note.
+    void aClickOnANoteChoosesItsRowsAndARowMarksItsNote() {
+        const roll::NoteBox bass = noteOfSlot(3);
+        QTest::mouseClick(roll()->viewport(), Qt::LeftButton, {}, centreOf(bass));
+        QCOMPARE(widget<QListView>("slotList")->currentIndex().row(), 2);
+        QCOMPARE(widget<QListView>("eventList")->currentIndex().row(), 0);
+        QVERIFY(form->byteMark.marked());
+        QCOMPARE(roll()->scene().legend.size(), std::size_t{1});  // the chosen slot's track alone
+
+        clickRow(widget<QListView>("slotList"), 0);
+        clickRow(widget<QListView>("eventList"), 3);  // the NoteOff of the second note
+        QCOMPARE(form->rollMark.content().event, 4);
+        const auto marked = std::count_if(roll()->scene().notes.begin(), roll()->scene().notes.end(),
+                                          [this](const roll::NoteBox& n) { return form->rollMark.content().marks(n); });
+        QCOMPARE(marked, 1);
+    }
+
+    // Ctrl with the wheel zooms time about the pointer, Ctrl+Shift pitch; the View menu zooms and
+    // fits too.
+    void theWheelAndTheMenuZoomTimeAndPitch() {
+        const roll::Zoom before = roll()->scene().zoom;
+        wheel(Qt::ControlModifier, 120);
+        QCOMPARE(roll()->scene().zoom.beatWidth, before.beatWidth * 1.25);
+        QCOMPARE(roll()->scene().zoom.keyHeight, before.keyHeight);
+        wheel(Qt::ControlModifier | Qt::ShiftModifier, -120);
+        QCOMPARE(roll()->scene().zoom.keyHeight, std::max(roll::smallest.keyHeight, before.keyHeight / 1.25));
+        command("Zoom Out Time")->trigger();
+        QCOMPARE(roll()->scene().zoom.beatWidth, before.beatWidth);
+        command("Fit to Window")->trigger();
+        const roll::Scene& fitted = roll()->scene();
+        QVERIFY(fitted.width <= roll()->viewport()->width() + 1);
+        QVERIFY(fitted.height <= roll()->viewport()->height() + 1);
+    }
+
+private:
+    qt::PianoRollWidget* roll() { return widget<qt::PianoRollWidget>("pianoRoll"); }
+    QPoint centreOf(const roll::NoteBox& note) {
+        return roll()->viewportPoint({note.box.x + note.box.width / 2, note.box.y + note.box.height / 2}).toPoint();
+    }
+    roll::NoteBox noteOfSlot(int slot) {
+        for (const roll::NoteBox& note : roll()->scene().notes) {
+            if (note.slot == slot) return note;
+        }
+        qFatal("no note of slot %d", slot);
+    }
+    void wheel(Qt::KeyboardModifiers held, int delta) {
+        const QPointF at(roll()->viewport()->width() / 2.0, roll()->viewport()->height() / 2.0);
+        QWheelEvent turn(at, roll()->viewport()->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, held, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(roll()->viewport(), &turn);
+    }
+    QAction* command(const QString& name) {
+        for (QAction* action : window->findChild<QMenu*>("pianoRollMenu")->actions()) {
+            if (action->text().remove('&') == name) return action;
+        }
+        qFatal("no command %s", qPrintable(name));
+    }
+};
+
+QTEST_MAIN(PianoRollWindowTest)
+#include "piano_roll_window_test.moc"
