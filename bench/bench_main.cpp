@@ -78,6 +78,12 @@ void printGoals(const Collector& c) {
     ratioLine(c, "sondump report / cat, largest song", "process/sondump report", "process/cat", 2.0);
     ratioLine(c, "sondump events / cat, largest song", "process/sondump events", "process/cat", std::nullopt);
     ratioLine(c, "sondump bytes --json / cat, largest song", "process/sondump bytes --json", "process/cat", 2.5);
+    ratioLine(c, "sondump notes / cat, largest song", "process/sondump notes", "process/cat", 2.0);
+    if (const double* roll = c.seconds("window/piano roll of a slot (2000 events)")) {
+        const double ms = *roll * 1e3;
+        const double quarterFrame = 1e3 / 60 / 4;
+        line("window, piano roll of a 2000-event track, painted", &ms, "ms", &quarterFrame);
+    }
     for (const char* action : {"file click", "arrangement click", "slot click (2000 events)", "NoteOff switch", "next page"}) {
         const std::string a = action;
         ratioLine(c, "window / form, " + a, "window/" + a, "form/" + a, 2.0);

@@ -124,6 +124,7 @@ void registerProcesses() {
         {"cat", {"/bin/cat", largest}},
         {"sondump report", {SONDUMP_PATH, "report", largest}},
         {"sondump events", {SONDUMP_PATH, "events", largest, "17"}},
+        {"sondump notes", {SONDUMP_PATH, "notes", largest, "17"}},
         {"sondump bytes --json", {SONDUMP_PATH, "bytes", largest, "--page", "1000", "--json"}},
         {"minimal Qt program", {MINIMAL_QT_PATH}, true},
         {"sonview", {SONVIEW_PATH, "--no-settings", "--quit-when-shown"}, true},

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/qt/main_window.h"
+#include "app/qt/piano_roll_widget.h"
 #include "app/song_form.h"
 #include "bench_songs.h"
 #include "registry.h"
@@ -120,9 +121,29 @@ void act(benchmark::State& state, const Action& action, bool onWindow) {
     if (onWindow) state.counters["paint_ms"] = painting.count() / static_cast<double>(state.iterations());
 }
 
+// The piano roll of a slot's track laid out and painted; the slot is chosen on the form outside
+// the time, alternating between two tracks of 2,000 events.
+void drawRoll(benchmark::State& state) {
+    Viewer viewer(true);
+    viewer.form.slotList.setListIndex(0);
+    viewer.window->sync();
+    settle();
+    auto* roll = viewer.widget<qt::PianoRollWidget>("pianoRoll");
+    int k = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        viewer.form.slotList.setListIndex(k++ % 2);
+        state.ResumeTiming();
+        roll->refreshContent();
+        roll->viewport()->repaint();
+    }
+    state.counters["notes"] = static_cast<double>(roll->scene().notes.size());
+}
+
 }  // namespace
 
 void registerWindow() {
+    benchmark::RegisterBenchmark("window/piano roll of a slot (2000 events)", drawRoll)->Unit(benchmark::kMicrosecond);
     for (const Action& action : actions) {
         const std::string name = action.name;
         benchmark::RegisterBenchmark(("form/" + name).c_str(), act, action, false)->Unit(benchmark::kMicrosecond);
