@@ -23,8 +23,9 @@ struct Folder {
         path = pattern;
         song = path + "/FUZZ \x1b[2J\xff.SON";
         midi = path + "/out.mid";
+        svg = path + "/out.svg";
     }
-    std::string path, song, midi;
+    std::string path, song, midi, svg;
 };
 
 void run(const std::vector<std::string>& args, bool terminal) {
@@ -62,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {{"bytes", s, "--start", last}, true},
         {{"midi", s, "17", "-o", folder.midi, "--tempo", "97.5"}, false},
         {{"midi", s, "--entry", "1", "-o", folder.midi}, false},
+        {{"notes", s, "17"}, false},
+        {{"notes", s, "--entry", "1", "--json"}, false},
+        {{"roll", s, "--entry", "1", "-o", folder.svg}, false},
         {{"where", s, "1"}, false},
         {{"where", s, last}, false},
         {{"fields", s}, false},

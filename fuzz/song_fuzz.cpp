@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes as a song file through everything a user can do with it: the load, the
-// pattern view of every arrangement row, the event list of every slot's track with NoteOff rows
-// shown and hidden, and the byte map at its start and on every page. One form lives across all
+// pattern view and piano roll of every arrangement row, the event list and roll of every slot's
+// track with NoteOff rows shown and hidden, and the byte map at its start and on every page. One form lives across all
 // inputs, as it does across the loads of a run.
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include "app/song_form.h"
 #include "song_writer/song_writer.h"
 #include "views/byte_map.h"
+#include "views/piano_roll.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ struct Session {
 // switch, so each track is listed once each way, and one click per pattern runs the handler.
 void listEverySlotsTrack(son::SongForm& form, std::set<int>& listed) {
     form.slotList.setListIndex(0);
+    (void)son::roll::layOutRoll(form.pianoRoll.content(), form.noteNames, {});
     for (int s = 1; s <= 16; ++s) {
         const int track = form.song()->trackOfSlot(s);
         if (!listed.insert(track).second) continue;
@@ -60,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<int> listed;
     for (int k = 0; k < form.arrangementList.listCount(); ++k) {
         form.arrangementList.setListIndex(k);
+        (void)son::roll::layOutRoll(form.pianoRoll.content(), form.noteNames, {});
         listEverySlotsTrack(form, listed);
     }
     form.onNoteOffClicked();
