@@ -203,26 +203,29 @@ private Q_SLOTS:
         const QString file = QString::fromStdString(folder->path() + "/settings.ini");
         QRect moved;
         {
-            QSettings settings(file, QSettings::IniFormat);
-            SongForm firstForm;
-            qt::MainWindow first(firstForm);
-            first.useSettings(&settings);
-            first.formLoad();
-            first.show();
-            first.resize(1400, 900);
-            QTRY_COMPARE(first.findChild<QWidget*>("designArea")->width(), 1400);
-            drag(first.findChild<QWidget*>("chooserSplitter"), QPoint(50, 0));
-            drag(first.findChild<QWidget*>("panesSplitter"), QPoint(0, 40));
-            moved = first.findChild<QWidget*>("byteMap")->geometry();
+            Remembering first(file);
+            first.window.resize(1400, 900);
+            QTRY_COMPARE(first.window.findChild<QWidget*>("designArea")->width(), 1400);
+            drag(first.window.findChild<QWidget*>("chooserSplitter"), QPoint(50, 0));
+            drag(first.window.findChild<QWidget*>("panesSplitter"), QPoint(0, 40));
+            moved = first.window.findChild<QWidget*>("byteMap")->geometry();
         }
-        QSettings settings(file, QSettings::IniFormat);
-        SongForm secondForm;
-        qt::MainWindow second(secondForm);
-        second.useSettings(&settings);
-        second.formLoad();
-        second.show();
-        QTRY_COMPARE(second.findChild<QWidget*>("byteMap")->geometry(), moved);
+        Remembering second(file);
+        QTRY_COMPARE(second.window.findChild<QWidget*>("byteMap")->geometry(), moved);
     }
+
+private:
+    // A window started and shown with its settings in a file.
+    struct Remembering {
+        explicit Remembering(const QString& file) : settings(file, QSettings::IniFormat), window(form) {
+            window.useSettings(&settings);
+            window.formLoad();
+            window.show();
+        }
+        QSettings settings;
+        SongForm form;
+        qt::MainWindow window;
+    };
 };
 
 QTEST_MAIN(SplittersTest)
