@@ -24,11 +24,6 @@ constexpr std::uint8_t tempoMeta = 0x51;
 // The characters of an event-list row before the event itself: its position.
 constexpr std::size_t positionWidth = 12;
 
-struct TimedMessage {
-    std::int32_t ticks;
-    Bytes message;
-};
-
 struct Chunk {
     std::string name;
     std::vector<TimedMessage> events;
@@ -154,17 +149,40 @@ std::vector<TimedMessage> conductor(const SongTables& t, const std::string& sequ
     return events;
 }
 
-MidiFile fileOf(const SongTables& t, const std::string& sequenceName, std::vector<Chunk> chunks, ExportReport report,
-                std::optional<Tempo> tempo) {
+// What an export holds before it is written: its chunks, what it counted, and its sequence name.
+struct Export {
+    std::string sequenceName;
+    std::vector<Chunk> chunks;
+    ExportReport report;
+};
+
+Export trackExport(const SongTables& t, const NoteNames& names, int track) {
+    Export out;
+    out.chunks.push_back(chunkOf(t, names, track, unpadded(t.trackName[track]), out.report));
+    return out;
+}
+
+Export patternExport(const SongTables& t, const NoteNames& names, int entry) {
+    Export out{unpadded(t.patternName[patternOf(t, entry)]), {}, {}};
+    for (int s = 1; s <= layout::slotsPerPattern; ++s) {
+        const int track = trackOfSlot(t, entry, s);
+        Chunk chunk = chunkOf(t, names, track, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[track]), out.report);
+        if (!chunk.events.empty()) out.chunks.push_back(std::move(chunk));
+    }
+    return out;
+}
+
+MidiFile fileOf(const SongTables& t, Export out, std::optional<Tempo> tempo) {
+    std::vector<Chunk>& chunks = out.chunks;
     const std::int32_t origin = originOf(chunks);
-    report.trackChunks = static_cast<int>(chunks.size());
-    report.originBar = musicalPos(origin).bar;
-    MidiFile file{{'M', 'T', 'h', 'd'}, report};
+    out.report.trackChunks = static_cast<int>(chunks.size());
+    out.report.originBar = musicalPos(origin).bar;
+    MidiFile file{{'M', 'T', 'h', 'd'}, out.report};
     appendBigEndian(file.bytes, 6, 4);
     appendBigEndian(file.bytes, 1, 2);  // several tracks played together
     appendBigEndian(file.bytes, static_cast<std::uint32_t>(chunks.size() + 1), 2);
     appendBigEndian(file.bytes, ticksPerQuarter, 2);
-    const Bytes first = chunkBytes(conductor(t, sequenceName, origin, tempo, chunks, file.report), origin);
+    const Bytes first = chunkBytes(conductor(t, out.sequenceName, origin, tempo, chunks, file.report), origin);
     file.bytes.insert(file.bytes.end(), first.begin(), first.end());
     for (Chunk& chunk : chunks) {
         chunk.events.insert(chunk.events.begin(), {origin, meta(trackNameMeta, chunk.name)});
@@ -172,6 +190,37 @@ MidiFile fileOf(const SongTables& t, const std::string& sequenceName, std::vecto
         file.bytes.insert(file.bytes.end(), bytes.begin(), bytes.end());
     }
     return file;
+}
+
+bool isChannelStatus(std::uint8_t status) { return status >= 0x80 && status < 0xF0; }
+
+// The channel messages of every chunk in time order, and the tempo map from the same rule as the
+// file's conductor: the tempo asked for, else the song's, else the standard's 120.
+Performance performanceOf(Export out, std::optional<Tempo> tempo) {
+    Performance played;
+    played.origin = originOf(out.chunks);
+    played.report = out.report;
+    played.report.trackChunks = static_cast<int>(out.chunks.size());
+    played.report.originBar = musicalPos(played.origin).bar;
+    for (const Chunk& chunk : out.chunks) {
+        for (const TimedMessage& event : chunk.events) {
+            if (!event.message.empty() && isChannelStatus(event.message.front())) {
+                played.messages.push_back({event.ticks - played.origin, event.message});
+            }
+        }
+        for (const TimedMessage& change : chunk.tempos) {
+            if (tempo) break;
+            const Bytes& m = change.message;
+            played.tempos.push_back({change.ticks - played.origin, static_cast<std::uint32_t>(m[3] << 16 | m[4] << 8 | m[5])});
+            ++played.report.songTempos;
+        }
+    }
+    const auto byTime = [](const auto& a, const auto& b) { return a.ticks < b.ticks; };
+    std::stable_sort(played.messages.begin(), played.messages.end(), byTime);
+    std::stable_sort(played.tempos.begin(), played.tempos.end(), byTime);
+    if (tempo) played.tempos.push_back({0, tempo->quarterMicroseconds()});
+    if (played.tempos.empty() || played.tempos.front().ticks > 0) played.tempos.insert(played.tempos.begin(), {0, standardQuarter});
+    return played;
 }
 
 }  // namespace
@@ -198,20 +247,42 @@ std::optional<Tempo> Tempo::ofBpm(double bpm) {
 }
 
 MidiFile exportTrack(const SongTables& t, const NoteNames& names, int track, std::optional<Tempo> tempo) {
-    ExportReport report;
-    std::vector<Chunk> chunks{chunkOf(t, names, track, unpadded(t.trackName[track]), report)};
-    return fileOf(t, {}, std::move(chunks), report, tempo);
+    return fileOf(t, trackExport(t, names, track), tempo);
 }
 
 MidiFile exportPattern(const SongTables& t, const NoteNames& names, int entry, std::optional<Tempo> tempo) {
-    ExportReport report;
-    std::vector<Chunk> chunks;
-    for (int s = 1; s <= layout::slotsPerPattern; ++s) {
-        const int track = trackOfSlot(t, entry, s);
-        Chunk chunk = chunkOf(t, names, track, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[track]), report);
-        if (!chunk.events.empty()) chunks.push_back(std::move(chunk));
+    return fileOf(t, patternExport(t, names, entry), tempo);
+}
+
+Performance performTrack(const SongTables& t, const NoteNames& names, int track, std::optional<Tempo> tempo) {
+    return performanceOf(trackExport(t, names, track), tempo);
+}
+
+Performance performPattern(const SongTables& t, const NoteNames& names, int entry, std::optional<Tempo> tempo) {
+    return performanceOf(patternExport(t, names, entry), tempo);
+}
+
+double Performance::secondsAt(std::int32_t ticks) const {
+    double seconds = 0;
+    for (std::size_t k = 0; k < tempos.size(); ++k) {
+        const std::int32_t from = tempos[k].ticks;
+        if (from >= ticks) break;
+        const std::int32_t to = k + 1 < tempos.size() ? std::min(ticks, tempos[k + 1].ticks) : ticks;
+        seconds += static_cast<double>(to - from) * tempos[k].quarterMicroseconds / 1e6 / ticksPerQuarter;
     }
-    return fileOf(t, unpadded(t.patternName[patternOf(t, entry)]), std::move(chunks), report, tempo);
+    return seconds;
+}
+
+std::int32_t Performance::ticksAt(double seconds) const {
+    double elapsed = 0;
+    for (std::size_t k = 0; k < tempos.size(); ++k) {
+        const double perTick = tempos[k].quarterMicroseconds / 1e6 / ticksPerQuarter;
+        const bool last = k + 1 == tempos.size();
+        const double span = last ? 0 : (tempos[k + 1].ticks - tempos[k].ticks) * perTick;
+        if (last || elapsed + span > seconds) return tempos[k].ticks + static_cast<std::int32_t>((seconds - elapsed) / perTick);
+        elapsed += span;
+    }
+    return 0;
 }
 
 std::string reportText(const ExportReport& r) {

@@ -180,6 +180,39 @@ TEST_F(MidiExportTest, TheSongsTempoEventSetsTheTempoUnlessOneIsAsked) {
     EXPECT_EQ(asked.report.songTempos, 0);
 }
 
+// A player takes what the file holds: the channel messages of every chunk in time order, and the
+// tempo the conductor would set, from time 0.
+TEST_F(MidiExportTest, APerformanceHoldsTheFilesChannelMessagesAndTempos) {
+    const midi::Performance played = midi::performPattern(viewer.tables(), viewer.form.noteNames, 1);
+    EXPECT_EQ(played.origin, tickOf(0));
+    std::vector<std::pair<std::int32_t, std::uint8_t>> statuses;
+    for (const midi::TimedMessage& m : played.messages) statuses.emplace_back(m.ticks, m.message.front());
+    const std::vector<std::pair<std::int32_t, std::uint8_t>> want{{0, 0x91},   {192, 0x81}, {768, 0x92},
+                                                                   {960, 0x91}, {960, 0x82}, {1152, 0x81}};
+    EXPECT_EQ(statuses, want);
+    ASSERT_EQ(played.tempos.size(), 2U);
+    EXPECT_EQ(played.tempos[0].ticks, 0);
+    EXPECT_EQ(played.tempos[0].quarterMicroseconds, midi::standardQuarter);
+    EXPECT_EQ(played.tempos[1].ticks, 768);
+    EXPECT_EQ(played.tempos[1].quarterMicroseconds, 500000U);
+    EXPECT_EQ(played.report.songTempos, 1);
+
+    const midi::Performance asked = midi::performPattern(viewer.tables(), viewer.form.noteNames, 1, midi::Tempo::ofBpm(60.0));
+    ASSERT_EQ(asked.tempos.size(), 1U);
+    EXPECT_EQ(asked.secondsAt(192), 1.0);
+}
+
+// Time follows the tempo changes both ways.
+TEST(MidiPerformance, SecondsAndTicksFollowTheTempo) {
+    midi::Performance played;
+    played.tempos = {{0, 500000}, {384, 1000000}};
+    EXPECT_EQ(played.secondsAt(192), 0.5);
+    EXPECT_EQ(played.secondsAt(576), 2.0);
+    EXPECT_EQ(played.ticksAt(0.5), 192);
+    EXPECT_EQ(played.ticksAt(1.5), 480);
+    EXPECT_EQ(played.ticksAt(2.0), 576);
+}
+
 TEST_F(MidiExportTest, ASongStartingAtBar1HasNoMarkerAndATempoWhenAsked) {
     const midi::MidiFile file = midi::exportTrack(viewer.tables(), viewer.form.noteNames, 18, midi::Tempo::ofBpm(90.0));
     const auto rows = readBack(exportTo("keys.mid", file));

@@ -70,6 +70,28 @@ struct MidiFile {
     ExportReport report;
 };
 
+// What an export plays, for a player: the channel messages of every chunk merged in time order
+// and the tempo changes (the first at time 0), times in ticks from the export's time 0.
+struct TimedMessage {
+    std::int32_t ticks = 0;
+    std::vector<std::uint8_t> message;
+};
+struct TempoChange {
+    std::int32_t ticks = 0;
+    std::uint32_t quarterMicroseconds = 0;
+};
+// The standard's tempo where nothing sets one: 120 beats a minute.
+inline constexpr std::uint32_t standardQuarter = 500'000;
+struct Performance {
+    std::vector<TimedMessage> messages;
+    std::vector<TempoChange> tempos;
+    std::int32_t origin = 0;  // the song's tick at time 0
+    ExportReport report;
+    // Seconds from time 0 to a tick, and the tick at a time, by the tempo changes.
+    [[nodiscard]] double secondsAt(std::int32_t ticks) const;
+    [[nodiscard]] std::int32_t ticksAt(double seconds) const;
+};
+
 // Track index 0..200 of the loaded song, as its event list lists it.
 [[nodiscard]] MidiFile exportTrack(const SongTables& tables, const NoteNames& names, int track,
                                    std::optional<Tempo> tempo = std::nullopt);
@@ -77,6 +99,12 @@ struct MidiFile {
 // The pattern of arrangement entry 0..99: one chunk for each slot 1..16 whose track has events.
 [[nodiscard]] MidiFile exportPattern(const SongTables& tables, const NoteNames& names, int entry,
                                      std::optional<Tempo> tempo = std::nullopt);
+
+// The same tracks and pattern as a player takes them.
+[[nodiscard]] Performance performTrack(const SongTables& tables, const NoteNames& names, int track,
+                                       std::optional<Tempo> tempo = std::nullopt);
+[[nodiscard]] Performance performPattern(const SongTables& tables, const NoteNames& names, int entry,
+                                         std::optional<Tempo> tempo = std::nullopt);
 
 // The report in a line, for stderr and the status bar.
 [[nodiscard]] std::string reportText(const ExportReport& report);
