@@ -3,7 +3,7 @@ _sondump() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="report channels arrangement pattern events bytes midi notes roll where fields scan"
+    local commands="report channels arrangement pattern events bytes midi notes roll render where fields scan"
     local command="" word
     for word in "${words[@]:1:cword-1}"; do
         case " $commands " in *" $word "*) command=$word; break ;; esac
@@ -17,9 +17,14 @@ _sondump() {
         --color) COMPREPLY=($(compgen -W "auto always never" -- "$cur")); return ;;
         --text) COMPREPLY=($(compgen -W "auto utf8 raw" -- "$cur")); return ;;
         -o|--output)
-            if [[ $command == roll ]]; then _filedir '@(svg|SVG)'; else _filedir '@(mid|MID)'; fi
+            case $command in
+                roll) _filedir '@(svg|SVG)' ;;
+                render) _filedir '@(wav|WAV)' ;;
+                *) _filedir '@(mid|MID)' ;;
+            esac
             return ;;
-        --start|--page|--entry|--tempo|--beat-width|--key-height) return ;;
+        --soundfont) _filedir '@(sf2|SF2)'; return ;;
+        --start|--page|--entry|--tempo|--beat-width|--key-height|--rate) return ;;
     esac
     if [[ $cur == -* ]]; then
         local options="-h --help"
@@ -33,6 +38,7 @@ _sondump() {
             midi) options+=" --entry -o --output --tempo" ;;
             notes) options+=" --entry --json" ;;
             roll) options+=" --entry -o --output --beat-width --key-height" ;;
+            render) options+=" --entry -o --output --soundfont --tempo --rate" ;;
             fields) options+=" --json" ;;
             scan) options+=" --json" ;;
         esac

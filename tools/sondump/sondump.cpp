@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -25,6 +26,7 @@
 #include "sondump/map_colours.h"
 #include "sondump/music_output.h"
 #include "sondump/scan.h"
+#include "sound/synth.h"
 #include "views/byte_map.h"
 #include "views/event_list.h"
 #include "views/field_text.h"
@@ -56,6 +58,8 @@ struct Words {
     std::string position;
     std::string beatWidth = "24";
     std::string keyHeight = "8";
+    std::optional<std::string> soundFont;
+    std::string rate = "44100";
 };
 
 enum class TextMode { raw, utf8 };
@@ -78,12 +82,16 @@ struct Request {
     std::optional<midi::Tempo> tempo;
     std::int64_t position = 0;
     roll::Zoom zoom;
+    std::optional<std::string> soundFont;
+    int rate = sound::defaultRate;
 };
 
 constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
 // The bounds of a Set Tempo event, the lower one rounded up so that the number shown is taken.
 constexpr const char* tempoRange = "3.5763 to 60000000 beats a minute";
 constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t minimumRate = 8'000;
+constexpr std::int64_t maximumRate = 192'000;
 
 // The subcommands that write the song's own text.
 bool writesSongText(const std::string& command) {
@@ -140,6 +148,12 @@ void buildCommandLine(CLI::App& app, Words& w) {
     roll->add_option("-o,--output", w.output, "the SVG file to write, or - for stdout")->required();
     roll->add_option("--beat-width", w.beatWidth, "the width of a beat in pixels (2 to 400; 24)")->option_text("PX");
     roll->add_option("--key-height", w.keyHeight, "the height of a key's row in pixels (3 to 40; 8)")->option_text("PX");
+    CLI::App* render = trackOrEntry(withFile("render", "a track or a pattern played as a WAV file"));
+    render->add_option("-o,--output", w.output, "the WAV file to write, or - for stdout")->required();
+    render->add_option("--soundfont", w.soundFont, "the SoundFont to play with (else the system's General MIDI one)")
+        ->option_text("FILE");
+    render->add_option("--tempo", w.tempo, "a tempo in beats a minute for the whole (3.5763 to 60000000)")->option_text("BPM");
+    render->add_option("--rate", w.rate, "samples a second (8000 to 192000; 44100)")->option_text("HZ");
     withFile("where", "the field that holds a position of the file")
         ->add_option("POS", w.position, "the position, from 1 (12345), or the offset, from 0 (0x3038)")
         ->required();
@@ -195,7 +209,7 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
         take(oneOf("--color", w.colour, {"auto", "always", "never"}), when, error);
         rq.colour = when == "always" ? ColourWhen::always : when == "never" ? ColourWhen::never : ColourWhen::automatic;
     }
-    if (command == "midi" || command == "notes" || command == "roll") {
+    if (command == "midi" || command == "notes" || command == "roll" || command == "render") {
         if (w.oneTrack.has_value() == w.oneEntry.has_value()) return ArgumentError{command + " takes one of TRACK and --entry"};
         if (w.oneTrack) take(wholeNumber("TRACK", *w.oneTrack, 0, layout::maxTrackIndex), rq.track, error);
         if (w.oneEntry) {
@@ -211,7 +225,15 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
         take(realNumber("--key-height", w.keyHeight, roll::smallest.keyHeight, roll::largest.keyHeight, "3 to 40 pixels"),
              rq.zoom.keyHeight, error);
     }
-    if (command == "midi") {
+    if (command == "render") {
+        if (w.output.empty()) return ArgumentError{"-o is empty: name the WAV file to write, or - for stdout"};
+        if (w.soundFont && w.soundFont->empty()) return ArgumentError{"--soundfont is empty: name a SoundFont file"};
+        rq.soundFont = w.soundFont;
+        std::int64_t rate = 0;
+        take(wholeNumber("--rate", w.rate, minimumRate, maximumRate), rate, error);
+        rq.rate = static_cast<int>(rate);
+    }
+    if (command == "midi" || command == "render") {
         if (w.output.empty()) return ArgumentError{"-o is empty: name the MIDI file to write, or - for stdout"};
         if (w.tempo) {
             double bpm = 0;
@@ -325,6 +347,53 @@ int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::o
     return done;
 }
 
+// sondump render: a track or a pattern played through the synthesizer into a WAV file, faster
+// than real time, with a progress line where stderr is a terminal.
+int writeRender(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
+    if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
+    if (rq.output == "-" && terminal.stdoutIsTerminal) {
+        err << "sondump: a WAV file is not written to a terminal; name a file with -o, or redirect stdout\n";
+        return usage;
+    }
+    auto font = sound::findSoundFont(rq.soundFont);
+    if (auto* missing = std::get_if<sound::SoundError>(&font)) {
+        err << "sondump: " << missing->message << '\n';
+        return failed;
+    }
+    auto loaded = sound::Synth::load(std::get<std::string>(font), rq.rate);
+    if (auto* broken = std::get_if<sound::SoundError>(&loaded)) {
+        err << "sondump: " << broken->message << '\n';
+        return failed;
+    }
+    sound::Synth& synth = *std::get<std::unique_ptr<sound::Synth>>(loaded);
+    const NoteNames names = builtNoteNames();
+    const midi::Performance performance = rq.oneEntry ? midi::performPattern(song.tables(), names, *rq.oneEntry, rq.tempo)
+                                                      : midi::performTrack(song.tables(), names, static_cast<int>(rq.track), rq.tempo);
+    int shown = -1;
+    const auto progress = [&](double done) {
+        const int percent = static_cast<int>(done * 100);
+        if (!terminal.stderrIsTerminal || percent == shown) return;
+        shown = percent;
+        err << "\rsondump: rendering " << percent << '%' << std::flush;
+    };
+    const std::vector<std::int16_t> frames = sound::render(synth, performance, progress);
+    if (terminal.stderrIsTerminal) err << '\n';
+    const std::vector<std::uint8_t> wav = sound::wavFile(frames, rq.rate);
+    if (rq.output == "-") {
+        out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+        if (!out.flush()) return failed;
+    } else if (auto refusal = saveFile(rq.output, wav, rq.file)) {
+        err << "sondump: " << refusal->message() << '\n';
+        return failed;
+    }
+    const double seconds = static_cast<double>(frames.size() / sound::channels) / rq.rate;
+    char length[32];
+    std::snprintf(length, sizeof length, "%.2f", seconds);
+    err << "sondump: wrote " << length << " seconds of sound at " << rq.rate << " Hz from " << performance.messages.size()
+        << " channel messages\n";
+    return done;
+}
+
 // sondump midi: a track or a pattern as a MIDI file at the output path, or on stdout ("-")
 // where that is no terminal. What the export wrote goes to err once it is written.
 int writeMidi(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
@@ -373,6 +442,7 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
     if (command == "midi") return writeMidi(song, rq, terminal, out, err);
     if (command == "notes") return writeNotes(song, rq, out, err);
     if (command == "roll") return writeRoll(song, rq, out, err);
+    if (command == "render") return writeRender(song, rq, terminal, out, err);
     if (command == "bytes") return writeBytes(song, rq, terminal, out, err);
     if (command == "pattern") {
         if (rq.entry >= arrangementRows(song)) return notARow(err, "ENTRY", rq.entry, song);

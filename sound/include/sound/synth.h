@@ -1,0 +1,89 @@
+// Sound from a performance (what the MIDI export would write): a FluidSynth synthesizer with a
+// General MIDI SoundFont, fed the export's channel messages in time by FluidSynth's sequencer,
+// which runs on the synthesizer's own sample clock. The same schedule renders a file faster than
+// real time and plays through the desktop's sound server. This is the one place that links
+// FluidSynth.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "midi/midi_export.h"
+
+namespace son::sound {
+
+// Why a sound could not be made, as a sentence for the user.
+struct SoundError {
+    std::string message;
+};
+
+// The SoundFont to play with: the one asked for (which must be there), else the system's default
+// General MIDI SoundFont; else an error naming the Debian packages that provide one.
+[[nodiscard]] std::variant<std::string, SoundError> findSoundFont(const std::optional<std::string>& asked);
+
+inline constexpr int defaultRate = 44'100;
+inline constexpr int channels = 2;
+// How long the sound may ring on after the last event before the render ends regardless.
+inline constexpr double longestRelease = 5.0;
+
+// A synthesizer with its SoundFont loaded, at a sample rate.
+class Synth {
+public:
+    ~Synth();
+    Synth(const Synth&) = delete;
+    Synth& operator=(const Synth&) = delete;
+
+    [[nodiscard]] static std::variant<std::unique_ptr<Synth>, SoundError> load(const std::string& soundFont,
+                                                                                int rate = defaultRate);
+    [[nodiscard]] int rate() const { return rate_; }
+    // The next frames of sound, interleaved 16-bit stereo, as the sequencer's events make them.
+    void write(std::int16_t* frames, int count);
+
+private:
+    friend class Schedule;
+    friend class Player;
+    Synth() = default;
+
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+    int rate_ = defaultRate;
+};
+
+// A performance's messages queued on a synthesizer's sequencer from its time 0: all notes off
+// and the synthesizer reset first.
+class Schedule {
+public:
+    Schedule(Synth& synth, const midi::Performance& performance);
+    ~Schedule();
+    Schedule(const Schedule&) = delete;
+    Schedule& operator=(const Schedule&) = delete;
+
+    // Seconds since the schedule's time 0, as the synthesizer has played them.
+    [[nodiscard]] double elapsed() const;
+    // Where the music ends: the last message's time.
+    [[nodiscard]] double musicEnd() const { return musicEnd_; }
+    // Whether the music is over and every voice has died away (or rung for the longest release).
+    [[nodiscard]] bool finished() const;
+
+private:
+    Synth& synth_;
+    struct Sequencer;
+    std::unique_ptr<Sequencer> sequencer_;
+    unsigned startMs_ = 0;
+    double musicEnd_ = 0;
+};
+
+// Renders a performance whole, as interleaved 16-bit stereo frames: the music and its release.
+// progress is told the share done, from 0 to 1, now and then.
+[[nodiscard]] std::vector<std::int16_t> render(Synth& synth, const midi::Performance& performance,
+                                               const std::function<void(double)>& progress = {});
+
+// A RIFF WAVE file of such frames.
+[[nodiscard]] std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& frames, int rate);
+
+}  // namespace son::sound

@@ -1,0 +1,219 @@
+#include "sound/synth.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+
+#include "song/name_text.h"
+
+namespace son::sound {
+namespace {
+
+// Where Debian's default General MIDI SoundFont lives, whichever package provides it.
+constexpr const char* debianDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+constexpr int renderBlock = 512;
+constexpr double gain = 1.0;
+
+// FluidSynth says what went wrong through its log: nothing of it is printed, and its last error
+// is kept for the sentence the user reads.
+std::mutex loggedMutex;
+std::string lastLogged;
+
+void keepError(int level, const char* message, void*) {
+    if (level > FLUID_ERR) return;
+    const std::lock_guard lock(loggedMutex);
+    lastLogged = message;
+}
+
+void quietLog() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
+            fluid_set_log_function(level, level <= FLUID_ERR ? keepError : nullptr, nullptr);
+        }
+    });
+}
+
+std::string takeLogged() {
+    const std::lock_guard lock(loggedMutex);
+    std::string message = lastLogged.empty() ? std::string("no reason given") : lastLogged;
+    lastLogged.clear();
+    return message;
+}
+
+bool isFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// The default SoundFont FluidSynth was built to use, where it names one that is there.
+std::optional<std::string> builtInDefault() {
+    fluid_settings_t* settings = new_fluid_settings();
+    char* named = nullptr;
+    std::optional<std::string> found;
+    if (settings != nullptr && fluid_settings_getstr_default(settings, "synth.default-soundfont", &named) == FLUID_OK &&
+        named != nullptr && isFile(named)) {
+        found = named;
+    }
+    if (settings != nullptr) delete_fluid_settings(settings);
+    return found;
+}
+
+// One channel message on an event: what its status says, on its channel.
+bool setMessage(fluid_event_t* event, const std::vector<std::uint8_t>& m) {
+    const int channel = m[0] & 0x0F;
+    const int d1 = m.size() > 1 ? m[1] : 0;
+    const int d2 = m.size() > 2 ? m[2] : 0;
+    switch (m[0] >> 4) {
+        case 0x8: fluid_event_noteoff(event, channel, static_cast<short>(d1)); return true;
+        case 0x9: fluid_event_noteon(event, channel, static_cast<short>(d1), static_cast<short>(d2)); return true;
+        case 0xA: fluid_event_key_pressure(event, channel, static_cast<short>(d1), d2); return true;
+        case 0xB: fluid_event_control_change(event, channel, static_cast<short>(d1), static_cast<short>(d2)); return true;
+        case 0xC: fluid_event_program_change(event, channel, d1); return true;
+        case 0xD: fluid_event_channel_pressure(event, channel, d1); return true;
+        case 0xE: fluid_event_pitch_bend(event, channel, d1 | d2 << 7); return true;
+        default: return false;
+    }
+}
+
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(v >> 8 & 0xFF));
+}
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+void putTag(std::vector<std::uint8_t>& out, const char (&tag)[5]) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(tag[k]));
+}
+
+}  // namespace
+
+std::variant<std::string, SoundError> findSoundFont(const std::optional<std::string>& asked) {
+    if (asked) {
+        if (isFile(*asked)) return *asked;
+        return SoundError{quotedName(*asked) + " is no SoundFont file"};
+    }
+    if (std::optional<std::string> built = builtInDefault()) return *built;
+    if (isFile(debianDefaultSoundFont)) return std::string(debianDefaultSoundFont);
+    return SoundError{"no General MIDI SoundFont is installed: install timgm6mb-soundfont (small) or fluid-soundfont-gm, "
+                      "or name a SoundFont file"};
+}
+
+struct Synth::Parts {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    ~Parts() {
+        if (synth != nullptr) delete_fluid_synth(synth);
+        if (settings != nullptr) delete_fluid_settings(settings);
+    }
+};
+
+Synth::~Synth() = default;
+
+void Synth::write(std::int16_t* frames, int count) {
+    fluid_synth_write_s16(parts_->synth, count, frames, 0, channels, frames, 1, channels);
+}
+
+std::variant<std::unique_ptr<Synth>, SoundError> Synth::load(const std::string& soundFont, int rate) {
+    quietLog();
+    std::unique_ptr<Synth> made(new Synth);
+    made->rate_ = rate;
+    made->parts_ = std::make_unique<Parts>();
+    Parts& parts = *made->parts_;
+    parts.settings = new_fluid_settings();
+    if (parts.settings == nullptr) return SoundError{"the synthesizer could not start: " + takeLogged()};
+    fluid_settings_setnum(parts.settings, "synth.sample-rate", rate);
+    // FluidSynth's own gain (0.2) leaves a General MIDI song some 40 dB below full scale.
+    fluid_settings_setnum(parts.settings, "synth.gain", gain);
+    parts.synth = new_fluid_synth(parts.settings);
+    if (parts.synth == nullptr) return SoundError{"the synthesizer could not start: " + takeLogged()};
+    if (fluid_synth_sfload(parts.synth, soundFont.c_str(), 1) == FLUID_FAILED) {
+        return SoundError{quotedName(soundFont) + " could not be loaded as a SoundFont: " + takeLogged()};
+    }
+    return made;
+}
+
+struct Schedule::Sequencer {
+    fluid_sequencer_t* sequencer = nullptr;
+    ~Sequencer() {
+        if (sequencer != nullptr) delete_fluid_sequencer(sequencer);
+    }
+};
+
+Schedule::Schedule(Synth& synth, const midi::Performance& performance)
+    : synth_(synth), sequencer_(std::make_unique<Sequencer>()) {
+    fluid_synth_t* s = synth.parts_->synth;
+    fluid_synth_system_reset(s);
+    // Time runs with the synthesizer's samples, not the wall clock: a render runs as fast as it
+    // can, and a playback keeps step with the sound card.
+    sequencer_->sequencer = new_fluid_sequencer2(0);
+    fluid_sequencer_t* sequencer = sequencer_->sequencer;
+    const fluid_seq_id_t destination = fluid_sequencer_register_fluidsynth(sequencer, s);
+    startMs_ = fluid_sequencer_get_tick(sequencer);
+    fluid_event_t* event = new_fluid_event();
+    fluid_event_set_source(event, -1);
+    fluid_event_set_dest(event, destination);
+    for (const midi::TimedMessage& timed : performance.messages) {
+        if (timed.message.empty() || !setMessage(event, timed.message)) continue;
+        const double at = performance.secondsAt(timed.ticks);
+        fluid_sequencer_send_at(sequencer, event, startMs_ + static_cast<unsigned>(std::lround(at * 1000)), 1);
+        musicEnd_ = std::max(musicEnd_, at);
+    }
+    delete_fluid_event(event);
+}
+
+Schedule::~Schedule() {
+    sequencer_.reset();
+    fluid_synth_all_sounds_off(synth_.parts_->synth, -1);
+}
+
+double Schedule::elapsed() const { return (fluid_sequencer_get_tick(sequencer_->sequencer) - startMs_) / 1000.0; }
+
+bool Schedule::finished() const {
+    const double now = elapsed();
+    if (now <= musicEnd_) return false;
+    return fluid_synth_get_active_voice_count(synth_.parts_->synth) == 0 || now > musicEnd_ + longestRelease;
+}
+
+std::vector<std::int16_t> render(Synth& synth, const midi::Performance& performance, const std::function<void(double)>& progress) {
+    const Schedule schedule(synth, performance);
+    std::vector<std::int16_t> frames;
+    const double end = schedule.musicEnd();
+    const auto most = static_cast<std::size_t>((end + longestRelease + 1) * synth.rate()) * channels;
+    while (!schedule.finished() && frames.size() < most) {
+        const std::size_t at = frames.size();
+        frames.resize(at + renderBlock * channels);
+        synth.write(frames.data() + at, renderBlock);
+        if (progress && end > 0) progress(std::min(1.0, schedule.elapsed() / end));
+    }
+    if (progress) progress(1.0);
+    return frames;
+}
+
+std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& frames, int rate) {
+    const auto dataBytes = static_cast<std::uint32_t>(frames.size() * 2);
+    std::vector<std::uint8_t> out;
+    out.reserve(44 + dataBytes);
+    putTag(out, "RIFF");
+    put32(out, 36 + dataBytes);
+    putTag(out, "WAVE");
+    putTag(out, "fmt ");
+    put32(out, 16);
+    put16(out, 1);  // PCM
+    put16(out, channels);
+    put32(out, static_cast<std::uint32_t>(rate));
+    put32(out, static_cast<std::uint32_t>(rate * channels * 2));
+    put16(out, channels * 2);
+    put16(out, 16);
+    putTag(out, "data");
+    put32(out, dataBytes);
+    for (const std::int16_t sample : frames) put16(out, static_cast<std::uint16_t>(sample));
+    return out;
+}
+
+}  // namespace son::sound

@@ -1,0 +1,190 @@
+// sondump render with the small General MIDI SoundFont: the pitch, the place and the length of
+// the sound it writes, the tempo it follows, and what it says when it cannot.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+#include "sound/synth.h"
+#include "test_support/sondump_run.h"
+#include "test_support/song_fixture.h"
+
+namespace son {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace writer;
+using test::sondump;
+
+constexpr int flute = 73;  // a General MIDI program with a strong fundamental
+
+// A WAV file's samples, the channels mixed, as the file says they are.
+struct Sound {
+    int rate = 0;
+    int channels = 0;
+    int bits = 0;
+    std::vector<double> mono;
+    [[nodiscard]] double seconds() const { return static_cast<double>(mono.size()) / rate; }
+    // The root mean square of the samples from one time to another.
+    [[nodiscard]] double loudness(double from, double to) const {
+        const auto first = static_cast<std::size_t>(from * rate), last = std::min(mono.size(), static_cast<std::size_t>(to * rate));
+        double sum = 0;
+        for (std::size_t k = first; k < last; ++k) sum += mono[k] * mono[k];
+        return last > first ? std::sqrt(sum / static_cast<double>(last - first)) : 0;
+    }
+    // The frequency with the most energy from one time to another, found to half a hertz between
+    // two bounds by the Goertzel filter.
+    [[nodiscard]] double strongestFrequency(double from, double to, double low, double high) const {
+        const auto first = static_cast<std::size_t>(from * rate), last = static_cast<std::size_t>(to * rate);
+        double best = low, bestPower = -1;
+        for (double f = low; f <= high; f += 0.5) {
+            const double w = 2 * std::numbers::pi * f / rate;
+            const double c = 2 * std::cos(w);
+            double s1 = 0, s2 = 0;
+            for (std::size_t k = first; k < last; ++k) {
+                const double s0 = mono[k] + c * s1 - s2;
+                s2 = s1;
+                s1 = s0;
+            }
+            const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+            if (power > bestPower) {
+                bestPower = power;
+                best = f;
+            }
+        }
+        return best;
+    }
+};
+
+std::uint32_t little(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int k = bytes - 1; k >= 0; --k) v = v << 8 | b[at + static_cast<std::size_t>(k)];
+    return v;
+}
+
+Sound readWav(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> b{std::istreambuf_iterator<char>(in), {}};
+    Sound sound;
+    if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF") return sound;
+    sound.channels = static_cast<int>(little(b, 22, 2));
+    sound.rate = static_cast<int>(little(b, 24, 4));
+    sound.bits = static_cast<int>(little(b, 34, 2));
+    const std::size_t frames = little(b, 40, 4) / 4;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const auto left = static_cast<std::int16_t>(little(b, 44 + 4 * f, 2));
+        const auto right = static_cast<std::int16_t>(little(b, 46 + 4 * f, 2));
+        sound.mono.push_back((left + right) / 2.0);
+    }
+    return sound;
+}
+
+class SoundRenderTest : public testing::Test {
+protected:
+    // A4 (note 69) on a flute for one beat, from bar 1's second beat; at 120 beats a minute the
+    // note sounds from 0.5 to 1 second.
+    std::string songOf(std::vector<Event> before) {
+        Song song = test::smallSong();
+        std::vector<Event> events = std::move(before);
+        events.push_back(event(12, barOne, flute));
+        events.push_back(note(tickOf(1, 2), 69, 200));
+        events.push_back(noteOff(tickOf(1, 3), 69));
+        events.push_back(endMarker());
+        song.tracks = {LoadedTrack{trackHeader({.name = "A4"}), events}};
+        return folder.write("TONE.SON", write(song));
+    }
+    test::TempFolder folder;
+    const std::string track = std::to_string(layout::fixedTrackCount);
+    const std::string out = folder.path() + "/tone.wav";
+};
+
+TEST_F(SoundRenderTest, ANoteSoundsAtItsPitchWhereItIsAndRingsOut) {
+    const auto run = sondump({"render", songOf({}), track, "-o", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Sound sound = readWav(out);
+    EXPECT_EQ(sound.rate, 44100);
+    EXPECT_EQ(sound.channels, 2);
+    EXPECT_EQ(sound.bits, 16);
+    EXPECT_NEAR(sound.strongestFrequency(0.6, 0.95, 300, 600), 440.0, 440.0 * 0.02);
+    const double playing = sound.loudness(0.6, 0.95);
+    EXPECT_GT(playing, 100);
+    EXPECT_LT(sound.loudness(0, 0.45), playing / 100);                                 // silence before it
+    EXPECT_LT(sound.loudness(sound.seconds() - 0.05, sound.seconds()), playing / 100);  // and after its release
+    // The music (one second) and the release, no more than the longest release after it.
+    EXPECT_GT(sound.seconds(), 1.0);
+    EXPECT_LT(sound.seconds(), 1.0 + sound::longestRelease + 0.1);
+    EXPECT_NE(run.err.find("seconds of sound at 44100 Hz"), std::string::npos);
+}
+
+// The song's tempo event (60 beats a minute) moves the note to 1 to 2 seconds; --tempo overrides
+// it, and --rate sets the samples a second.
+TEST_F(SoundRenderTest, TheTempoEventSetsTheTimeUnlessOneIsAsked) {
+    const std::string song = songOf({pUser(barOne, 1, 120)});
+    ASSERT_EQ(sondump({"render", song, track, "-o", out}).status, 0);
+    const Sound slow = readWav(out);
+    const double playing = slow.loudness(1.1, 1.9);
+    EXPECT_GT(playing, 100);
+    EXPECT_LT(slow.loudness(0, 0.9), playing / 100);
+    EXPECT_GT(slow.seconds(), 2.0);
+
+    ASSERT_EQ(sondump({"render", song, track, "-o", out, "--tempo", "240", "--rate", "22050"}).status, 0);
+    const Sound fast = readWav(out);
+    EXPECT_EQ(fast.rate, 22050);
+    EXPECT_GT(fast.loudness(0.3, 0.45), 100);  // a beat is a quarter second: the note at 0.25 to 0.5
+    EXPECT_LT(fast.loudness(0, 0.2), fast.loudness(0.3, 0.45) / 100);
+}
+
+TEST_F(SoundRenderTest, AProgressLineOnATerminal) {
+    const auto run = sondump({"render", songOf({}), track, "-o", out}, {.stderrIsTerminal = true});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find("\rsondump: rendering 100%\n"), std::string::npos);
+    EXPECT_EQ(sondump({"render", songOf({}), track, "-o", out}).err.find('\r'), std::string::npos);
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> args;  // after FILE and TRACK, with OUT for the output
+    int status;
+    const char* says;
+};
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
+class SoundRenderRefusalTest : public SoundRenderTest, public testing::WithParamInterface<Refusal> {};
+
+// A SoundFont that is not there or is no SoundFont, and an output that cannot be written: a
+// message, and no file.
+TEST_P(SoundRenderRefusalTest, SaysWhyAndWritesNothing) {
+    const Refusal& c = GetParam();
+    const std::string song = songOf({});
+    (void)folder.write("NOT.sf2", {'n', 'o', 't'});
+    std::vector<std::string> args{"render", song, track};
+    for (std::string arg : c.args) {
+        if (arg == "OUT") arg = out;
+        if (arg == "NOTFONT") arg = folder.path() + "/NOT.sf2";
+        if (arg == "NOFOLDER") arg = folder.path() + "/no/such/folder/x.wav";
+        if (arg == "SONG") arg = song;
+        args.push_back(arg);
+    }
+    const auto size = fs::file_size(song);
+    const auto run = sondump(args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(fs::file_size(song), size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, SoundRenderRefusalTest,
+    testing::Values(Refusal{"MissingSoundFont", {"-o", "OUT", "--soundfont", "/no/such.sf2"}, 3, "/no/such.sf2 is no SoundFont file"},
+                    Refusal{"NotASoundFont", {"-o", "OUT", "--soundfont", "NOTFONT"}, 3, "could not be loaded as a SoundFont"},
+                    Refusal{"NoSuchFolder", {"-o", "NOFOLDER"}, 3, "x.wav"},
+                    Refusal{"TheSongItself", {"-o", "SONG"}, 3, "TONE.SON"},
+                    Refusal{"RateTooLow", {"-o", "OUT", "--rate", "100"}, 2, "--rate 100 is out of range: 8000 to 192000"}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace son
