@@ -386,6 +386,35 @@ std::string SongForm::noteReadout(int slot, int track, int event) const {
            eventRow(noteNames, decodeEvent(song_->tables(), track, event));
 }
 
+std::optional<SongForm::Playable> SongForm::playable() const {
+    const int entry = arrangementList.listIndex();
+    if (!song_ || entry < 0) return std::nullopt;
+    const SongTables& tables = song_->tables();
+    const int slot = slotList.listIndex() + 1;
+    if (slot >= 1) {
+        const int track = song_->trackOfSlot(slot);
+        if (!holdsTrack(tables, track)) return std::nullopt;
+        return Playable{midi::performTrack(tables, noteNames, track),
+                        "slot " + std::to_string(slot) + ", track " + std::to_string(track) + ": " + unpadded(tables.trackName[track])};
+    }
+    const int pattern = patternOf(tables, entry);
+    return Playable{midi::performPattern(tables, noteNames, entry),
+                    "pattern " + std::to_string(pattern) + ": " + unpadded(tables.patternName[pattern])};
+}
+
+int SongForm::eventRowAt(std::int32_t tick) const {
+    if (!song_ || song_->track() == OpenSong::noTrack) return -1;
+    int row = -1;
+    std::int32_t latest = 0;
+    for (std::size_t k = 0; k < listedEvents_.size(); ++k) {
+        const DecodedEvent e = decodeEvent(song_->tables(), song_->track(), listedEvents_[k]);
+        if (e.endMarker || e.ticks > tick || (row >= 0 && e.ticks < latest)) continue;
+        row = static_cast<int>(k);
+        latest = e.ticks;
+    }
+    return row;
+}
+
 // A page is "p" and its number; anything else is a position or an offset.
 void SongForm::goTo(const std::string& where) {
     const bool page = !where.empty() && (where[0] == 'p' || where[0] == 'P');

@@ -18,13 +18,19 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for sequencer song files (*.SON)")
 # CPack puts the summary first and indents these lines; an empty line becomes " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "sonview opens the song files of a music sequencer and shows what they hold,
 exact to the byte: a load report, the arrangement, the pattern behind each
-entry, the events of each track and a colour-coded map of the raw bytes.
+entry, the events of each track, a piano roll of the music and a
+colour-coded map of the raw bytes. It plays a track or a pattern through
+FluidSynth.
 
-sondump prints the same views as text and checks folders of songs.")
+sondump prints the same views as text, draws the piano roll as SVG, renders
+the music to WAV files and checks folders of songs.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+# The FluidSynth library comes in with the shared libraries' dependencies; a General MIDI
+# SoundFont (the virtual package every GM SoundFont provides) is what it plays with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sf2-soundfont-gm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,6 +1,9 @@
 #include "sound/synth.h"
 
+#include <alsa/asoundlib.h>
 #include <fluidsynth.h>
+
+#include "sound/synth_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,9 +31,19 @@ void keepError(int level, const char* message, void*) {
     lastLogged = message;
 }
 
+}  // namespace
+
+namespace {
+
+// ALSA, which FluidSynth's driver of that name opens, prints its own complaints unless told not to.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
 void quietLog() {
     static std::once_flag once;
     std::call_once(once, [] {
+        snd_lib_error_set_handler(quietAlsa);
         for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
             fluid_set_log_function(level, level <= FLUID_ERR ? keepError : nullptr, nullptr);
         }
@@ -43,6 +56,8 @@ std::string takeLogged() {
     lastLogged.clear();
     return message;
 }
+
+namespace {
 
 bool isFile(const std::string& path) {
     std::error_code error;
@@ -103,15 +118,6 @@ std::variant<std::string, SoundError> findSoundFont(const std::optional<std::str
     return SoundError{"no General MIDI SoundFont is installed: install timgm6mb-soundfont (small) or fluid-soundfont-gm, "
                       "or name a SoundFont file"};
 }
-
-struct Synth::Parts {
-    fluid_settings_t* settings = nullptr;
-    fluid_synth_t* synth = nullptr;
-    ~Parts() {
-        if (synth != nullptr) delete_fluid_synth(synth);
-        if (settings != nullptr) delete_fluid_settings(settings);
-    }
-};
 
 Synth::~Synth() = default;
 

@@ -102,6 +102,18 @@ void PianoRollWidget::refreshMark() {
     viewport()->update();
 }
 
+void PianoRollWidget::setPlayTick(std::optional<std::int32_t> tick) {
+    playTick_ = tick;
+    if (tick) {
+        // The cursor turns the page as it reaches the view's right edge.
+        const double x = roll::xOfTick(scene_, *tick);
+        const double left = horizontalScrollBar()->value() + keyboardWidth;
+        const double width = viewport()->width() - keyboardWidth;
+        if (x < left || x > left + width - 8) horizontalScrollBar()->setValue(static_cast<int>(x - keyboardWidth - width / 8));
+    }
+    viewport()->update();
+}
+
 void PianoRollWidget::zoomTime(int steps) {
     const QPointF middle(viewport()->width() / 2.0, viewport()->height() / 2.0);
     layOut({zoom_.beatWidth * std::pow(zoomStep, steps), zoom_.keyHeight}, scenePoint(middle), middle);
@@ -216,6 +228,11 @@ void PianoRollWidget::paintNotes(QPainter& painter, const QRectF& visible) {
         if (!mark.marks(note)) continue;
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
         painter.drawRect(QRectF(note.box.x, note.box.y, note.box.width, note.box.height).adjusted(-1, -1, 1, 1));
+    }
+    if (playTick_) {
+        const double x = roll::xOfTick(scene_, *playTick_);
+        painter.setPen(QPen(QColor(220, 0, 0), 2));
+        painter.drawLine(QPointF(x, 0), QPointF(x, scene_.height));
     }
 }
 

@@ -1,10 +1,17 @@
 #include "app/qt/rows_model.h"
 
 #include <QBrush>
+#include <QColor>
 
 #include "app/qt/display_text.h"
 
 namespace son::qt {
+namespace {
+
+// Light enough for the row's text, apart from the selection's colour.
+const QColor playingBackground(255, 224, 224);
+
+}  // namespace
 
 RowsModel::RowsModel(const tk::ListBox& box, RowNote note, QObject* parent)
     : QAbstractListModel(parent), box_(box), note_(std::move(note)), shownRevision_(box.rowsRevision()), shownCount_(box.listCount()) {}
@@ -14,6 +21,7 @@ int RowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid
 QVariant RowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= shownCount_ || index.row() >= box_.listCount()) return {};
     if (role == Qt::DisplayRole) return displayText(box_.list(index.row()), LineEnds::none);
+    if (role == Qt::BackgroundRole) return index.row() == playingRow_ ? QVariant(QBrush(playingBackground)) : QVariant();
     const bool styled = role == Qt::ToolTipRole || role == Qt::ForegroundRole;
     const std::string note = styled && note_ ? note_(index.row()) : std::string();
     if (note.empty()) return {};
@@ -21,9 +29,19 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     return QBrush(Qt::darkGray);
 }
 
+void RowsModel::setPlayingRow(int row) {
+    if (row == playingRow_) return;
+    const int before = playingRow_;
+    playingRow_ = row;
+    for (const int changed : {before, row}) {
+        if (changed >= 0 && changed < shownCount_) Q_EMIT dataChanged(index(changed), index(changed), {Qt::BackgroundRole});
+    }
+}
+
 bool RowsModel::follow() {
     if (box_.rowsRevision() == shownRevision_) return false;
     beginResetModel();
+    playingRow_ = -1;
     shownRevision_ = box_.rowsRevision();
     shownCount_ = box_.listCount();
     endResetModel();

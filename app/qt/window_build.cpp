@@ -188,6 +188,14 @@ MainWindow::BoundWidget MainWindow::buildBound(const ControlPlace& place) {
     return {&place, box};
 }
 
+RowsModel* MainWindow::modelOf(const tk::ListBox& box) const {
+    for (const BoundWidget& bound : bound_) {
+        const auto* list = std::get_if<ListOf>(&bound.place->binding);
+        if (list != nullptr && &(form_.*list->list) == &box) return bound.model;
+    }
+    return nullptr;
+}
+
 // What a list's menu offers beyond copying its rows.
 std::vector<ListAction> MainWindow::listActions(const tk::ListBox& box) {
     if (&box == &form_.arrangementList) {

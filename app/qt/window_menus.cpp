@@ -74,6 +74,10 @@ void MainWindow::buildMenus() {
     addCommand(roll, "Zoom Out P&itch", {}, onRoll([this] { pianoRoll_->zoomPitch(-1); }));
     addCommand(roll, "&Fit to Window", {}, onRoll([this] { pianoRoll_->fitToWindow(); }));
 
+    QMenu* play = menuBar_->addMenu("&Play");
+    play->setObjectName("playMenu");
+    buildPlayback(play);
+
     QMenu* help = menuBar_->addMenu("&Help");
     addCommand(help, "&Help", QKeySequence(Qt::Key_F1), [this] {
         sidePanel_->setCurrentWidget(helpBrowser_);

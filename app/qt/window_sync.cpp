@@ -220,7 +220,11 @@ void MainWindow::sync() {
     syncStatus();
     const bool markChanged = changed(form_.byteMark);
     if (changed(form_.byteMap) || markChanged) byteMap_->refresh();
-    if (changed(form_.pianoRoll)) pianoRoll_->refreshContent();
+    // Another song, pattern or slot ends what plays.
+    if (changed(form_.pianoRoll)) {
+        if (playing_) stopPlaying();
+        pianoRoll_->refreshContent();
+    }
     if (changed(form_.rollMark)) pianoRoll_->refreshMark();
     if (changed(form_.noteOffCheck)) noteOffCheck_->setChecked(form_.noteOffCheck.value() == 1);
     if (changed(form_.reloadButton)) reloadButton_->setVisible(form_.reloadButton.enabled());

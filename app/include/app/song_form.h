@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/song_search.h"
+#include "midi/midi_export.h"
 #include "song/checked_song.h"
 #include "song/file_range.h"
 #include "song/open_song.h"
@@ -108,6 +109,17 @@ public:
     void chooseNote(int slot, int event);
     // What a note of the roll is: its slot, track and event row.
     [[nodiscard]] std::string noteReadout(int slot, int track, int event) const;
+
+    // What Play plays, as the MIDI export would write it: the chosen slot's track, or the shown
+    // pattern while no slot is chosen; none without a chosen arrangement row. `what` names it.
+    struct Playable {
+        midi::Performance performance;
+        std::string what;
+    };
+    [[nodiscard]] std::optional<Playable> playable() const;
+    // The listed event row sounding at a tick of the song: the last one at or before it; -1 for
+    // none.
+    [[nodiscard]] int eventRowAt(std::int32_t tick) const;
     // What lies at a position of the song shown, and a record's range with its bytes in hex.
     [[nodiscard]] std::string positionReadout(std::int64_t position) const;
     [[nodiscard]] std::string recordReadout(const FileRange& range) const;

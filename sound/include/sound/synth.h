@@ -22,6 +22,10 @@ struct SoundError {
     std::string message;
 };
 
+// FluidSynth prints nothing of its own; its last error is kept for such a sentence.
+void quietLog();
+[[nodiscard]] std::string takeLogged();
+
 // The SoundFont to play with: the one asked for (which must be there), else the system's default
 // General MIDI SoundFont; else an error naming the Debian packages that provide one.
 [[nodiscard]] std::variant<std::string, SoundError> findSoundFont(const std::optional<std::string>& asked);

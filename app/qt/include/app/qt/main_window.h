@@ -15,7 +15,10 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <future>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "app/qt/rows_model.h"
 #include "app/qt/window_layout.h"
 #include "app/song_form.h"
+#include "sound/player.h"
 
 class QCheckBox;
 class QComboBox;
@@ -41,6 +45,7 @@ class QScrollArea;
 class QStatusBar;
 class QTabWidget;
 class QTextBrowser;
+class QTimer;
 
 namespace son::qt {
 
@@ -131,6 +136,15 @@ private:
     void showReadout(const std::string& text);
     void watchFolder();
     void followLoads();
+    // Play and Stop: the menu, the status bar's field, the audio device's check.
+    void buildPlayback(QMenu* menu);
+    void togglePlay();
+    void followPlayback();
+    void stopPlaying();
+    void offerPlay(const std::optional<sound::SoundError>& problem);
+    void checkAudio();
+    [[nodiscard]] std::optional<std::string> soundFontAsked() const;
+    [[nodiscard]] RowsModel* modelOf(const tk::ListBox& box) const;
     [[nodiscard]] ListAction reloadAction();
     void onPagingKey(int key);
     bool changed(const tk::Control& control);
@@ -179,6 +193,15 @@ private:
     int zoom_ = fixedPointSize;
     // The songs opened last, the latest first.
     std::vector<std::string> recent_;
+    // The music playing: the player (made at the first Play), what plays and how its time runs.
+    std::unique_ptr<sound::Player> player_;
+    std::optional<SongForm::Playable> playing_;
+    sound::AudioOutput audioOutput_;
+    std::future<std::optional<sound::SoundError>> audioCheck_;
+    bool audioChecked_ = false;
+    QTimer* playTimer_ = nullptr;
+    QAction* playCommand_ = nullptr;
+    QLabel* playLabel_ = nullptr;
 };
 
 // Every user event reaches the form through here. Nothing thrown may cross Qt's event loop: a

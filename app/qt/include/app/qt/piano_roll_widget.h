@@ -6,7 +6,9 @@
 
 #include <QAbstractScrollArea>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "toolkit/picture.h"
 #include "views/field_text.h"
@@ -30,6 +32,9 @@ public:
     void zoomTime(int steps);
     void zoomPitch(int steps);
     void fitToWindow();
+    // The play cursor at a tick of the song, kept in view; none to take it away.
+    void setPlayTick(std::optional<std::int32_t> tick);
+    [[nodiscard]] std::optional<std::int32_t> playTick() const { return playTick_; }
 
     [[nodiscard]] const roll::Scene& scene() const { return scene_; }
     // Where a point of the picture shows in the viewport, and the reverse.
@@ -66,6 +71,7 @@ private:
     roll::Zoom zoom_;
     bool fitPending_ = false;
     const roll::NoteBox* hovered_ = nullptr;
+    std::optional<std::int32_t> playTick_;
 };
 
 }  // namespace son::qt

@@ -23,6 +23,8 @@ public:
 
     // Takes the box's rows when they changed since the last call; returns whether they did.
     bool follow();
+    // The row that sounds while the music plays, on a background of its own; -1 for none.
+    void setPlayingRow(int row);
 
 private:
     const tk::ListBox& box_;
@@ -30,6 +32,7 @@ private:
     std::uint64_t shownRevision_ = 0;
     // The count the views were told of: until the next follow(), the box may hold other rows.
     int shownCount_ = 0;
+    int playingRow_ = -1;
 };
 
 }  // namespace son::qt

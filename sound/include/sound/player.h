@@ -1,0 +1,74 @@
+// Plays performances through the desktop's sound server, one at a time, on a thread of its own:
+// loading the SoundFont and opening the audio device (once each: the device stays open, silent,
+// between performances) never hold up the caller, who asks for the state and the time played as
+// often as it likes.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "sound/synth.h"
+
+namespace son::sound {
+
+// Where sound goes: the audio drivers FluidSynth tries in turn (the desktop's sound server,
+// then ALSA), and for FluidSynth's "file" driver the file it writes.
+struct AudioOutput {
+    std::vector<std::string> drivers{"pulseaudio", "pipewire", "alsa"};
+    std::string fileName;
+};
+
+// How a failure to open an audio device begins.
+inline constexpr const char* noDevice = "no audio device: ";
+
+// Whether an audio device opens with any of the drivers; if none does, why (the last reason).
+[[nodiscard]] std::optional<SoundError> probeAudio(const AudioOutput& output);
+
+class Player {
+public:
+    enum class State { idle, starting, playing, failed };
+    struct Status {
+        State state = State::idle;
+        double seconds = 0;  // played of the current performance
+        std::string error;   // why the last start failed
+    };
+
+    Player(std::string soundFont, AudioOutput output);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Stops what plays and plays this from its start.
+    void play(midi::Performance performance);
+    void stop();
+    [[nodiscard]] Status status() const;
+
+private:
+    void run();
+    void start(const midi::Performance& performance);
+    void finish(State state, const std::string& error = {});
+
+    std::string soundFont_;
+    AudioOutput output_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<midi::Performance> wanted_;
+    bool stopWanted_ = false;
+    bool quitting_ = false;
+    Status status_;
+    std::atomic<double> seconds_{0};
+    // Owned by the player's thread alone.
+    std::unique_ptr<Synth> synth_;
+    std::unique_ptr<Schedule> schedule_;
+    struct Device;
+    std::unique_ptr<Device> device_;
+    std::thread thread_;
+};
+
+}  // namespace son::sound

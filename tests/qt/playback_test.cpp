@@ -1,0 +1,120 @@
+// Play and Stop on the offscreen platform, sound going to FluidSynth's file driver: Space plays
+// the shown pattern or the chosen slot's track, the roll's cursor and the sounding event row
+// follow it, another load or Space stops it, and without an audio device Play says why not.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "app/qt/piano_roll_widget.h"
+#include "window_fixture.h"
+
+using namespace son;
+
+namespace {
+
+// Two bars of quarter notes at 120 beats a minute, four seconds of music.
+writer::Song playedSong() {
+    using namespace writer;
+    Song song = test::smallSong();
+    std::vector<Event> events;
+    for (int beat = 0; beat < 8; ++beat) {
+        events.push_back(note(barOne + 192 * beat, static_cast<std::uint8_t>(60 + beat)));
+        events.push_back(noteOff(barOne + 192 * beat + 180, static_cast<std::uint8_t>(60 + beat)));
+    }
+    events.push_back(endMarker());
+    song.tracks = {LoadedTrack{trackHeader({.name = "Scale"}), events}};
+    song.slots[1][0] = loadedTrackOffset(song, 0);
+    return song;
+}
+
+}  // namespace
+
+class PlaybackTest : public QObject, public test::WindowFixture {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() {
+        qputenv("SONVIEW_AUDIO_DRIVER", "file");
+        qputenv("SONVIEW_AUDIO_FILE", QByteArray::fromStdString(sound.path() + "/played.wav"));
+    }
+    void init() {
+        startWindow();
+        (void)folder->write("PLAYED.SON", writer::write(playedSong()));
+        (void)folder->write("OTHER.SON", writer::write(playedSong()));
+        clickFile("PLAYED.SON");
+    }
+    void cleanup() { stopWindow(); }
+
+    void spacePlaysThePatternAndTheCursorFollows() {
+        widget<QListView>("arrangementList")->setFocus();
+        QTest::keyClick(widget<QListView>("arrangementList"), Qt::Key_Space);
+        QTRY_VERIFY(label().startsWith("playing pattern 1: Verse, bar 1"));
+        QCOMPARE(play()->text().remove('&'), QString("Stop"));
+        QTRY_VERIFY_WITH_TIMEOUT(roll()->playTick().value_or(0) > writer::barOne + 192, 5000);
+        QTest::keyClick(widget<QListView>("arrangementList"), Qt::Key_Space);
+        QVERIFY(!roll()->playTick());
+        QVERIFY(label().isEmpty());
+        QCOMPARE(play()->text().remove('&'), QString("Play"));
+    }
+
+    // With a slot chosen its track plays, and the event row that sounds is marked.
+    void theSoundingEventRowIsMarked() {
+        clickRow(widget<QListView>("slotList"), 0);
+        play()->trigger();
+        QTRY_VERIFY(label().startsWith("playing slot 1, track 17: Scale"));
+        auto* events = widget<QListView>("eventList");
+        const auto marked = [events] {
+            for (int row = 0; row < events->model()->rowCount(); ++row) {
+                if (events->model()->index(row, 0).data(Qt::BackgroundRole).isValid()) return row;
+            }
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(marked() >= 2, 5000);
+    }
+
+    // Another song, pattern or slot ends what plays.
+    void anotherLoadStops() {
+        play()->trigger();
+        QTRY_VERIFY(label().startsWith("playing"));
+        clickFile("OTHER.SON");
+        QVERIFY(label().isEmpty());
+        QVERIFY(!roll()->playTick());
+        QCOMPARE(play()->text().remove('&'), QString("Play"));
+    }
+
+    // A focused switch keeps Space for itself.
+    void spaceOnTheSwitchSwitches() {
+        auto* noteOff = widget<QCheckBox>("noteOffCheck");
+        noteOff->setFocus();
+        QVERIFY(noteOff->isChecked());
+        QTest::keyClick(noteOff, Qt::Key_Space);
+        QVERIFY(!noteOff->isChecked());
+        QVERIFY(label().isEmpty());
+    }
+
+    // With no driver that opens, the menu's first opening finds out, and Play says why not.
+    void withoutAnAudioDevicePlaySaysWhy() {
+        stopWindow();
+        qputenv("SONVIEW_AUDIO_DRIVER", "no-such-driver");
+        startWindow();
+        auto* menu = window->findChild<QMenu*>("playMenu");
+        Q_EMIT menu->aboutToShow();
+        QTRY_VERIFY(!play()->isEnabled());
+        QVERIFY(play()->toolTip().contains("no audio device"));
+        qputenv("SONVIEW_AUDIO_DRIVER", "file");
+    }
+
+private:
+    qt::PianoRollWidget* roll() { return widget<qt::PianoRollWidget>("pianoRoll"); }
+    QAction* play() { return window->findChild<QAction*>("playCommand"); }
+    QString label() { return widget<QLabel>("playLabel")->text(); }
+
+    test::TempFolder sound;
+};
+
+QTEST_MAIN(PlaybackTest)
+#include "playback_test.moc"
