@@ -2,13 +2,10 @@
 // the sound it writes, the tempo it follows, and what it says when it cannot.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <numbers>
 
 #include "sound/synth.h"
+#include "test_support/recorded_sound.h"
 #include "test_support/sondump_run.h"
 #include "test_support/song_fixture.h"
 
@@ -21,66 +18,8 @@ using test::sondump;
 
 constexpr int flute = 73;  // a General MIDI program with a strong fundamental
 
-// A WAV file's samples, the channels mixed, as the file says they are.
-struct Sound {
-    int rate = 0;
-    int channels = 0;
-    int bits = 0;
-    std::vector<double> mono;
-    [[nodiscard]] double seconds() const { return static_cast<double>(mono.size()) / rate; }
-    // The root mean square of the samples from one time to another.
-    [[nodiscard]] double loudness(double from, double to) const {
-        const auto first = static_cast<std::size_t>(from * rate), last = std::min(mono.size(), static_cast<std::size_t>(to * rate));
-        double sum = 0;
-        for (std::size_t k = first; k < last; ++k) sum += mono[k] * mono[k];
-        return last > first ? std::sqrt(sum / static_cast<double>(last - first)) : 0;
-    }
-    // The frequency with the most energy from one time to another, found to half a hertz between
-    // two bounds by the Goertzel filter.
-    [[nodiscard]] double strongestFrequency(double from, double to, double low, double high) const {
-        const auto first = static_cast<std::size_t>(from * rate), last = static_cast<std::size_t>(to * rate);
-        double best = low, bestPower = -1;
-        for (double f = low; f <= high; f += 0.5) {
-            const double w = 2 * std::numbers::pi * f / rate;
-            const double c = 2 * std::cos(w);
-            double s1 = 0, s2 = 0;
-            for (std::size_t k = first; k < last; ++k) {
-                const double s0 = mono[k] + c * s1 - s2;
-                s2 = s1;
-                s1 = s0;
-            }
-            const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
-            if (power > bestPower) {
-                bestPower = power;
-                best = f;
-            }
-        }
-        return best;
-    }
-};
-
-std::uint32_t little(const std::vector<std::uint8_t>& b, std::size_t at, int bytes) {
-    std::uint32_t v = 0;
-    for (int k = bytes - 1; k >= 0; --k) v = v << 8 | b[at + static_cast<std::size_t>(k)];
-    return v;
-}
-
-Sound readWav(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<std::uint8_t> b{std::istreambuf_iterator<char>(in), {}};
-    Sound sound;
-    if (b.size() < 44 || std::string(b.begin(), b.begin() + 4) != "RIFF") return sound;
-    sound.channels = static_cast<int>(little(b, 22, 2));
-    sound.rate = static_cast<int>(little(b, 24, 4));
-    sound.bits = static_cast<int>(little(b, 34, 2));
-    const std::size_t frames = little(b, 40, 4) / 4;
-    for (std::size_t f = 0; f < frames; ++f) {
-        const auto left = static_cast<std::int16_t>(little(b, 44 + 4 * f, 2));
-        const auto right = static_cast<std::int16_t>(little(b, 46 + 4 * f, 2));
-        sound.mono.push_back((left + right) / 2.0);
-    }
-    return sound;
-}
+using Sound = test::RecordedSound;
+using test::readWav;
 
 class SoundRenderTest : public testing::Test {
 protected:
