@@ -95,6 +95,19 @@ void printGoals(const Collector& c) {
             line("window, " + a + " and its paint, largest song", &ms, "ms", &frame);
         }
     }
+    const double* rendered = c.seconds("sound/render of a 2000-event track");
+    const double* music = c.counter("sound/render of a 2000-event track", "music_s");
+    if (rendered != nullptr && music != nullptr) {
+        // As a share of real time, so that the goal (50 times faster) is an upper bound too.
+        const double share = *rendered / *music;
+        const double fiftieth = 1.0 / 50;
+        line("render time / music time, a 2000-event track", &share, "x", &fiftieth);
+    }
+    if (const double* starts = c.seconds("sound/play starts, device open")) {
+        const double ms = *starts * 1e3;
+        const double limit = 50;
+        line("play asked to playing, SoundFont loaded, device open", &ms, "ms", &limit);
+    }
     ratioLine(c, "sonview start-up / minimal Qt program", "process/sonview", "process/minimal Qt program", 1.3);
     const double* minimal = c.counter("process/minimal Qt program", "peak_MiB");
     const double* empty = c.counter("process/sonview", "peak_MiB");
@@ -123,6 +136,7 @@ int main(int argc, char** argv) {
     son::bench::registerWindow();
     son::bench::registerProcesses();
     son::bench::registerScan();
+    son::bench::registerSound();
     son::bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     son::bench::printGoals(collector);

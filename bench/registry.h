@@ -12,5 +12,7 @@ void registerWindow();
 void registerProcesses();
 // sondump scan over 10,000 songs.
 void registerScan();
+// The render of a long track, and how soon Play plays.
+void registerSound();
 
 }  // namespace son::bench

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* debianDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 constexpr int renderBlock = 512;
 constexpr double gain = 1.0;
+constexpr int polyphony = 48;
 
 // FluidSynth says what went wrong through its log: nothing of it is printed, and its last error
 // is kept for the sentence the user reads.
@@ -136,6 +137,11 @@ std::variant<std::unique_ptr<Synth>, SoundError> Synth::load(const std::string& 
     fluid_settings_setnum(parts.settings, "synth.sample-rate", rate);
     // FluidSynth's own gain (0.2) leaves a General MIDI song some 40 dB below full scale.
     fluid_settings_setnum(parts.settings, "synth.gain", gain);
+    // Voices enough for sixteen slots of layered sounds (the General MIDI modules of the songs'
+    // day had 24 to 32); a dense track renders some 50 times faster than it plays. The chorus
+    // costs a tenth of the render and adds little to these songs.
+    fluid_settings_setint(parts.settings, "synth.polyphony", polyphony);
+    fluid_settings_setint(parts.settings, "synth.chorus.active", 0);
     parts.synth = new_fluid_synth(parts.settings);
     if (parts.synth == nullptr) return SoundError{"the synthesizer could not start: " + takeLogged()};
     if (fluid_synth_sfload(parts.synth, soundFont.c_str(), 1) == FLUID_FAILED) {
