@@ -21,12 +21,17 @@ OrRefusal<int> arrangementLength(const std::string& path, std::span<const std::u
     for (int n = 0;; ++n) {
         const std::int64_t pos = arrangeEndPos(n);
         if (pos > length) {
-            return Refusal{path, "ends at position " + str(length) + " inside the arrangement: no byte above " +
-                                     str(highestPattern) + " ends it"};
+            return Refusal{path,
+                           "the arrangement runs to the end of the file at " + positionText(length) + ": no byte above " +
+                               str(highestPattern) + " ends it",
+                           length};
         }
         if (bytes[static_cast<std::size_t>(pos - 1)] > highestPattern) return n;
         if (n == maxArrangeEntries) {
-            return Refusal{path, "has more than " + str(maxArrangeEntries) + " arrangement entries"};
+            return Refusal{path,
+                           "the arrangement has more than " + str(maxArrangeEntries) + " entries: the byte at " +
+                               positionText(pos) + ", is not above " + str(highestPattern),
+                           pos};
         }
     }
 }
@@ -75,7 +80,10 @@ OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, std::spa
     for (std::int64_t pos = loadedTrackPos(arrangeCount); pos < length;) {
         const int track = firstLoadedTrack + static_cast<int>(tracks.size());
         if (static_cast<int>(tracks.size()) == maxLoadedTracks) {
-            return Refusal{path, "has more than " + str(maxLoadedTracks) + " loaded tracks"};
+            return Refusal{path,
+                           "has more than " + str(maxLoadedTracks) + " loaded tracks: track " + str(track) +
+                               "'s header would start at " + positionText(pos),
+                           pos};
         }
         const std::int64_t header = pos;
         const auto name = [&] { return "track " + str(track) + " (header at " + positionText(header) + ")"; };
@@ -87,9 +95,9 @@ OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, std::spa
         span.eventCount = firstEndMarker(bytes.data() + (pos - 1), room);
         if (span.eventCount == room) {
             if (room == maxEventsPerTrack) {
-                return Refusal{path, name() + " has more than " + str(maxEventsPerTrack) + " events"};
+                return Refusal{path, name() + " has more than " + str(maxEventsPerTrack) + " events", header};
             }
-            return Refusal{path, name() + " has no end marker before the end of the file"};
+            return Refusal{path, name() + " has no end marker before the end of the file", header};
         }
         ++span.eventCount;  // the end marker
         pos += std::int64_t{eventSize} * span.eventCount;
@@ -121,9 +129,10 @@ public:
         if (auto* refusal = std::get_if<Refusal>(&entries)) return *refusal;
         const int arrangeCount = std::get<int>(entries);
         if (length < textBlockEnd(arrangeCount)) {
-            return Refusal{path, "is " + str(length) +
-                                     " bytes long and ends before the end of its last text block at position " +
-                                     str(textBlockEnd(arrangeCount))};
+            return Refusal{path,
+                           "is " + str(length) + " bytes long and ends before the end of its last text block at " +
+                               positionText(textBlockEnd(arrangeCount)),
+                           textBlockEnd(arrangeCount)};
         }
         auto tracks = loadedTracks(path, bytes, arrangeCount);
         if (auto* refusal = std::get_if<Refusal>(&tracks)) return *refusal;

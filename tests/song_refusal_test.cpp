@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "song/song_layout.h"
 #include "test_support/song_fixture.h"
@@ -32,6 +33,7 @@ struct RefusalCase {
     const char* name;
     std::function<void(const std::string& path)> make;  // makes the bad file at path
     std::string reason;                                 // what the reason must say
+    std::optional<std::int64_t> position{};             // the place it names
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
@@ -48,25 +50,25 @@ const RefusalCase cases[] = {
     {"EmptyFile", [](auto& p) { writeBytes(p, {}); }, "is 0 bytes long, too short for a song file"},
     {"ShorterThanTheFixedBlocks", [](auto& p) { writeBytes(p, Bytes(8382, 0)); }, "too short for a song file"},
     {"NoByteEndsTheArrangement", [](auto& p) { writeBytes(p, Bytes(9000, 0)); },
-     "ends at position 9000 inside the arrangement: no byte above 100 ends it"},
+     "the arrangement runs to the end of the file at position 9000, offset 0x2327: no byte above 100 ends it", 9000},
     {"MoreThan99Entries",
      [](auto& p) { writeBytes(p, write(songWith([](Song& s) { s.arrangement.assign(100, arrangeEntry({})); }))); },
-     "has more than 99 arrangement entries"},
+     "the arrangement has more than 99 entries: the byte at position 10759, offset 0x2A06, is not above 100", 10759},
     {"EndsBeforeTheLastTextBlockEnds",
      [](auto& p) { writeBytes(p, truncated(write(test::smallSong()), layout::textBlockEnd(1) - 1)); },
-     "ends before the end of its last text block at position 13152"},
+     "ends before the end of its last text block at position 13152, offset 0x335F", 13152},
     {"TrackWithoutEndMarker",
      [](auto& p) { writeBytes(p, write(songWith([](Song& s) { s.tracks = {trackOf(1), trackOf(3, false)}; }))); },
-     "track 18 (header at position 23269, offset 0x5AE4) has no end marker before the end of the file"},
+     "track 18 (header at position 23269, offset 0x5AE4) has no end marker before the end of the file", 23269},
     {"TrackHeaderCutShort",
      [](auto& p) { writeBytes(p, write(songWith([](Song& s) { s.trailing = Bytes(20, 1); }))); },
-     "track 17 (header at position 23213, offset 0x5AAC) has no end marker before the end of the file"},
+     "track 17 (header at position 23213, offset 0x5AAC) has no end marker before the end of the file", 23213},
     {"TrackOf2001Events",
      [](auto& p) { writeBytes(p, write(songWith([](Song& s) { s.tracks = {trackOf(2000)}; }))); },
-     "track 17 (header at position 23213, offset 0x5AAC) has more than 2000 events"},
+     "track 17 (header at position 23213, offset 0x5AAC) has more than 2000 events", 23213},
     {"MoreThan183Tracks",
      [](auto& p) { writeBytes(p, write(songWith([](Song& s) { s.tracks.assign(184, trackOf(0)); }))); },
-     "has more than 183 loaded tracks"},
+     "has more than 183 loaded tracks: track 200's header would start at position 32363, offset 0x7E6A", 32363},
     {"Folder", [](auto& p) { fs::create_directory(p); }, "is a folder, not a song file"},
     {"Fifo", [](auto& p) { ::mkfifo(p.c_str(), 0600); }, "is a FIFO, not a song file"},
     {"Missing", [](auto&) {}, "cannot be opened: No such file or directory"},
@@ -99,6 +101,7 @@ TEST_P(SongRefusalTest, RefusesWithTheReasonAndChangesNothing) {
     ASSERT_EQ(viewer.refusals.size(), 1U);
     EXPECT_EQ(viewer.refusals[0].path, bad);
     EXPECT_NE(viewer.refusals[0].reason.find(GetParam().reason), std::string::npos) << viewer.refusals[0].reason;
+    EXPECT_EQ(viewer.refusals[0].position, GetParam().position);
     EXPECT_TRUE(tablesBefore == viewer.tables());
     EXPECT_EQ(shownBefore, test::formState(viewer.form));
 }
