@@ -3,7 +3,7 @@ _sondump() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="report channels arrangement pattern events bytes midi notes roll render where fields scan"
+    local commands="report channels arrangement pattern events bytes midi notes roll render check where fields scan"
     local command="" word
     for word in "${words[@]:1:cword-1}"; do
         case " $commands " in *" $word "*) command=$word; break ;; esac
@@ -40,6 +40,7 @@ _sondump() {
             roll) options+=" --entry -o --output --beat-width --key-height" ;;
             render) options+=" --entry -o --output --soundfont --tempo --rate" ;;
             fields) options+=" --json" ;;
+            check) options+=" --json" ;;
             scan) options+=" --json" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -1,5 +1,5 @@
 # fish completion for sondump: its commands, their options, and song files.
-set -l commands report channels arrangement pattern events bytes midi notes roll render where fields scan
+set -l commands report channels arrangement pattern events bytes midi notes roll render check where fields scan
 complete -c sondump -f
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a report -d 'the load report'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a channels -d 'the channel-instrument table'
@@ -11,6 +11,7 @@ complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a midi -d 'a
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a notes -d 'the notes of a track or a pattern'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a roll -d 'the piano roll as SVG'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a render -d 'a track or a pattern as a WAV file'
+complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a check -d 'whether a song file opens'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a where -d 'the field that holds a position'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a fields -d 'the field of every position'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a scan -d 'which song files open'
@@ -20,7 +21,7 @@ complete -c sondump -n "__fish_seen_subcommand_from report channels arrangement 
 complete -c sondump -n "__fish_seen_subcommand_from events" -l hide-noteoff -d 'leave out the NoteOff rows'
 complete -c sondump -n "__fish_seen_subcommand_from bytes" -l start -x -d 'first position'
 complete -c sondump -n "__fish_seen_subcommand_from bytes" -l page -x -d 'page'
-complete -c sondump -n "__fish_seen_subcommand_from bytes fields scan notes" -l json -d 'JSON output'
+complete -c sondump -n "__fish_seen_subcommand_from bytes fields scan notes check" -l json -d 'JSON output'
 complete -c sondump -n "__fish_seen_subcommand_from bytes" -l color -x -a 'auto always never' -d 'colour the map'
 complete -c sondump -n "__fish_seen_subcommand_from midi notes roll render" -l entry -x -d 'the arrangement row whose pattern to take'
 complete -c sondump -n "__fish_seen_subcommand_from midi roll render" -s o -l output -r -d 'the file to write, or - for stdout'

@@ -15,6 +15,7 @@
 
 #include "song/checked_song.h"
 #include "song/name_text.h"
+#include "song/position_text.h"
 #include "song/song_file.h"
 #include "song/song_load.h"
 #include "sondump/sondump.h"
@@ -193,6 +194,10 @@ std::string scanJson(const ScanResult& r) {
         line["reason"] = *r.error;
     } else if (r.refusal) {
         line["reason"] = r.refusal->reason;
+        if (r.refusal->position) {
+            line["position"] = *r.refusal->position;
+            line["offset"] = offsetText(*r.refusal->position);
+        }
     } else {
         if (!r.warnings.empty()) line["reason"] = r.warnings.front().reason;
         line["entries"] = r.entries;

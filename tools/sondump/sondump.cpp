@@ -158,6 +158,8 @@ void buildCommandLine(CLI::App& app, Words& w) {
         ->add_option("POS", w.position, "the position, from 1 (12345), or the offset, from 0 (0x3038)")
         ->required();
     withFile("fields", "the field of every position, as ranges")->add_flag("--json", w.json, "one JSON array");
+    withFile("check", "whether a song file opens: ok, warn or refused, with the reason and its place")
+        ->add_flag("--json", w.json, "one JSON object instead of a line");
     CLI::App* scan = app.add_subcommand("scan", "which song files under the paths open, and why the others do not");
     scan->add_option("PATH", w.paths, "song files and folders")->required();
     scan->add_flag("--json", w.json, "one JSON object a line");
@@ -467,8 +469,18 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
     return done;
 }
 
+// sondump check: the verdict on one file, as scan gives it, and the status: 0 for a file that
+// opens (with warnings or not), 1 for one that does not.
+int checkFile(const Request& rq, std::ostream& out) {
+    const std::unique_ptr<SongTables> tables = makeSongTables();
+    const ScanResult result = scanSong(rq.file, *tables);
+    out << (rq.json ? scanJson(result) : scanLine(result)) << '\n';
+    return result.refusal || result.error ? refused : done;
+}
+
 int runRequest(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     if (rq.command == "scan") return runScan(rq.paths, rq.json, terminal, out, err);
+    if (rq.command == "check") return checkFile(rq, out);
     auto read = readSong(rq.file);
     if (auto* refusal = std::get_if<Refusal>(&read)) {
         err << "sondump: " << refusal->message() << '\n';
