@@ -24,7 +24,7 @@ _sondump() {
             esac
             return ;;
         --soundfont) _filedir '@(sf2|SF2)'; return ;;
-        --start|--page|--entry|--tempo|--beat-width|--key-height|--rate) return ;;
+        --start|--page|--length|--entry|--tempo|--beat-width|--key-height|--rate) return ;;
     esac
     if [[ $cur == -* ]]; then
         local options="-h --help"
@@ -34,7 +34,7 @@ _sondump() {
             arrangement) options+=" --text" ;;
             pattern) options+=" --text" ;;
             events) options+=" --text --hide-noteoff" ;;
-            bytes) options+=" --start --page --json --color" ;;
+            bytes) options+=" --start --page --all --length --hex --unchecked --json --color" ;;
             midi) options+=" --entry -o --output --tempo" ;;
             notes) options+=" --entry --json" ;;
             roll) options+=" --entry -o --output --beat-width --key-height" ;;

@@ -20,6 +20,7 @@
 #include "song/name_text.h"
 #include "song/open_song.h"
 #include "song/position_text.h"
+#include "song/song_file.h"
 #include "song/song_layout.h"
 #include "song/song_records.h"
 #include "sondump/arguments.h"
@@ -30,6 +31,7 @@
 #include "views/byte_map.h"
 #include "views/event_list.h"
 #include "views/field_text.h"
+#include "views/hex_rows.h"
 #include "views/load_report.h"
 #include "views/pattern_view.h"
 #include "views/piano_roll.h"
@@ -60,6 +62,10 @@ struct Words {
     std::string keyHeight = "8";
     std::optional<std::string> soundFont;
     std::string rate = "44100";
+    bool all = false;
+    std::optional<std::string> length;
+    bool hex = false;
+    bool unchecked = false;
 };
 
 enum class TextMode { raw, utf8 };
@@ -84,6 +90,12 @@ struct Request {
     roll::Zoom zoom;
     std::optional<std::string> soundFont;
     int rate = sound::defaultRate;
+    bool all = false;
+    std::int64_t length = 0;  // 0: to the map's end
+    bool hex = false;
+    bool unchecked = false;
+    // A range rather than one map: the whole file, a length, or hex rows.
+    [[nodiscard]] bool range() const { return all || length > 0 || hex; }
 };
 
 constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
@@ -91,6 +103,8 @@ constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr const char* tempoRange = "3.5763 to 60000000 beats a minute";
 constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t minimumRate = 8'000;
+// Any file's bytes are read whole: a bound keeps a mistaken path from filling the memory.
+constexpr std::int64_t longestUnchecked = std::int64_t{256} << 20;
 constexpr std::int64_t maximumRate = 192'000;
 
 // The subcommands that write the song's own text.
@@ -129,6 +143,10 @@ void buildCommandLine(CLI::App& app, Words& w) {
     CLI::App* bytes = withFile("bytes", "the byte map of a kilobyte");
     bytes->add_option("--start", w.start, "the 1-based position of the first byte");
     bytes->add_option("--page", w.page, "the page, from 1, as the paging shows it");
+    bytes->add_flag("--all", w.all, "the whole file in one run");
+    bytes->add_option("--length", w.length, "with --start: this many bytes")->option_text("N");
+    bytes->add_flag("--hex", w.hex, "rows of 16 bytes: offset, hex and characters");
+    bytes->add_flag("--unchecked", w.unchecked, "any file's bytes, a song or not, refused or not");
     bytes->add_flag("--json", w.json, "one JSON object instead of text");
     bytes->add_option("--color", w.colour, "colour the map rows: auto, always or never")->option_text("WHEN");
     CLI::App* midi = withFile("midi", "a track, or the pattern of an arrangement row, as a Standard MIDI File");
@@ -204,7 +222,15 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
         if (!offset) take(wholeNumber("POS", w.position, 1, int64Max), rq.position, error);
     }
     if (command == "bytes") {
-        if (w.start.has_value() == w.page.has_value()) return ArgumentError{"bytes takes one of --start and --page"};
+        if (static_cast<int>(w.start.has_value()) + static_cast<int>(w.page.has_value()) + static_cast<int>(w.all) != 1) {
+            return ArgumentError{"bytes takes one of --start, --page and --all"};
+        }
+        if (w.length && !w.start) return ArgumentError{"--length goes with --start"};
+        rq.all = w.all;
+        rq.hex = w.hex;
+        rq.unchecked = w.unchecked;
+        if (w.length) take(wholeNumber("--length", *w.length, 1, int64Max), rq.length, error);
+        if (w.json && (w.all || w.length || w.hex)) return ArgumentError{"--json gives one map: it goes with --start or --page alone"};
         if (w.start) take(wholeNumber("--start", *w.start, 1, int32Max), rq.start, error);
         if (w.page) take(wholeNumber("--page", *w.page, 1, int32Max), rq.page, error);
         std::string when;
@@ -418,12 +444,41 @@ int writeMidi(const OpenSong& song, const Request& rq, const Terminal& terminal,
     return done;
 }
 
-// sondump bytes: a page, or the kilobyte from a position as the map shows it after the load.
-int writeBytes(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
-    const std::int64_t length = song.length();
+// A range of the file in one run: map rows of 64 bytes (in colour where asked), or hex rows.
+int writeRange(std::span<const std::uint8_t> file, const Request& rq, const Terminal& terminal, std::ostream& out) {
+    const auto length = static_cast<std::int64_t>(file.size());
+    const std::int64_t first = rq.all ? 1 : rq.page > 0 ? pageStart(rq.page) : rq.start;
+    const std::int64_t last = rq.all ? length : std::min(length, first - 1 + (rq.length > 0 ? rq.length : bytemap::pageSize));
+    if (last < first) return done;
+    const std::span<const std::uint8_t> range = file.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+    std::string text;
+    if (rq.hex) {
+        text.reserve(range.size() * 5);
+        appendHexRows(text, range, first);
+        out << text;
+        return done;
+    }
+    const bool colour = useColour(rq.colour, terminal);
+    for (std::size_t at = 0; at < range.size(); at += bytemap::pageSize) {
+        const auto piece = range.subspan(at, std::min<std::size_t>(bytemap::pageSize, range.size() - at));
+        const ByteMapModel map(first + static_cast<std::int64_t>(at), {piece.begin(), piece.end()});
+        const std::vector<std::string> rows = colour ? colouredMapRows(map, colourDepth(terminal)) : mapTextRows(map);
+        const std::size_t filled = (piece.size() + bytemap::cellsPerRow - 1) / bytemap::cellsPerRow;
+        for (std::size_t row = 0; row < filled; ++row) text += rows[row] + '\n';
+    }
+    out << text;
+    return done;
+}
+
+// sondump bytes: a page, or the kilobyte from a position as the map shows it after the load; or
+// a range of any file (see writeRange).
+int writeBytes(std::span<const std::uint8_t> file, const Request& rq, const Terminal& terminal, std::ostream& out,
+               std::ostream& err) {
+    const auto length = static_cast<std::int64_t>(file.size());
     if (rq.page > pageCount(length)) return outsideTheFile(err, "--page", rq.page, 1, pageCount(length));
     if (rq.start > length) return outsideTheFile(err, "--start", rq.start, 1, length);
-    const MapView view = rq.page > 0 ? mapView(song.bytes(), pageStart(rq.page), rq.page) : mapView(song.bytes(), rq.start, 0);
+    if (rq.range()) return writeRange(file, rq, terminal, out);
+    const MapView view = rq.page > 0 ? mapView(file, pageStart(rq.page), rq.page) : mapView(file, rq.start, 0);
     if (rq.json) {
         out << byteMapJson(view) << '\n';
         return done;
@@ -445,7 +500,7 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
     if (command == "notes") return writeNotes(song, rq, out, err);
     if (command == "roll") return writeRoll(song, rq, out, err);
     if (command == "render") return writeRender(song, rq, terminal, out, err);
-    if (command == "bytes") return writeBytes(song, rq, terminal, out, err);
+    if (command == "bytes") return writeBytes(song.bytes(), rq, terminal, out, err);
     if (command == "pattern") {
         if (rq.entry >= arrangementRows(song)) return notARow(err, "ENTRY", rq.entry, song);
         const int entry = static_cast<int>(rq.entry);
@@ -469,6 +524,28 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
     return done;
 }
 
+// sondump bytes --unchecked: any file's bytes, read as they are, without the song's check.
+int writeUnchecked(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
+    auto opened = SongFile::open(rq.file);
+    if (auto* refusal = std::get_if<Refusal>(&opened)) {
+        err << "sondump: " << refusal->message() << '\n';
+        return refused;
+    }
+    const SongFile& file = std::get<SongFile>(opened);
+    if (file.length() > longestUnchecked) {
+        err << "sondump: " << quotedName(rq.file) << ": is " << file.length() << " bytes long; --unchecked reads at most "
+            << longestUnchecked << '\n';
+        return refused;
+    }
+    auto read = file.readAt(1, file.length());
+    if (auto* refusal = std::get_if<Refusal>(&read)) {
+        err << "sondump: " << refusal->message() << '\n';
+        return refused;
+    }
+    const FileBytes& bytes = std::get<FileBytes>(read);
+    return writeBytes({bytes.data(), bytes.size()}, rq, terminal, out, err);
+}
+
 // sondump check: the verdict on one file, as scan gives it, and the status: 0 for a file that
 // opens (with warnings or not), 1 for one that does not.
 int checkFile(const Request& rq, std::ostream& out) {
@@ -481,6 +558,7 @@ int checkFile(const Request& rq, std::ostream& out) {
 int runRequest(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     if (rq.command == "scan") return runScan(rq.paths, rq.json, terminal, out, err);
     if (rq.command == "check") return checkFile(rq, out);
+    if (rq.unchecked) return writeUnchecked(rq, terminal, out, err);
     auto read = readSong(rq.file);
     if (auto* refusal = std::get_if<Refusal>(&read)) {
         err << "sondump: " << refusal->message() << '\n';

@@ -1,0 +1,117 @@
+// Bytes in rows, for any range of any file: the hex rows a hex tool shows, and sondump bytes
+// over a range, the whole file, and a file the song check refuses.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "test_support/sondump_run.h"
+#include "test_support/song_fixture.h"
+#include "views/hex_rows.h"
+
+namespace son {
+namespace {
+
+using namespace writer;
+using test::sondump;
+
+TEST(HexRows, OffsetHexAndCharactersSixteenToARow) {
+    std::vector<std::uint8_t> bytes{'C', 'a', 'f', 0xE9, ' ', 0x00, 0x01, 0x7F, 0x80, 0xFF, 'z', '{', '}', '~', '0', '9', 'A', 0x0D};
+    std::string rows;
+    appendHexRows(rows, bytes, 17);
+    EXPECT_EQ(rows,
+              "00000010  43 61 66 E9 20 00 01 7F  80 FF 7A 7B 7D 7E 30 39  Caf\u00E9 \u25E6\u25AB\u2302\u25AF\u00FFz{}~09\n"
+              "00000020  41 0D                                             A\u25AB\n");
+}
+
+TEST(HexRows, NothingForNoBytes) {
+    std::string rows;
+    appendHexRows(rows, {}, 1);
+    EXPECT_EQ(rows, "");
+}
+
+class SondumpRangeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        song = write(test::smallSong());
+        path = folder.write("SONG.SON", song);
+        Bytes cut = song;
+        cut.resize(9000);  // inside the arrangement: refused
+        cutPath = folder.write("CUT.SON", cut);
+    }
+    // A hex row made here, by printf, for the bytes from a position on.
+    std::string hexRow(const Bytes& bytes, std::size_t position, std::size_t count) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%08zX ", position - 1);
+        std::string row = text;
+        for (std::size_t k = 0; k < count; ++k) {
+            std::snprintf(text, sizeof text, k == 8 ? "  %02X" : " %02X", bytes[position - 1 + k]);
+            row += text;
+        }
+        return row;
+    }
+
+    test::TempFolder folder;
+    Bytes song;
+    std::string path, cutPath;
+};
+
+TEST_F(SondumpRangeTest, HexRowsOfARange) {
+    const auto run = sondump({"bytes", path, "--start", "8383", "--length", "20", "--hex"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto lines = test::linesOf(run.out);
+    ASSERT_EQ(lines.size(), 2U);
+    EXPECT_EQ(lines[0].substr(0, hexRow(song, 8383, 16).size()), hexRow(song, 8383, 16));
+    EXPECT_EQ(lines[1].substr(0, hexRow(song, 8399, 4).size()), hexRow(song, 8399, 4));
+}
+
+// The whole file in one run: a map row for each 64 bytes, as the pages show them.
+TEST_F(SondumpRangeTest, TheWholeFileAsMapRows) {
+    const auto all = test::linesOf(sondump({"bytes", path, "--all"}).out);
+    EXPECT_EQ(all.size(), (song.size() + 63) / 64);
+    const auto page2 = test::linesOf(sondump({"bytes", path, "--page", "2"}).out);
+    // The page's map starts after its three captions; its first row is the file's seventeenth.
+    EXPECT_EQ(all[16], page2[3]);
+    const auto hex = test::linesOf(sondump({"bytes", path, "--all", "--hex"}).out);
+    EXPECT_EQ(hex.size(), (song.size() + 15) / 16);
+}
+
+// A file the check refuses shows its bytes all the same with --unchecked.
+TEST_F(SondumpRangeTest, AnyFileWithUnchecked) {
+    EXPECT_EQ(sondump({"bytes", cutPath, "--page", "1"}).status, 1);
+    const auto run = sondump({"bytes", cutPath, "--page", "9", "--hex", "--unchecked"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const auto lines = test::linesOf(run.out);
+    ASSERT_EQ(lines.size(), 51U);  // bytes 8193 to 9000
+    EXPECT_EQ(lines.back().substr(0, 8), "00002320");
+    EXPECT_EQ(sondump({"bytes", cutPath, "--page", "10", "--unchecked"}).status, 2);  // past the end
+}
+
+struct WrongWords {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;
+};
+
+void PrintTo(const WrongWords& c, std::ostream* os) { *os << c.name; }
+
+class SondumpRangeWordsTest : public SondumpRangeTest, public testing::WithParamInterface<WrongWords> {};
+
+TEST_P(SondumpRangeWordsTest, SaysWhatIsWrong) {
+    std::vector<std::string> args{"bytes", path};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    const auto run = sondump(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(GetParam().says), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, SondumpRangeWordsTest,
+    testing::Values(WrongWords{"TwoStarts", {"--all", "--page", "1"}, "bytes takes one of --start, --page and --all"},
+                    WrongWords{"LengthWithoutStart", {"--page", "1", "--length", "5"}, "--length goes with --start"},
+                    WrongWords{"JsonOfARange", {"--all", "--json"}, "--json gives one map"},
+                    WrongWords{"ZeroLength", {"--start", "1", "--length", "0"}, "--length 0 is out of range"}),
+    [](const testing::TestParamInfo<WrongWords>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace son
