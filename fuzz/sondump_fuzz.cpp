@@ -64,6 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {{"bytes", s, "--all", "--hex", "--unchecked"}, false},
         {{"bytes", s, "--start", last, "--length", "100", "--unchecked"}, true},
         {{"check", s, "--json"}, false},
+        {{"find", s, "C3", "--json"}, false},
+        {{"find", s, "--hex", "3E 90"}, false},
         {{"midi", s, "17", "-o", folder.midi, "--tempo", "97.5"}, false},
         {{"midi", s, "--entry", "1", "-o", folder.midi}, false},
         {{"notes", s, "17"}, false},

@@ -3,7 +3,7 @@ _sondump() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="report channels arrangement pattern events bytes midi notes roll render check where fields scan"
+    local commands="report channels arrangement pattern events bytes midi notes roll render find check where fields scan"
     local command="" word
     for word in "${words[@]:1:cword-1}"; do
         case " $commands " in *" $word "*) command=$word; break ;; esac
@@ -41,6 +41,7 @@ _sondump() {
             render) options+=" --entry -o --output --soundfont --tempo --rate" ;;
             fields) options+=" --json" ;;
             check) options+=" --json" ;;
+            find) options+=" --hex --json" ;;
             scan) options+=" --json" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,7 @@
 #include "song/name_text.h"
 #include "song/open_song.h"
 #include "song/position_text.h"
+#include "song/byte_search.h"
 #include "song/song_file.h"
 #include "song/song_layout.h"
 #include "song/song_records.h"
@@ -66,6 +68,7 @@ struct Words {
     std::optional<std::string> length;
     bool hex = false;
     bool unchecked = false;
+    std::string pattern;
 };
 
 enum class TextMode { raw, utf8 };
@@ -94,6 +97,8 @@ struct Request {
     std::int64_t length = 0;  // 0: to the map's end
     bool hex = false;
     bool unchecked = false;
+    std::vector<std::uint8_t> pattern;  // the bytes to find
+    std::string patternWords;           // as given
     // A range rather than one map: the whole file, a length, or hex rows.
     [[nodiscard]] bool range() const { return all || length > 0 || hex; }
 };
@@ -176,11 +181,48 @@ void buildCommandLine(CLI::App& app, Words& w) {
         ->add_option("POS", w.position, "the position, from 1 (12345), or the offset, from 0 (0x3038)")
         ->required();
     withFile("fields", "the field of every position, as ranges")->add_flag("--json", w.json, "one JSON array");
+    CLI::App* find = withFile("find", "the places that hold a text, a note name or bytes in hex");
+    find->add_option("PATTERN", w.pattern, "a text (either case, 8-bit), a note name (C#3), or with --hex bytes (3E 90)")
+        ->required();
+    find->add_flag("--hex", w.hex, "PATTERN is bytes in hex");
+    find->add_flag("--json", w.json, "one JSON array");
     withFile("check", "whether a song file opens: ok, warn or refused, with the reason and its place")
         ->add_flag("--json", w.json, "one JSON object instead of a line");
     CLI::App* scan = app.add_subcommand("scan", "which song files under the paths open, and why the others do not");
     scan->add_option("PATH", w.paths, "song files and folders")->required();
     scan->add_flag("--json", w.json, "one JSON object a line");
+}
+
+// Bytes in hex, blanks between them or not.
+OrArgumentError<std::vector<std::uint8_t>> hexBytes(const std::string& words) {
+    std::string digits;
+    for (const char c : words) {
+        if (c == ' ') continue;
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return ArgumentError{"PATTERN " + quotedName(words) + " is no bytes in hex"};
+        digits += c;
+    }
+    if (digits.empty() || digits.size() % 2 != 0) return ArgumentError{"PATTERN " + quotedName(words) + " is no whole bytes in hex"};
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t k = 0; k < digits.size(); k += 2) bytes.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(k, 2), nullptr, 16)));
+    return bytes;
+}
+
+// A text as the song's 8-bit characters: each character of the UTF-8 words by its code, which
+// must fit a byte; words that are no UTF-8 are taken as bytes.
+OrArgumentError<std::vector<std::uint8_t>> songBytes(const std::string& words) {
+    if (words.empty()) return ArgumentError{"PATTERN is empty: name what to find"};
+    if (!isUtf8(words)) return std::vector<std::uint8_t>(words.begin(), words.end());
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t k = 0; k < words.size();) {
+        const auto lead = static_cast<unsigned char>(words[k]);
+        const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int e = 1; e <= extra; ++e) code = code << 6 | (static_cast<unsigned char>(words[k + static_cast<std::size_t>(e)]) & 0x3F);
+        if (code > 0xFF) return ArgumentError{"PATTERN " + quotedName(words) + " holds a character no 8-bit song text holds"};
+        bytes.push_back(static_cast<std::uint8_t>(code));
+        k += static_cast<std::size_t>(extra) + 1;
+    }
+    return bytes;
 }
 
 // Sets a checked number, or keeps the first error.
@@ -245,6 +287,13 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
             take(wholeNumber("--entry", *w.oneEntry, 0, layout::maxArrangeEntries), entry, error);
             rq.oneEntry = static_cast<int>(entry);
         }
+    }
+    if (command == "find") {
+        rq.hex = w.hex;
+        rq.patternWords = w.pattern;
+        auto bytes = w.hex ? hexBytes(w.pattern) : songBytes(w.pattern);
+        if (auto* wrong = std::get_if<ArgumentError>(&bytes)) return *wrong;
+        rq.pattern = std::get<std::vector<std::uint8_t>>(bytes);
     }
     if (command == "roll") {
         if (w.output.empty()) return ArgumentError{"-o is empty: name the SVG file to write, or - for stdout"};
@@ -319,6 +368,48 @@ NoteNames builtNoteNames() {
     NoteNames names;
     buildNoteNames(names);
     return names;
+}
+
+// sondump find: every place that holds the pattern, with its field, in file order: a text (and
+// where only the low seven bits match, so marked), bytes in hex, and the Notes and NoteOffs of a
+// note name.
+int writeFound(const OpenSong& song, const Request& rq, std::ostream& out) {
+    struct Found {
+        ByteHit hit;
+        std::string kind;
+    };
+    std::vector<Found> found;
+    if (rq.hex) {
+        for (const ByteHit& hit : findBytes(song.bytes(), rq.pattern)) found.push_back({hit, "bytes"});
+    } else {
+        for (const ByteHit& hit : findText(song.bytes(), rq.pattern)) found.push_back({hit, hit.sevenBitOnly ? "7-bit text" : "text"});
+        const NoteNames names = builtNoteNames();
+        for (int pitch = 0; pitch < 256; ++pitch) {
+            std::string name = names.noteName[static_cast<std::size_t>(pitch)];
+            name.erase(0, name.find_first_not_of(' '));
+            if (name.empty() || name != rq.patternWords) continue;
+            const SongTables& tables = song.tables();
+            for (int track = 0; track < tables.trackCount; ++track) {
+                for (int n = 1; n <= storedEventCount(tables, track); ++n) {
+                    const DecodedEvent e = decodeEvent(tables, track, n);
+                    if ((e.type != eventType::note && e.type != eventType::noteOff) || e.data != pitch) continue;
+                    if (const auto range = song.fields().eventRange(track, n)) found.push_back({{range->first, 1, false}, "note"});
+                }
+            }
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.hit.position < b.hit.position; });
+    if (rq.json) {
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (const Found& f : found) {
+            array.push_back({{"position", f.hit.position}, {"offset", offsetText(f.hit.position)}, {"length", f.hit.length},
+                             {"field", song.fields().nameOf(f.hit.position)}, {"kind", f.kind}});
+        }
+        out << array.dump() << '\n';
+        return done;
+    }
+    for (const Found& f : found) out << positionText(f.hit.position) << ": " << song.fields().nameOf(f.hit.position) << " (" << f.kind << ")\n";
+    return done;
 }
 
 // What midi, notes and roll take: a row of the arrangement list, or a track the song holds.
@@ -500,6 +591,7 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
     if (command == "notes") return writeNotes(song, rq, out, err);
     if (command == "roll") return writeRoll(song, rq, out, err);
     if (command == "render") return writeRender(song, rq, terminal, out, err);
+    if (command == "find") return writeFound(song, rq, out);
     if (command == "bytes") return writeBytes(song.bytes(), rq, terminal, out, err);
     if (command == "pattern") {
         if (rq.entry >= arrangementRows(song)) return notARow(err, "ENTRY", rq.entry, song);
