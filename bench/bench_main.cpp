@@ -79,6 +79,8 @@ void printGoals(const Collector& c) {
     ratioLine(c, "sondump events / cat, largest song", "process/sondump events", "process/cat", std::nullopt);
     ratioLine(c, "sondump bytes --json / cat, largest song", "process/sondump bytes --json", "process/cat", 2.5);
     ratioLine(c, "sondump notes / cat, largest song", "process/sondump notes", "process/cat", 2.0);
+    ratioLine(c, "sondump fields --json / cat of its output, largest song", "process/sondump fields --json",
+              "process/cat of the fields' JSON", 3.0);
     if (const double* roll = c.seconds("window/piano roll of a slot (2000 events)")) {
         const double ms = *roll * 1e3;
         const double quarterFrame = 1e3 / 60 / 4;

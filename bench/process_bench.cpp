@@ -9,10 +9,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench_songs.h"
+#include "sondump/sondump.h"
 #include "registry.h"
 
 extern char** environ;
@@ -116,15 +119,28 @@ void startUp(benchmark::State& state, const Program& program) {
     state.counters["peak_MiB"] = peakMemory(program);
 }
 
+// The field map of the largest song as sondump writes it, in a file of the songs' folder: what
+// cat copies as the yardstick of writing it.
+std::string fieldsJsonFile(const std::string& largest) {
+    const std::string path = songFolder() + "/fields.json";
+    std::ofstream out(path, std::ios::binary);
+    std::ostringstream err;
+    runSondump({"fields", largest, "--json"}, out, err);
+    return path;
+}
+
 }  // namespace
 
 void registerProcesses() {
     const std::string largest = largestSong();
+    const std::string fieldsJson = fieldsJsonFile(largest);
     const std::vector<Program> programs = {
         {"cat", {"/bin/cat", largest}},
         {"sondump report", {SONDUMP_PATH, "report", largest}},
         {"sondump events", {SONDUMP_PATH, "events", largest, "17"}},
         {"sondump notes", {SONDUMP_PATH, "notes", largest, "17"}},
+        {"sondump fields --json", {SONDUMP_PATH, "fields", largest, "--json"}},
+        {"cat of the fields' JSON", {"/bin/cat", fieldsJson}},
         {"sondump bytes --json", {SONDUMP_PATH, "bytes", largest, "--page", "1000", "--json"}},
         {"minimal Qt program", {MINIMAL_QT_PATH}, true},
         {"sonview", {SONVIEW_PATH, "--no-settings", "--quit-when-shown"}, true},

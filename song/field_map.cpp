@@ -1,6 +1,8 @@
 #include "song/field_map.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 
 #include "song/song_layout.h"
 #include "song/song_records.h"
@@ -12,56 +14,85 @@ using namespace layout;
 
 std::string str(std::int64_t v) { return std::to_string(v); }
 
+// Names are built into one buffer, without temporaries: the whole map names every byte.
+void put(std::string& out, std::int64_t v) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), v).ptr;
+    out.append(digits, end);
+}
+
 // What the bytes of a track header mean, where a view reads them.
-std::string headerMeaning(int b) {
+void putHeaderMeaning(std::string& out, int b) {
     using namespace headerByte;
-    if (b >= nameFirst && b < nameFirst + trackNameLength) return " (name, character " + str(b - nameFirst + 1) + ")";
+    if (b >= nameFirst && b < nameFirst + trackNameLength) {
+        out += " (name, character ";
+        put(out, b - nameFirst + 1);
+        out += ')';
+        return;
+    }
     switch (b) {
-        case kind: return " (kind)";
-        case channel: return " (channel)";
-        case transpose: return " (transpose)";
-        case velocity: return " (velocity)";
-        case ghostHigh: return " (ghost, high byte)";
-        case ghostLow: return " (ghost, low byte)";
-        default: return {};
+        case kind: out += " (kind)"; return;
+        case channel: out += " (channel)"; return;
+        case transpose: out += " (transpose)"; return;
+        case velocity: out += " (velocity)"; return;
+        case ghostHigh: out += " (ghost, high byte)"; return;
+        case ghostLow: out += " (ghost, low byte)"; return;
+        default: return;
     }
 }
 
-std::string eventMeaning(int b, const EventBytes& event) {
+void putEventMeaning(std::string& out, int b, const EventBytes& event) {
     using namespace eventByte;
     const DecodedEvent e = decodeEvent(event);
-    if (e.endMarker && b <= tickLow) return " (end marker)";
+    if (e.endMarker && b <= tickLow) {
+        out += " (end marker)";
+        return;
+    }
     switch (b) {
-        case data: return e.type == eventType::note || e.type == eventType::noteOff ? " (note number)" : " (first data value)";
-        case typeAndTickHigh: return " (type " + str(e.type) + " and tick bits 16-19)";
-        case tickMid: return " (tick bits 8-15)";
-        case tickLow: return " (tick bits 0-7)";
-        case value: return " (value, stored doubled)";
-        case number: return " (number, shown plus 1)";
-        default: return {};
+        case data: out += e.type == eventType::note || e.type == eventType::noteOff ? " (note number)" : " (first data value)"; return;
+        case typeAndTickHigh:
+            out += " (type ";
+            put(out, e.type);
+            out += " and tick bits 16-19)";
+            return;
+        case tickMid: out += " (tick bits 8-15)"; return;
+        case tickLow: out += " (tick bits 0-7)"; return;
+        case value: out += " (value, stored doubled)"; return;
+        case number: out += " (number, shown plus 1)"; return;
+        default: return;
     }
 }
 
-std::string entryMeaning(int f) {
+void putEntryMeaning(std::string& out, int f) {
     using namespace entryField;
-    if (f >= textFirst && f < textFirst + entryTextLength) return " (text, character " + str(f - textFirst + 1) + ")";
+    if (f >= textFirst && f < textFirst + entryTextLength) {
+        out += " (text, character ";
+        put(out, f - textFirst + 1);
+        out += ')';
+        return;
+    }
     switch (f) {
-        case pattern: return " (pattern)";
-        case startHigh: return " (start, tick bits 16-19)";
-        case startMid: return " (start, tick bits 8-15)";
-        case startLow: return " (start, tick bits 0-7)";
-        case transpose: return " (pattern transpose)";
-        case nesting: return " (nesting level)";
-        case slotFlags8And16: return " (flags of slots 8 and 16)";
-        case upbeatHigh: return " (upbeat, high byte)";
-        case upbeatLow: return " (upbeat, low byte)";
-        case slotFlags9To15: return " (flags of slots 9 to 15)";
-        case slotFlags1To7: return " (flags of slots 1 to 7)";
-        default: return {};
+        case pattern: out += " (pattern)"; return;
+        case startHigh: out += " (start, tick bits 16-19)"; return;
+        case startMid: out += " (start, tick bits 8-15)"; return;
+        case startLow: out += " (start, tick bits 0-7)"; return;
+        case transpose: out += " (pattern transpose)"; return;
+        case nesting: out += " (nesting level)"; return;
+        case slotFlags8And16: out += " (flags of slots 8 and 16)"; return;
+        case upbeatHigh: out += " (upbeat, high byte)"; return;
+        case upbeatLow: out += " (upbeat, low byte)"; return;
+        case slotFlags9To15: out += " (flags of slots 9 to 15)"; return;
+        case slotFlags1To7: out += " (flags of slots 1 to 7)"; return;
+        default: return;
     }
 }
 
-std::string lowOrHigh(std::int64_t offset) { return offset % 2 == 0 ? ", low byte" : ", high byte"; }
+const char* lowOrHigh(std::int64_t offset) { return offset % 2 == 0 ? ", low byte" : ", high byte"; }
+
+// Regions named as a whole, not byte by byte.
+bool namedWhole(RegionKind kind) {
+    return kind == RegionKind::notUsed || kind == RegionKind::afterLastTrack || kind == RegionKind::arrangementEnd;
+}
 
 }  // namespace
 
@@ -101,8 +132,9 @@ const Region& FieldMap::regionOf(std::int64_t pos) const {
     return *std::prev(it);
 }
 
-FieldPlace FieldMap::placeOf(std::int64_t pos) const {
-    const Region& r = regionOf(pos);
+FieldPlace FieldMap::placeOf(std::int64_t pos) const { return placeIn(regionOf(pos), pos); }
+
+FieldPlace FieldMap::placeIn(const Region& r, std::int64_t pos) const {
     const std::int64_t offset = pos - r.first;
     const auto place = [&](int record, int event, std::int64_t byte) {
         return FieldPlace{r.kind, record, event, static_cast<int>(byte)};
@@ -138,10 +170,14 @@ FieldPlace FieldMap::placeOf(std::int64_t pos) const {
     }
 }
 
-std::string FieldMap::nameOf(std::int64_t pos) const { return nameOf(regionOf(pos), pos); }
+std::string FieldMap::nameOf(std::int64_t pos) const {
+    std::string name;
+    putName(name, regionOf(pos), pos);
+    return name;
+}
 
-std::string FieldMap::nameOf(const Region& region, std::int64_t pos) const {
-    const FieldPlace p = placeOf(pos);
+void FieldMap::putName(std::string& out, const Region& region, std::int64_t pos) const {
+    const FieldPlace p = placeIn(region, pos);
     const auto eventAt = [&](std::int64_t first) {
         EventBytes bytes{};
         for (int k = 0; k < eventSize; ++k) bytes[static_cast<std::size_t>(k)] = song_.at(first + k);
@@ -149,38 +185,91 @@ std::string FieldMap::nameOf(const Region& region, std::int64_t pos) const {
     };
     switch (region.kind) {
         case RegionKind::headerWords1:
-        case RegionKind::headerWords3: {
-            const int block = region.kind == RegionKind::headerWords1 ? 1 : 3;
-            return "header block " + str(block) + ", value " + str(p.record) + lowOrHigh(p.byte - 1);
-        }
-        case RegionKind::headerBytes2: return "header block 2, value " + str(p.record);
+        case RegionKind::headerWords3:
+            out += region.kind == RegionKind::headerWords1 ? "header block 1, value " : "header block 3, value ";
+            put(out, p.record);
+            out += lowOrHigh(p.byte - 1);
+            return;
+        case RegionKind::headerBytes2:
+            out += "header block 2, value ";
+            put(out, p.record);
+            return;
         case RegionKind::channels:
-            return "channel " + str(p.record) +
-                   (p.byte == channelByte::code ? std::string(", code") : ", name, character " + str(p.byte));
+            out += "channel ";
+            put(out, p.record);
+            if (p.byte == channelByte::code) {
+                out += ", code";
+            } else {
+                out += ", name, character ";
+                put(out, p.byte);
+            }
+            return;
         case RegionKind::slotTable:
-            return "pattern " + str(p.record) + ", slot " + str(p.event) +
-                   (p.byte < slotByte::pointerHigh ? std::string(", not used")
-                                                   : ", track pointer, byte " + str(p.byte - slotByte::pointerHigh + 1));
-        case RegionKind::fixedRecords: {
-            const std::string record = "fixed record " + str(p.record) + " (track " + str(p.record) + "), ";
-            if (p.event == 0) return record + "header byte " + str(p.byte) + headerMeaning(p.byte);
-            return record + "event byte " + str(p.byte) + eventMeaning(p.byte, eventAt(pos - p.byte + 1));
-        }
+            out += "pattern ";
+            put(out, p.record);
+            out += ", slot ";
+            put(out, p.event);
+            if (p.byte < slotByte::pointerHigh) {
+                out += ", not used";
+            } else {
+                out += ", track pointer, byte ";
+                put(out, p.byte - slotByte::pointerHigh + 1);
+            }
+            return;
+        case RegionKind::fixedRecords:
+            out += "fixed record ";
+            put(out, p.record);
+            out += " (track ";
+            put(out, p.record);
+            out += "), ";
+            if (p.event == 0) {
+                out += "header byte ";
+                put(out, p.byte);
+                putHeaderMeaning(out, p.byte);
+            } else {
+                out += "event byte ";
+                put(out, p.byte);
+                putEventMeaning(out, p.byte, eventAt(pos - p.byte + 1));
+            }
+            return;
         case RegionKind::arrangement:
-            return "arrangement entry " + str(p.record) + ", field " + str(p.byte) + entryMeaning(p.byte);
-        case RegionKind::arrangementEnd: return "end of the arrangement";
-        case RegionKind::patternNames: return "pattern name " + str(p.record) + ", character " + str(p.byte);
-        case RegionKind::textBlocks: return "text block " + str(p.record) + ", character " + str(p.byte);
-        case RegionKind::loadedTrack: {
-            const std::string track = "track " + str(p.record) + ", ";
-            if (p.event == 0) return track + "header byte " + str(p.byte) + headerMeaning(p.byte);
-            return track + "event " + str(p.event) + ", byte " + str(p.byte) +
-                   eventMeaning(p.byte, eventAt(pos - p.byte + 1));
-        }
-        case RegionKind::notUsed: return "not used";
-        case RegionKind::afterLastTrack: return "after the last track";
+            out += "arrangement entry ";
+            put(out, p.record);
+            out += ", field ";
+            put(out, p.byte);
+            putEntryMeaning(out, p.byte);
+            return;
+        case RegionKind::arrangementEnd: out += "end of the arrangement"; return;
+        case RegionKind::patternNames:
+            out += "pattern name ";
+            put(out, p.record);
+            out += ", character ";
+            put(out, p.byte);
+            return;
+        case RegionKind::textBlocks:
+            out += "text block ";
+            put(out, p.record);
+            out += ", character ";
+            put(out, p.byte);
+            return;
+        case RegionKind::loadedTrack:
+            out += "track ";
+            put(out, p.record);
+            if (p.event == 0) {
+                out += ", header byte ";
+                put(out, p.byte);
+                putHeaderMeaning(out, p.byte);
+            } else {
+                out += ", event ";
+                put(out, p.event);
+                out += ", byte ";
+                put(out, p.byte);
+                putEventMeaning(out, p.byte, eventAt(pos - p.byte + 1));
+            }
+            return;
+        case RegionKind::notUsed: out += "not used"; return;
+        case RegionKind::afterLastTrack: out += "after the last track"; return;
     }
-    return {};
 }
 
 std::string FieldMap::recordNameOf(std::int64_t pos) const {
@@ -195,21 +284,33 @@ std::string FieldMap::recordNameOf(std::int64_t pos) const {
     }
 }
 
-std::vector<FieldRange> FieldMap::ranges() const {
-    std::vector<FieldRange> out;
+void FieldMap::forEachRange(const RangeVisitor& visit) const {
+    std::string pending, current;
+    std::int64_t first = 0, last = 0;
     for (const Region& region : regions_) {
-        const bool whole = region.kind == RegionKind::notUsed || region.kind == RegionKind::afterLastTrack ||
-                           region.kind == RegionKind::arrangementEnd;
+        const bool whole = namedWhole(region.kind);
         for (std::int64_t pos = region.first; pos <= region.last; pos = whole ? region.last + 1 : pos + 1) {
-            std::string name = nameOf(region, pos);
-            const std::int64_t last = whole ? region.last : pos;
-            if (!out.empty() && out.back().name == name && out.back().last + 1 == pos) {
-                out.back().last = last;
-            } else {
-                out.push_back({pos, last, std::move(name)});
+            current.clear();
+            putName(current, region, pos);
+            const std::int64_t end = whole ? region.last : pos;
+            if (!pending.empty() && current == pending && last + 1 == pos) {
+                last = end;
+                continue;
             }
+            if (!pending.empty()) visit(first, last, pending);
+            pending.swap(current);
+            first = pos;
+            last = end;
         }
     }
+    if (!pending.empty()) visit(first, last, pending);
+}
+
+std::vector<FieldRange> FieldMap::ranges() const {
+    std::vector<FieldRange> out;
+    forEachRange([&out](std::int64_t first, std::int64_t last, std::string_view name) {
+        out.push_back({first, last, std::string(name)});
+    });
     return out;
 }
 

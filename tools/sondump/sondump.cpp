@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -108,6 +109,8 @@ constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr const char* tempoRange = "3.5763 to 60000000 beats a minute";
 constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t minimumRate = 8'000;
+// How much output is gathered before it is written.
+constexpr std::size_t outputChunk = std::size_t{1} << 20;
 // Any file's bytes are read whole: a bound keeps a mistaken path from filling the memory.
 constexpr std::int64_t longestUnchecked = std::int64_t{256} << 20;
 constexpr std::int64_t maximumRate = 192'000;
@@ -337,6 +340,27 @@ int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t valu
     return usage;
 }
 
+// A field's name as JSON text: its quotes and backslashes, and any control character, escaped.
+void appendJsonText(std::string& out, std::string_view text) {
+    const auto plain = [](char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; };
+    if (std::all_of(text.begin(), text.end(), plain)) {
+        out += text;
+        return;
+    }
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+}
+
 // sondump where and fields: the field map.
 int writeFields(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
     if (rq.command == "where") {
@@ -344,14 +368,41 @@ int writeFields(const OpenSong& song, const Request& rq, std::ostream& out, std:
         out << song.fields().nameOf(rq.position) << '\n';
         return done;
     }
-    const std::vector<FieldRange> ranges = song.fields().ranges();
-    if (!rq.json) {
-        for (const FieldRange& r : ranges) out << r.first << '-' << r.last << ' ' << r.name << '\n';
-        return done;
-    }
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const FieldRange& r : ranges) array.push_back({{"first", r.first}, {"last", r.last}, {"name", r.name}});
-    out << array.dump() << '\n';
+    // Each range goes straight into the output as the map walks the file, through one buffer.
+    std::string buffer;
+    const auto flush = [&buffer, &out](std::size_t above) {
+        if (buffer.size() <= above) return;
+        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        buffer.clear();
+    };
+    const auto number = [&buffer](std::int64_t v) {
+        char digits[24];
+        buffer.append(digits, std::to_chars(std::begin(digits), std::end(digits), v).ptr);
+    };
+    bool firstRange = true;
+    if (rq.json) buffer += '[';
+    song.fields().forEachRange([&](std::int64_t first, std::int64_t last, std::string_view name) {
+        if (rq.json) {
+            buffer += firstRange ? "{\"first\":" : ",{\"first\":";
+            number(first);
+            buffer += ",\"last\":";
+            number(last);
+            buffer += ",\"name\":\"";
+            appendJsonText(buffer, name);
+            buffer += "\"}";
+        } else {
+            number(first);
+            buffer += '-';
+            number(last);
+            buffer += ' ';
+            buffer += name;
+            buffer += '\n';
+        }
+        firstRange = false;
+        flush(outputChunk);
+    });
+    if (rq.json) buffer += "]\n";
+    flush(0);
     return done;
 }
 

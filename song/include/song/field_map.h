@@ -6,8 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "song/checked_song.h"
@@ -67,6 +69,10 @@ public:
     [[nodiscard]] std::string recordNameOf(std::int64_t pos) const;
     // The whole file as ranges in file order, runs of one name merged.
     [[nodiscard]] std::vector<FieldRange> ranges() const;
+    // The same ranges handed over one by one as they are found, the name valid for the call
+    // only: the whole map of the largest song never stands in memory.
+    using RangeVisitor = std::function<void(std::int64_t first, std::int64_t last, std::string_view name)>;
+    void forEachRange(const RangeVisitor& visit) const;
 
     // Where a record lies: arrangement entry n (from 1), the header of track t (0..200), event
     // e (from 1) of track t; none where the song holds no such record.
@@ -76,7 +82,8 @@ public:
 
 private:
     [[nodiscard]] const Region& regionOf(std::int64_t pos) const;
-    [[nodiscard]] std::string nameOf(const Region& region, std::int64_t pos) const;
+    [[nodiscard]] FieldPlace placeIn(const Region& region, std::int64_t pos) const;
+    void putName(std::string& out, const Region& region, std::int64_t pos) const;
     // Where track t's record starts (its header) and the events it holds, if the song has it.
     [[nodiscard]] std::optional<TrackSpan> trackSpan(int track) const;
 
