@@ -27,6 +27,7 @@
 #include "song/song_layout.h"
 #include "song/song_records.h"
 #include "sondump/arguments.h"
+#include "sondump/commands.h"
 #include "sondump/map_colours.h"
 #include "sondump/music_output.h"
 #include "sondump/scan.h"
@@ -42,6 +43,8 @@
 
 namespace son {
 namespace {
+
+using namespace dump;
 
 // The command line's words as CLI11 takes them; every number and word is checked afterwards, in
 // sondump's own sentences.
@@ -72,47 +75,11 @@ struct Words {
     std::string pattern;
 };
 
-enum class TextMode { raw, utf8 };
-
-// What the words mean, checked.
-struct Request {
-    std::string command;
-    std::string file;
-    std::int64_t entry = 0;
-    std::int64_t track = 0;
-    bool hideNoteOff = false;
-    std::int64_t start = 0;
-    std::int64_t page = 0;
-    bool json = false;
-    ColourWhen colour = ColourWhen::automatic;
-    TextMode text = TextMode::raw;
-    std::vector<std::string> paths;
-    std::optional<int> oneEntry;
-    std::string output;
-    std::optional<midi::Tempo> tempo;
-    std::int64_t position = 0;
-    roll::Zoom zoom;
-    std::optional<std::string> soundFont;
-    int rate = sound::defaultRate;
-    bool all = false;
-    std::int64_t length = 0;  // 0: to the map's end
-    bool hex = false;
-    bool unchecked = false;
-    std::vector<std::uint8_t> pattern;  // the bytes to find
-    std::string patternWords;           // as given
-    // A range rather than one map: the whole file, a length, or hex rows.
-    [[nodiscard]] bool range() const { return all || length > 0 || hex; }
-};
-
 constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
 // The bounds of a Set Tempo event, the lower one rounded up so that the number shown is taken.
 constexpr const char* tempoRange = "3.5763 to 60000000 beats a minute";
 constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t minimumRate = 8'000;
-// How much output is gathered before it is written.
-constexpr std::size_t outputChunk = std::size_t{1} << 20;
-// Any file's bytes are read whole: a bound keeps a mistaken path from filling the memory.
-constexpr std::int64_t longestUnchecked = std::int64_t{256} << 20;
 constexpr std::int64_t maximumRate = 192'000;
 
 // The subcommands that write the song's own text.
@@ -335,304 +302,6 @@ void writeRows(std::ostream& out, const Request& rq, const std::vector<std::stri
     for (const auto& row : rows) out << songText(rq, row, LineEnds::none) << '\n';
 }
 
-int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t value, std::int64_t first, std::int64_t last) {
-    err << "sondump: " << name << ' ' << value << " lies outside the file: " << first << " to " << last << '\n';
-    return usage;
-}
-
-// A field's name as JSON text: its quotes and backslashes, and any control character, escaped.
-void appendJsonText(std::string& out, std::string_view text) {
-    const auto plain = [](char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; };
-    if (std::all_of(text.begin(), text.end(), plain)) {
-        out += text;
-        return;
-    }
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-}
-
-// sondump where and fields: the field map.
-int writeFields(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
-    if (rq.command == "where") {
-        if (rq.position > song.length()) return outsideTheFile(err, "POS", rq.position, 1, song.length());
-        out << song.fields().nameOf(rq.position) << '\n';
-        return done;
-    }
-    // Each range goes straight into the output as the map walks the file, through one buffer.
-    std::string buffer;
-    const auto flush = [&buffer, &out](std::size_t above) {
-        if (buffer.size() <= above) return;
-        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        buffer.clear();
-    };
-    const auto number = [&buffer](std::int64_t v) {
-        char digits[24];
-        buffer.append(digits, std::to_chars(std::begin(digits), std::end(digits), v).ptr);
-    };
-    bool firstRange = true;
-    if (rq.json) buffer += '[';
-    song.fields().forEachRange([&](std::int64_t first, std::int64_t last, std::string_view name) {
-        if (rq.json) {
-            buffer += firstRange ? "{\"first\":" : ",{\"first\":";
-            number(first);
-            buffer += ",\"last\":";
-            number(last);
-            buffer += ",\"name\":\"";
-            appendJsonText(buffer, name);
-            buffer += "\"}";
-        } else {
-            number(first);
-            buffer += '-';
-            number(last);
-            buffer += ' ';
-            buffer += name;
-            buffer += '\n';
-        }
-        firstRange = false;
-        flush(outputChunk);
-    });
-    if (rq.json) buffer += "]\n";
-    flush(0);
-    return done;
-}
-
-// The rows of the arrangement list: entry 0 and every entry the song holds.
-int arrangementRows(const OpenSong& song) { return song.song().arrangeCount() + 1; }
-
-int notARow(std::ostream& err, const std::string& name, std::int64_t entry, const OpenSong& song) {
-    err << "sondump: " << name << ' ' << entry << " is not a row of the arrangement list (0.."
-        << arrangementRows(song) - 1 << ")\n";
-    return usage;
-}
-
-NoteNames builtNoteNames() {
-    NoteNames names;
-    buildNoteNames(names);
-    return names;
-}
-
-// sondump find: every place that holds the pattern, with its field, in file order: a text (and
-// where only the low seven bits match, so marked), bytes in hex, and the Notes and NoteOffs of a
-// note name.
-int writeFound(const OpenSong& song, const Request& rq, std::ostream& out) {
-    struct Found {
-        ByteHit hit;
-        std::string kind;
-    };
-    std::vector<Found> found;
-    if (rq.hex) {
-        for (const ByteHit& hit : findBytes(song.bytes(), rq.pattern)) found.push_back({hit, "bytes"});
-    } else {
-        for (const ByteHit& hit : findText(song.bytes(), rq.pattern)) found.push_back({hit, hit.sevenBitOnly ? "7-bit text" : "text"});
-        const NoteNames names = builtNoteNames();
-        for (int pitch = 0; pitch < 256; ++pitch) {
-            std::string name = names.noteName[static_cast<std::size_t>(pitch)];
-            name.erase(0, name.find_first_not_of(' '));
-            if (name.empty() || name != rq.patternWords) continue;
-            const SongTables& tables = song.tables();
-            for (int track = 0; track < tables.trackCount; ++track) {
-                for (int n = 1; n <= storedEventCount(tables, track); ++n) {
-                    const DecodedEvent e = decodeEvent(tables, track, n);
-                    if ((e.type != eventType::note && e.type != eventType::noteOff) || e.data != pitch) continue;
-                    if (const auto range = song.fields().eventRange(track, n)) found.push_back({{range->first, 1, false}, "note"});
-                }
-            }
-        }
-    }
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.hit.position < b.hit.position; });
-    if (rq.json) {
-        nlohmann::ordered_json array = nlohmann::ordered_json::array();
-        for (const Found& f : found) {
-            array.push_back({{"position", f.hit.position}, {"offset", offsetText(f.hit.position)}, {"length", f.hit.length},
-                             {"field", song.fields().nameOf(f.hit.position)}, {"kind", f.kind}});
-        }
-        out << array.dump() << '\n';
-        return done;
-    }
-    for (const Found& f : found) out << positionText(f.hit.position) << ": " << song.fields().nameOf(f.hit.position) << " (" << f.kind << ")\n";
-    return done;
-}
-
-// What midi, notes and roll take: a row of the arrangement list, or a track the song holds.
-std::optional<int> checkSubject(const OpenSong& song, const Request& rq, std::ostream& err) {
-    if (rq.oneEntry && *rq.oneEntry >= arrangementRows(song)) return notARow(err, "--entry", *rq.oneEntry, song);
-    if (!rq.oneEntry && !holdsTrack(song.tables(), static_cast<int>(rq.track))) {
-        err << "sondump: track index " << rq.track << " holds no track of this song\n";
-        return refused;
-    }
-    return std::nullopt;
-}
-
-roll::Content subjectContent(const OpenSong& song, const Request& rq) {
-    return rq.oneEntry ? roll::patternContent(song.tables(), *rq.oneEntry)
-                       : roll::trackContent(song.tables(), static_cast<int>(rq.track), 0);
-}
-
-// sondump notes: the notes of a track, or of each slot of an arrangement row's pattern.
-int writeNotes(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
-    if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
-    const roll::Content content = subjectContent(song, rq);
-    const NoteNames names = builtNoteNames();
-    if (rq.json) {
-        const std::optional<PatternOf> pattern =
-            rq.oneEntry ? std::optional<PatternOf>({*rq.oneEntry, patternOf(song.tables(), *rq.oneEntry)}) : std::nullopt;
-        out << notesJson(content, names, pattern) << '\n';
-        return done;
-    }
-    for (const std::string& line : noteLines(content, names, rq.oneEntry.has_value())) out << line << '\n';
-    return done;
-}
-
-// Writes text to the output path, or to stdout for "-"; says what went wrong.
-int writeText(const Request& rq, const std::string& text, std::ostream& out, std::ostream& err) {
-    if (rq.output == "-") {
-        out << text;
-        return out.flush() ? done : failed;
-    }
-    if (auto refusal = saveFile(rq.output, std::vector<std::uint8_t>(text.begin(), text.end()), rq.file)) {
-        err << "sondump: " << refusal->message() << '\n';
-        return failed;
-    }
-    return done;
-}
-
-// sondump roll: the piano roll of a track or a pattern as SVG, at the zoom asked for.
-int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
-    if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
-    const roll::Scene scene = roll::layOutRoll(subjectContent(song, rq), builtNoteNames(), rq.zoom);
-    const int status = writeText(rq, rollSvg(scene), out, err);
-    if (status != done) return status;
-    err << "sondump: drew " << scene.notes.size() << " notes of " << scene.legend.size()
-        << (scene.legend.size() == 1 ? " track" : " tracks") << " in " << scene.width << " by " << scene.height << " pixels\n";
-    return done;
-}
-
-// sondump render: a track or a pattern played through the synthesizer into a WAV file, faster
-// than real time, with a progress line where stderr is a terminal.
-int writeRender(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
-    if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
-    if (rq.output == "-" && terminal.stdoutIsTerminal) {
-        err << "sondump: a WAV file is not written to a terminal; name a file with -o, or redirect stdout\n";
-        return usage;
-    }
-    auto font = sound::findSoundFont(rq.soundFont);
-    if (auto* missing = std::get_if<sound::SoundError>(&font)) {
-        err << "sondump: " << missing->message << '\n';
-        return failed;
-    }
-    auto loaded = sound::Synth::load(std::get<std::string>(font), rq.rate);
-    if (auto* broken = std::get_if<sound::SoundError>(&loaded)) {
-        err << "sondump: " << broken->message << '\n';
-        return failed;
-    }
-    sound::Synth& synth = *std::get<std::unique_ptr<sound::Synth>>(loaded);
-    const NoteNames names = builtNoteNames();
-    const midi::Performance performance = rq.oneEntry ? midi::performPattern(song.tables(), names, *rq.oneEntry, rq.tempo)
-                                                      : midi::performTrack(song.tables(), names, static_cast<int>(rq.track), rq.tempo);
-    int shown = -1;
-    const auto progress = [&](double done) {
-        const int percent = static_cast<int>(done * 100);
-        if (!terminal.stderrIsTerminal || percent == shown) return;
-        shown = percent;
-        err << "\rsondump: rendering " << percent << '%' << std::flush;
-    };
-    const std::vector<std::int16_t> frames = sound::render(synth, performance, progress);
-    if (terminal.stderrIsTerminal) err << '\n';
-    const std::vector<std::uint8_t> wav = sound::wavFile(frames, rq.rate);
-    if (rq.output == "-") {
-        out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-        if (!out.flush()) return failed;
-    } else if (auto refusal = saveFile(rq.output, wav, rq.file)) {
-        err << "sondump: " << refusal->message() << '\n';
-        return failed;
-    }
-    const double seconds = static_cast<double>(frames.size() / sound::channels) / rq.rate;
-    char length[32];
-    std::snprintf(length, sizeof length, "%.2f", seconds);
-    err << "sondump: wrote " << length << " seconds of sound at " << rq.rate << " Hz from " << performance.messages.size()
-        << " channel messages\n";
-    return done;
-}
-
-// sondump midi: a track or a pattern as a MIDI file at the output path, or on stdout ("-")
-// where that is no terminal. What the export wrote goes to err once it is written.
-int writeMidi(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
-    if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
-    const NoteNames names = builtNoteNames();
-    const midi::MidiFile file = rq.oneEntry ? midi::exportPattern(song.tables(), names, *rq.oneEntry, rq.tempo)
-                                             : midi::exportTrack(song.tables(), names, static_cast<int>(rq.track), rq.tempo);
-    if (rq.output == "-") {
-        if (terminal.stdoutIsTerminal) {
-            err << "sondump: a MIDI file is not written to a terminal; name a file with -o, or redirect stdout\n";
-            return usage;
-        }
-        out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
-        if (!out.flush()) return failed;  // said by the caller, which names standard output
-    } else if (auto refusal = saveFile(rq.output, file.bytes, rq.file)) {
-        err << "sondump: " << refusal->message() << '\n';
-        return failed;
-    }
-    err << "sondump: " << midi::reportText(file.report) << '\n';
-    return done;
-}
-
-// A range of the file in one run: map rows of 64 bytes (in colour where asked), or hex rows.
-int writeRange(std::span<const std::uint8_t> file, const Request& rq, const Terminal& terminal, std::ostream& out) {
-    const auto length = static_cast<std::int64_t>(file.size());
-    const std::int64_t first = rq.all ? 1 : rq.page > 0 ? pageStart(rq.page) : rq.start;
-    const std::int64_t last = rq.all ? length : std::min(length, first - 1 + (rq.length > 0 ? rq.length : bytemap::pageSize));
-    if (last < first) return done;
-    const std::span<const std::uint8_t> range = file.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
-    std::string text;
-    if (rq.hex) {
-        text.reserve(range.size() * 5);
-        appendHexRows(text, range, first);
-        out << text;
-        return done;
-    }
-    const bool colour = useColour(rq.colour, terminal);
-    for (std::size_t at = 0; at < range.size(); at += bytemap::pageSize) {
-        const auto piece = range.subspan(at, std::min<std::size_t>(bytemap::pageSize, range.size() - at));
-        const ByteMapModel map(first + static_cast<std::int64_t>(at), {piece.begin(), piece.end()});
-        const std::vector<std::string> rows = colour ? colouredMapRows(map, colourDepth(terminal)) : mapTextRows(map);
-        const std::size_t filled = (piece.size() + bytemap::cellsPerRow - 1) / bytemap::cellsPerRow;
-        for (std::size_t row = 0; row < filled; ++row) text += rows[row] + '\n';
-    }
-    out << text;
-    return done;
-}
-
-// sondump bytes: a page, or the kilobyte from a position as the map shows it after the load; or
-// a range of any file (see writeRange).
-int writeBytes(std::span<const std::uint8_t> file, const Request& rq, const Terminal& terminal, std::ostream& out,
-               std::ostream& err) {
-    const auto length = static_cast<std::int64_t>(file.size());
-    if (rq.page > pageCount(length)) return outsideTheFile(err, "--page", rq.page, 1, pageCount(length));
-    if (rq.start > length) return outsideTheFile(err, "--start", rq.start, 1, length);
-    if (rq.range()) return writeRange(file, rq, terminal, out);
-    const MapView view = rq.page > 0 ? mapView(file, pageStart(rq.page), rq.page) : mapView(file, rq.start, 0);
-    if (rq.json) {
-        out << byteMapJson(view) << '\n';
-        return done;
-    }
-    for (const std::string* caption : {&view.startCaption, &view.pageCaption, &view.textCaption}) out << *caption << '\n';
-    for (const std::string& row : useColour(rq.colour, terminal) ? colouredMapRows(view.map, colourDepth(terminal))
-                                                                  : mapTextRows(view.map)) {
-        out << row << '\n';
-    }
-    return done;
-}
-
 // The views of one song, read and checked once.
 int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     const std::string& command = rq.command;
@@ -667,37 +336,6 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
     return done;
 }
 
-// sondump bytes --unchecked: any file's bytes, read as they are, without the song's check.
-int writeUnchecked(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
-    auto opened = SongFile::open(rq.file);
-    if (auto* refusal = std::get_if<Refusal>(&opened)) {
-        err << "sondump: " << refusal->message() << '\n';
-        return refused;
-    }
-    const SongFile& file = std::get<SongFile>(opened);
-    if (file.length() > longestUnchecked) {
-        err << "sondump: " << quotedName(rq.file) << ": is " << file.length() << " bytes long; --unchecked reads at most "
-            << longestUnchecked << '\n';
-        return refused;
-    }
-    auto read = file.readAt(1, file.length());
-    if (auto* refusal = std::get_if<Refusal>(&read)) {
-        err << "sondump: " << refusal->message() << '\n';
-        return refused;
-    }
-    const FileBytes& bytes = std::get<FileBytes>(read);
-    return writeBytes({bytes.data(), bytes.size()}, rq, terminal, out, err);
-}
-
-// sondump check: the verdict on one file, as scan gives it, and the status: 0 for a file that
-// opens (with warnings or not), 1 for one that does not.
-int checkFile(const Request& rq, std::ostream& out) {
-    const std::unique_ptr<SongTables> tables = makeSongTables();
-    const ScanResult result = scanSong(rq.file, *tables);
-    out << (rq.json ? scanJson(result) : scanLine(result)) << '\n';
-    return result.refusal || result.error ? refused : done;
-}
-
 int runRequest(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     if (rq.command == "scan") return runScan(rq.paths, rq.json, terminal, out, err);
     if (rq.command == "check") return checkFile(rq, out);
@@ -713,6 +351,30 @@ int runRequest(const Request& rq, const Terminal& terminal, std::ostream& out, s
 }
 
 }  // namespace
+
+namespace dump {
+
+int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t value, std::int64_t first, std::int64_t last) {
+    err << "sondump: " << name << ' ' << value << " lies outside the file: " << first << " to " << last << '\n';
+    return usage;
+}
+
+// The rows of the arrangement list: entry 0 and every entry the song holds.
+int arrangementRows(const OpenSong& song) { return song.song().arrangeCount() + 1; }
+
+int notARow(std::ostream& err, const std::string& name, std::int64_t entry, const OpenSong& song) {
+    err << "sondump: " << name << ' ' << entry << " is not a row of the arrangement list (0.."
+        << arrangementRows(song) - 1 << ")\n";
+    return usage;
+}
+
+NoteNames builtNoteNames() {
+    NoteNames names;
+    buildNoteNames(names);
+    return names;
+}
+
+}  // namespace dump
 
 std::vector<CommandWords> sondumpCommands() {
     CLI::App app;

@@ -1,0 +1,222 @@
+// sondump's commands over a file's bytes: the map and hex rows of any range, the field map,
+// finding things, and the verdict on a file.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <iterator>
+#include <memory>
+#include <ostream>
+
+#include "song/byte_search.h"
+#include "song/checked_song.h"
+#include "song/field_map.h"
+#include "song/name_text.h"
+#include "song/position_text.h"
+#include "song/song_file.h"
+#include "song/song_records.h"
+#include "sondump/commands.h"
+#include "sondump/scan.h"
+#include "sondump/sondump.h"
+#include "views/byte_map.h"
+#include "views/event_list.h"
+#include "views/hex_rows.h"
+
+namespace son::dump {
+namespace {
+
+// How much output is gathered before it is written.
+constexpr std::size_t outputChunk = std::size_t{1} << 20;
+// Any file's bytes are read whole: a bound keeps a mistaken path from filling the memory.
+constexpr std::int64_t longestUnchecked = std::int64_t{256} << 20;
+
+// A field's name as JSON text: its quotes and backslashes, and any control character, escaped.
+void appendJsonText(std::string& out, std::string_view text) {
+    const auto plain = [](char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; };
+    if (std::all_of(text.begin(), text.end(), plain)) {
+        out += text;
+        return;
+    }
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+}
+
+// A range of the file in one run: map rows of 64 bytes (in colour where asked), or hex rows.
+int writeRange(std::span<const std::uint8_t> file, const Request& rq, const Terminal& terminal, std::ostream& out) {
+    const auto length = static_cast<std::int64_t>(file.size());
+    const std::int64_t first = rq.all ? 1 : rq.page > 0 ? pageStart(rq.page) : rq.start;
+    const std::int64_t last = rq.all ? length : std::min(length, first - 1 + (rq.length > 0 ? rq.length : bytemap::pageSize));
+    if (last < first) return done;
+    const std::span<const std::uint8_t> range = file.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+    std::string text;
+    if (rq.hex) {
+        text.reserve(range.size() * 5);
+        appendHexRows(text, range, first);
+        out << text;
+        return done;
+    }
+    const bool colour = useColour(rq.colour, terminal);
+    for (std::size_t at = 0; at < range.size(); at += bytemap::pageSize) {
+        const auto piece = range.subspan(at, std::min<std::size_t>(bytemap::pageSize, range.size() - at));
+        const ByteMapModel map(first + static_cast<std::int64_t>(at), {piece.begin(), piece.end()});
+        const std::vector<std::string> rows = colour ? colouredMapRows(map, colourDepth(terminal)) : mapTextRows(map);
+        const std::size_t filled = (piece.size() + bytemap::cellsPerRow - 1) / bytemap::cellsPerRow;
+        for (std::size_t row = 0; row < filled; ++row) text += rows[row] + '\n';
+    }
+    out << text;
+    return done;
+}
+
+}  // namespace
+
+// sondump where and fields: the field map.
+int writeFields(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
+    if (rq.command == "where") {
+        if (rq.position > song.length()) return outsideTheFile(err, "POS", rq.position, 1, song.length());
+        out << song.fields().nameOf(rq.position) << '\n';
+        return done;
+    }
+    // Each range goes straight into the output as the map walks the file, through one buffer.
+    std::string buffer;
+    const auto flush = [&buffer, &out](std::size_t above) {
+        if (buffer.size() <= above) return;
+        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        buffer.clear();
+    };
+    const auto number = [&buffer](std::int64_t v) {
+        char digits[24];
+        buffer.append(digits, std::to_chars(std::begin(digits), std::end(digits), v).ptr);
+    };
+    bool firstRange = true;
+    if (rq.json) buffer += '[';
+    song.fields().forEachRange([&](std::int64_t first, std::int64_t last, std::string_view name) {
+        if (rq.json) {
+            buffer += firstRange ? "{\"first\":" : ",{\"first\":";
+            number(first);
+            buffer += ",\"last\":";
+            number(last);
+            buffer += ",\"name\":\"";
+            appendJsonText(buffer, name);
+            buffer += "\"}";
+        } else {
+            number(first);
+            buffer += '-';
+            number(last);
+            buffer += ' ';
+            buffer += name;
+            buffer += '\n';
+        }
+        firstRange = false;
+        flush(outputChunk);
+    });
+    if (rq.json) buffer += "]\n";
+    flush(0);
+    return done;
+}
+
+// sondump find: every place that holds the pattern, with its field, in file order: a text (and
+// where only the low seven bits match, so marked), bytes in hex, and the Notes and NoteOffs of a
+// note name.
+int writeFound(const OpenSong& song, const Request& rq, std::ostream& out) {
+    struct Found {
+        ByteHit hit;
+        std::string kind;
+    };
+    std::vector<Found> found;
+    if (rq.hex) {
+        for (const ByteHit& hit : findBytes(song.bytes(), rq.pattern)) found.push_back({hit, "bytes"});
+    } else {
+        for (const ByteHit& hit : findText(song.bytes(), rq.pattern)) found.push_back({hit, hit.sevenBitOnly ? "7-bit text" : "text"});
+        const NoteNames names = builtNoteNames();
+        for (int pitch = 0; pitch < 256; ++pitch) {
+            std::string name = names.noteName[static_cast<std::size_t>(pitch)];
+            name.erase(0, name.find_first_not_of(' '));
+            if (name.empty() || name != rq.patternWords) continue;
+            const SongTables& tables = song.tables();
+            for (int track = 0; track < tables.trackCount; ++track) {
+                for (int n = 1; n <= storedEventCount(tables, track); ++n) {
+                    const DecodedEvent e = decodeEvent(tables, track, n);
+                    if ((e.type != eventType::note && e.type != eventType::noteOff) || e.data != pitch) continue;
+                    if (const auto range = song.fields().eventRange(track, n)) found.push_back({{range->first, 1, false}, "note"});
+                }
+            }
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.hit.position < b.hit.position; });
+    if (rq.json) {
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (const Found& f : found) {
+            array.push_back({{"position", f.hit.position}, {"offset", offsetText(f.hit.position)}, {"length", f.hit.length},
+                             {"field", song.fields().nameOf(f.hit.position)}, {"kind", f.kind}});
+        }
+        out << array.dump() << '\n';
+        return done;
+    }
+    for (const Found& f : found) out << positionText(f.hit.position) << ": " << song.fields().nameOf(f.hit.position) << " (" << f.kind << ")\n";
+    return done;
+}
+
+// sondump bytes: a page, or the kilobyte from a position as the map shows it after the load; or
+// a range of any file (see writeRange).
+int writeBytes(std::span<const std::uint8_t> file, const Request& rq, const Terminal& terminal, std::ostream& out,
+               std::ostream& err) {
+    const auto length = static_cast<std::int64_t>(file.size());
+    if (rq.page > pageCount(length)) return outsideTheFile(err, "--page", rq.page, 1, pageCount(length));
+    if (rq.start > length) return outsideTheFile(err, "--start", rq.start, 1, length);
+    if (rq.range()) return writeRange(file, rq, terminal, out);
+    const MapView view = rq.page > 0 ? mapView(file, pageStart(rq.page), rq.page) : mapView(file, rq.start, 0);
+    if (rq.json) {
+        out << byteMapJson(view) << '\n';
+        return done;
+    }
+    for (const std::string* caption : {&view.startCaption, &view.pageCaption, &view.textCaption}) out << *caption << '\n';
+    for (const std::string& row : useColour(rq.colour, terminal) ? colouredMapRows(view.map, colourDepth(terminal))
+                                                                  : mapTextRows(view.map)) {
+        out << row << '\n';
+    }
+    return done;
+}
+
+// sondump bytes --unchecked: any file's bytes, read as they are, without the song's check.
+int writeUnchecked(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
+    auto opened = SongFile::open(rq.file);
+    if (auto* refusal = std::get_if<Refusal>(&opened)) {
+        err << "sondump: " << refusal->message() << '\n';
+        return refused;
+    }
+    const SongFile& file = std::get<SongFile>(opened);
+    if (file.length() > longestUnchecked) {
+        err << "sondump: " << quotedName(rq.file) << ": is " << file.length() << " bytes long; --unchecked reads at most "
+            << longestUnchecked << '\n';
+        return refused;
+    }
+    auto read = file.readAt(1, file.length());
+    if (auto* refusal = std::get_if<Refusal>(&read)) {
+        err << "sondump: " << refusal->message() << '\n';
+        return refused;
+    }
+    const FileBytes& bytes = std::get<FileBytes>(read);
+    return writeBytes({bytes.data(), bytes.size()}, rq, terminal, out, err);
+}
+
+// sondump check: the verdict on one file, as scan gives it, and the status: 0 for a file that
+// opens (with warnings or not), 1 for one that does not.
+int checkFile(const Request& rq, std::ostream& out) {
+    const std::unique_ptr<SongTables> tables = makeSongTables();
+    const ScanResult result = scanSong(rq.file, *tables);
+    out << (rq.json ? scanJson(result) : scanLine(result)) << '\n';
+    return result.refusal || result.error ? refused : done;
+}
+
+}  // namespace son::dump

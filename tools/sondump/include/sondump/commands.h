@@ -1,0 +1,74 @@
+// What sondump's commands share: the request its words make, and the commands over one song,
+// each in the file named for what it writes (byte_commands.cpp: bytes, fields, find, check;
+// music_commands.cpp: notes, roll, render, midi).
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "midi/midi_export.h"
+#include "song/open_song.h"
+#include "sondump/map_colours.h"
+#include "sondump/terminal.h"
+#include "sound/synth.h"
+#include "views/field_text.h"
+#include "views/piano_roll.h"
+
+namespace son::dump {
+
+enum class TextMode { raw, utf8 };
+
+// What the words mean, checked.
+struct Request {
+    std::string command;
+    std::string file;
+    std::int64_t entry = 0;
+    std::int64_t track = 0;
+    bool hideNoteOff = false;
+    std::int64_t start = 0;
+    std::int64_t page = 0;
+    bool json = false;
+    ColourWhen colour = ColourWhen::automatic;
+    TextMode text = TextMode::raw;
+    std::vector<std::string> paths;
+    std::optional<int> oneEntry;
+    std::string output;
+    std::optional<midi::Tempo> tempo;
+    std::int64_t position = 0;
+    roll::Zoom zoom;
+    std::optional<std::string> soundFont;
+    int rate = sound::defaultRate;
+    bool all = false;
+    std::int64_t length = 0;  // 0: to the map's end
+    bool hex = false;
+    bool unchecked = false;
+    std::vector<std::uint8_t> pattern;  // the bytes to find
+    std::string patternWords;           // as given
+    // A range rather than one map: the whole file, a length, or hex rows.
+    [[nodiscard]] bool range() const { return all || length > 0 || hex; }
+};
+
+// Exit statuses are sondump.h's; these say what went wrong and give the status.
+int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t value, std::int64_t first, std::int64_t last);
+// The rows of the arrangement list: entry 0 and every entry the song holds.
+[[nodiscard]] int arrangementRows(const OpenSong& song);
+int notARow(std::ostream& err, const std::string& name, std::int64_t entry, const OpenSong& song);
+[[nodiscard]] NoteNames builtNoteNames();
+
+int writeFields(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err);
+int writeFound(const OpenSong& song, const Request& rq, std::ostream& out);
+int writeBytes(std::span<const std::uint8_t> file, const Request& rq, const Terminal& terminal, std::ostream& out,
+               std::ostream& err);
+int writeUnchecked(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err);
+int checkFile(const Request& rq, std::ostream& out);
+
+int writeNotes(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err);
+int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err);
+int writeRender(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err);
+int writeMidi(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err);
+
+}  // namespace son::dump
