@@ -32,8 +32,10 @@ void run(const std::vector<std::string>& args, bool terminal) {
     std::ostringstream out, err;
     const son::Terminal where{.stdoutIsTerminal = terminal, .stderrIsTerminal = terminal, .colorTerm = "truecolor"};
     const int status = son::runSondump(args, out, err, where);
-    // Every answer is one of the exit statuses, and every failure says why.
-    if (status < 0 || status > 3 || (status != 0 && err.str().empty())) std::abort();
+    // Every answer is one of the exit statuses, and every failure says why: on stderr, or for
+    // check, whose answer a refusal is, in its verdict.
+    const bool verdict = args.front() == "check" && status == son::refused && out.str().find("refused") != std::string::npos;
+    if (status < 0 || status > 3 || (status != 0 && err.str().empty() && !verdict)) std::abort();
 }
 
 }  // namespace
