@@ -23,6 +23,7 @@ namespace {
 constexpr int followMilliseconds = 30;
 constexpr int checkMilliseconds = 50;
 constexpr const char* soundFontKey = "sound/soundFont";
+constexpr const char* playTip = "Play the chosen slot's track, or the shown pattern (Space)";
 
 // Where the sound goes: the environment may name FluidSynth's audio drivers, comma-separated,
 // and for its "file" driver the file; else the desktop's sound server, then ALSA.
@@ -68,9 +69,10 @@ void MainWindow::buildPlayback(QMenu* menu) {
     playTimer_ = new QTimer(this);
     playTimer_->setInterval(followMilliseconds);
     connect(playTimer_, &QTimer::timeout, this, [this] { followPlayback(); });
-    offerPlay(std::nullopt);
-    // Whether sound can go out at all is asked when the menu first opens, off the event thread
-    // (and not at start-up: a sound server's client writes files of its own when it connects).
+    playCommand_->setToolTip(playTip);
+    // Whether sound can go out at all, and with which SoundFont, is asked when the menu first
+    // opens, off the event thread; not at start-up, which it would slow, and where a sound
+    // server's client would write files of its own.
     connect(menu, &QMenu::aboutToShow, this, [this] { checkAudio(); });
 }
 
@@ -93,8 +95,7 @@ void MainWindow::offerPlay(const std::optional<sound::SoundError>& problem) {
     const auto* missing = std::get_if<sound::SoundError>(&font);
     const std::string why = problem ? problem->message : missing != nullptr ? missing->message : std::string();
     playCommand_->setEnabled(why.empty());
-    playCommand_->setToolTip(why.empty() ? QString("Play the chosen slot's track, or the shown pattern (Space)")
-                                         : plainToolTip(QString::fromStdString(why)));
+    playCommand_->setToolTip(why.empty() ? QString(playTip) : plainToolTip(QString::fromStdString(why)));
 }
 
 std::optional<std::string> MainWindow::soundFontAsked() const {
