@@ -124,7 +124,13 @@ void Player::run() {
         bool stopping = false;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, tick, [this] { return quitting_ || wanted_ || stopWanted_; });
+            const auto asked = [this] { return quitting_ || wanted_ || stopWanted_; };
+            // While nothing plays, nothing needs following: the thread sleeps until asked.
+            if (schedule_) {
+                wake_.wait_for(lock, tick, asked);
+            } else {
+                wake_.wait(lock, asked);
+            }
             if (quitting_) break;
             next = std::move(wanted_);
             wanted_.reset();
