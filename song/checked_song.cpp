@@ -15,19 +15,21 @@ namespace {
 
 std::string str(std::int64_t v) { return std::to_string(v); }
 
-// The arrangement's entry count, found by its ending byte.
-OrRefusal<int> arrangementLength(const std::string& path, std::span<const std::uint8_t> bytes) {
+// The arrangement's entries, found by its ending byte.
+std::optional<Refusal> walkArrangement(const std::string& path, std::span<const std::uint8_t> bytes, SongShape& shape) {
     const auto length = static_cast<std::int64_t>(bytes.size());
-    for (int n = 0;; ++n) {
+    for (int& n = shape.arrangeCount;; ++n) {
         const std::int64_t pos = arrangeEndPos(n);
         if (pos > length) {
+            shape.arrangementEnds = false;
             return Refusal{path,
                            "the arrangement runs to the end of the file at " + positionText(length) + ": no byte above " +
                                str(highestPattern) + " ends it",
                            length};
         }
-        if (bytes[static_cast<std::size_t>(pos - 1)] > highestPattern) return n;
+        if (bytes[static_cast<std::size_t>(pos - 1)] > highestPattern) return std::nullopt;
         if (n == maxArrangeEntries) {
+            shape.arrangementEnds = false;
             return Refusal{path,
                            "the arrangement has more than " + str(maxArrangeEntries) + " entries: the byte at " +
                                positionText(pos) + ", is not above " + str(highestPattern),
@@ -73,11 +75,12 @@ int firstEndMarker(const std::uint8_t* p, int count) {
 }
 
 // The loaded tracks, one after another until fewer than two bytes are left: a single byte after
-// the last end marker is no track.
-OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, std::span<const std::uint8_t> bytes, int arrangeCount) {
+// the last end marker is no track. A track without its end marker is kept with the whole events
+// found, for the map of a refused file.
+std::optional<Refusal> walkTracks(const std::string& path, std::span<const std::uint8_t> bytes, SongShape& shape) {
     const auto length = static_cast<std::int64_t>(bytes.size());
-    std::vector<TrackSpan> tracks;
-    for (std::int64_t pos = loadedTrackPos(arrangeCount); pos < length;) {
+    std::vector<TrackSpan>& tracks = shape.tracks;
+    for (std::int64_t pos = loadedTrackPos(shape.arrangeCount); pos < length;) {
         const int track = firstLoadedTrack + static_cast<int>(tracks.size());
         if (static_cast<int>(tracks.size()) == maxLoadedTracks) {
             return Refusal{path,
@@ -87,7 +90,7 @@ OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, std::spa
         }
         const std::int64_t header = pos;
         const auto name = [&] { return "track " + str(track) + " (header at " + positionText(header) + ")"; };
-        TrackSpan span{pos, 0};
+        TrackSpan& span = tracks.emplace_back(TrackSpan{pos, 0});
         pos += trackHeaderSize;
         // The events up to the end marker, within the file and the event limit.
         const std::int64_t whole = std::max<std::int64_t>(0, (length - pos + 1) / eventSize);
@@ -101,9 +104,8 @@ OrRefusal<std::vector<TrackSpan>> loadedTracks(const std::string& path, std::spa
         }
         ++span.eventCount;  // the end marker
         pos += std::int64_t{eventSize} * span.eventCount;
-        tracks.push_back(span);
     }
-    return tracks;
+    return std::nullopt;
 }
 
 // A file that ends before its tracks could start loads: its texts and arrangement are worth
@@ -116,29 +118,38 @@ std::vector<LoadWarning> warningsOf(const std::string& path, std::int64_t length
 
 }  // namespace
 
+LayoutWalk followLayout(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const auto length = static_cast<std::int64_t>(bytes.size());
+    LayoutWalk walk;
+    const auto broken = [&walk](Refusal refusal) {
+        walk.shape.whole = false;
+        walk.refusal = std::move(refusal);
+        return std::move(walk);
+    };
+    if (length < arrangePos) {
+        walk.shape.arrangementEnds = false;
+        return broken({path, "is " + str(length) + " bytes long, too short for a song file (its fixed blocks take " +
+                                 str(arrangePos - 1) + " bytes)"});
+    }
+    if (auto refusal = walkArrangement(path, bytes, walk.shape)) return broken(std::move(*refusal));
+    if (length < textBlockEnd(walk.shape.arrangeCount)) {
+        return broken({path,
+                       "is " + str(length) + " bytes long and ends before the end of its last text block at " +
+                           positionText(textBlockEnd(walk.shape.arrangeCount)),
+                       textBlockEnd(walk.shape.arrangeCount)});
+    }
+    if (auto refusal = walkTracks(path, bytes, walk.shape)) return broken(std::move(*refusal));
+    return walk;
+}
+
 // The one maker of checked songs.
 class SongCheck {
 public:
     static OrRefusal<CheckedSong> check(std::string path, FileBytes bytes) {
-        const auto length = static_cast<std::int64_t>(bytes.size());
-        if (length < arrangePos) {
-            return Refusal{path, "is " + str(length) + " bytes long, too short for a song file (its fixed blocks take " +
-                                     str(arrangePos - 1) + " bytes)"};
-        }
-        auto entries = arrangementLength(path, bytes);
-        if (auto* refusal = std::get_if<Refusal>(&entries)) return *refusal;
-        const int arrangeCount = std::get<int>(entries);
-        if (length < textBlockEnd(arrangeCount)) {
-            return Refusal{path,
-                           "is " + str(length) + " bytes long and ends before the end of its last text block at " +
-                               positionText(textBlockEnd(arrangeCount)),
-                           textBlockEnd(arrangeCount)};
-        }
-        auto tracks = loadedTracks(path, bytes, arrangeCount);
-        if (auto* refusal = std::get_if<Refusal>(&tracks)) return *refusal;
-        auto warnings = warningsOf(path, length, arrangeCount);
-        return CheckedSong(std::move(path), std::move(bytes), arrangeCount,
-                           std::move(std::get<std::vector<TrackSpan>>(tracks)), std::move(warnings));
+        LayoutWalk walk = followLayout(path, bytes);
+        if (walk.refusal) return std::move(*walk.refusal);
+        auto warnings = warningsOf(path, static_cast<std::int64_t>(bytes.size()), walk.shape.arrangeCount);
+        return CheckedSong(std::move(path), std::move(bytes), std::move(walk.shape), std::move(warnings));
     }
 };
 

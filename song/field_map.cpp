@@ -91,15 +91,20 @@ const char* lowOrHigh(std::int64_t offset) { return offset % 2 == 0 ? ", low byt
 
 // Regions named as a whole, not byte by byte.
 bool namedWhole(RegionKind kind) {
-    return kind == RegionKind::notUsed || kind == RegionKind::afterLastTrack || kind == RegionKind::arrangementEnd;
+    return kind == RegionKind::notUsed || kind == RegionKind::afterLastTrack || kind == RegionKind::arrangementEnd ||
+           kind == RegionKind::notFollowed;
 }
 
 }  // namespace
 
-FieldMap::FieldMap(const CheckedSong& song) : song_(song) {
-    const int n = song.arrangeCount();
+FieldMap::FieldMap(const CheckedSong& song) : FieldMap(song.bytes(), song.shape()) {}
+
+FieldMap::FieldMap(std::span<const std::uint8_t> bytes, SongShape shape) : bytes_(bytes), shape_(std::move(shape)) {
+    const int n = shape_.arrangeCount;
+    // A file cut short holds each region as far as it goes.
     const auto add = [&](RegionKind kind, std::int64_t first, std::int64_t size, int track = 0) {
-        if (size > 0) regions_.push_back({kind, first, first + size - 1, track});
+        const std::int64_t last = std::min(first + size - 1, length());
+        if (last >= first) regions_.push_back({kind, first, last, track});
     };
     add(RegionKind::headerWords1, head1Pos, 2 * head1Values);
     add(RegionKind::channels, channelPos, channelCount * channelRecordSize);
@@ -110,20 +115,21 @@ FieldMap::FieldMap(const CheckedSong& song) : song_(song) {
     add(RegionKind::fixedRecords, fixedRecordPos, fixedTrackCount * fixedRecordSize);
     add(RegionKind::notUsed, fixedRecordPos + fixedTrackCount * fixedRecordSize, unusedAfterFixedSize);
     add(RegionKind::arrangement, arrangePos, arrangeEntrySize * n);
-    add(RegionKind::arrangementEnd, arrangeEndPos(n), 1);
-    add(RegionKind::notUsed, arrangeEndPos(n) + 1, unusedAfterArrangeSize);
-    add(RegionKind::patternNames, patternNamePos(n), patternCount * patternNameLength);
-    add(RegionKind::notUsed, patternNamePos(n) + patternCount * patternNameLength, unusedAfterNamesSize);
-    add(RegionKind::textBlocks, textBlockPos(n), textBlockCount * textBlockLength);
-    // The unused blocks before the loaded tracks, as far as the file goes.
-    const std::int64_t tracksFrom = loadedTrackPos(n);
-    add(RegionKind::notUsed, textBlockEnd(n) + 1, std::min(tracksFrom - 1, song.length()) - textBlockEnd(n));
-    int track = firstLoadedTrack;
-    for (const TrackSpan& span : song.tracks()) {
-        add(RegionKind::loadedTrack, span.position, trackHeaderSize + std::int64_t{eventSize} * span.eventCount, track++);
+    if (shape_.arrangementEnds) {
+        add(RegionKind::arrangementEnd, arrangeEndPos(n), 1);
+        add(RegionKind::notUsed, arrangeEndPos(n) + 1, unusedAfterArrangeSize);
+        add(RegionKind::patternNames, patternNamePos(n), patternCount * patternNameLength);
+        add(RegionKind::notUsed, patternNamePos(n) + patternCount * patternNameLength, unusedAfterNamesSize);
+        add(RegionKind::textBlocks, textBlockPos(n), textBlockCount * textBlockLength);
+        // The unused blocks before the loaded tracks, as far as the file goes.
+        add(RegionKind::notUsed, textBlockEnd(n) + 1, loadedTrackPos(n) - 1 - textBlockEnd(n));
+        int track = firstLoadedTrack;
+        for (const TrackSpan& span : shape_.tracks) {
+            add(RegionKind::loadedTrack, span.position, trackHeaderSize + std::int64_t{eventSize} * span.eventCount, track++);
+        }
     }
-    const std::int64_t end = regions_.back().last;
-    add(RegionKind::afterLastTrack, end + 1, song.length() - end);
+    const std::int64_t end = regions_.empty() ? 0 : regions_.back().last;
+    add(shape_.whole ? RegionKind::afterLastTrack : RegionKind::notFollowed, end + 1, length() - end);
 }
 
 const Region& FieldMap::regionOf(std::int64_t pos) const {
@@ -180,7 +186,10 @@ void FieldMap::putName(std::string& out, const Region& region, std::int64_t pos)
     const FieldPlace p = placeIn(region, pos);
     const auto eventAt = [&](std::int64_t first) {
         EventBytes bytes{};
-        for (int k = 0; k < eventSize; ++k) bytes[static_cast<std::size_t>(k)] = song_.at(first + k);
+        // A fixed record cut short by the end of a refused file reads as zeros past it.
+        for (int k = 0; k < eventSize; ++k) {
+            bytes[static_cast<std::size_t>(k)] = first + k <= length() ? bytes_[static_cast<std::size_t>(first + k - 1)] : 0;
+        }
         return bytes;
     };
     switch (region.kind) {
@@ -269,6 +278,7 @@ void FieldMap::putName(std::string& out, const Region& region, std::int64_t pos)
             return;
         case RegionKind::notUsed: out += "not used"; return;
         case RegionKind::afterLastTrack: out += "after the last track"; return;
+        case RegionKind::notFollowed: out += "past the fault, not followed"; return;
     }
 }
 
@@ -316,19 +326,23 @@ std::vector<FieldRange> FieldMap::ranges() const {
 
 namespace {
 
-FileRange rangeOf(std::int64_t first, std::int64_t size) { return {first, first + size - 1}; }
-
 }  // namespace
+
+// A record's range, where the file holds the whole of it.
+std::optional<FileRange> FieldMap::rangeOf(std::int64_t first, std::int64_t size) const {
+    if (first + size - 1 > length()) return std::nullopt;
+    return FileRange{first, first + size - 1};
+}
 
 std::optional<TrackSpan> FieldMap::trackSpan(int track) const {
     if (track >= 0 && track < fixedTrackCount) return TrackSpan{fixedRecordPos + std::int64_t{fixedRecordSize} * track, 1};
     const auto loaded = static_cast<std::size_t>(track - firstLoadedTrack);
-    if (track < firstLoadedTrack || loaded >= song_.tracks().size()) return std::nullopt;
-    return song_.tracks()[loaded];
+    if (track < firstLoadedTrack || loaded >= shape_.tracks.size()) return std::nullopt;
+    return shape_.tracks[loaded];
 }
 
 std::optional<FileRange> FieldMap::entryRange(int entry) const {
-    if (entry < 1 || entry > song_.arrangeCount()) return std::nullopt;
+    if (entry < 1 || entry > shape_.arrangeCount) return std::nullopt;
     return rangeOf(arrangePos + std::int64_t{arrangeEntrySize} * (entry - 1), arrangeEntrySize);
 }
 

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 
 #include "song/field_map.h"
 #include "sondump/sondump.h"
@@ -34,12 +36,11 @@ Song namedSong() {
     return song;
 }
 
-void expectCoverage(const Bytes& bytes, const char* what) {
-    const CheckedSong song = checked(bytes);
-    const std::vector<FieldRange> ranges = FieldMap(song).ranges();
+void expectCoverage(const FieldMap& map, std::int64_t length, const std::string& what) {
+    const std::vector<FieldRange> ranges = map.ranges();
     ASSERT_FALSE(ranges.empty()) << what;
     EXPECT_EQ(ranges.front().first, 1) << what;
-    EXPECT_EQ(ranges.back().last, song.length()) << what;
+    EXPECT_EQ(ranges.back().last, length) << what;
     for (std::size_t k = 0; k < ranges.size(); ++k) {
         ASSERT_LE(ranges[k].first, ranges[k].last) << what << " range " << k;
         if (k > 0) {
@@ -48,6 +49,11 @@ void expectCoverage(const Bytes& bytes, const char* what) {
         }
         ASSERT_FALSE(ranges[k].name.empty()) << what;
     }
+}
+
+void expectCoverage(const Bytes& bytes, const char* what) {
+    const CheckedSong song = checked(bytes);
+    expectCoverage(FieldMap(song), song.length(), what);
 }
 
 TEST(FieldMapCoverage, EveryPositionOnceInFileOrder) {
@@ -73,6 +79,116 @@ struct NameCase {
     std::int64_t position;
     std::string name;
 };
+
+// A refused file is named as far as its layout can be followed; past its fault, as not followed.
+struct UncheckedCase {
+    const char* name;
+    Bytes bytes;
+    std::vector<NameCase> names;
+};
+
+void PrintTo(const UncheckedCase& c, std::ostream* os) { *os << c.name; }
+
+LoadedTrack notesTrack(int notes, bool withEnd = true) {
+    LoadedTrack t{trackHeader({.name = "t"}), {}};
+    for (int e = 0; e < notes; ++e) t.events.push_back(note(barOne + e, 60));
+    if (withEnd) t.events.push_back(endMarker());
+    return t;
+}
+
+Bytes songBytes(const std::function<void(Song&)>& change, std::size_t cutTo = 0) {
+    Song song = test::smallSong();
+    change(song);
+    Bytes bytes = write(song);
+    if (cutTo > 0) bytes.resize(cutTo);
+    return bytes;
+}
+
+// In the small song (one entry) track 17 starts at the first loaded track's place.
+constexpr std::int64_t track17 = layout::loadedTrackPos(1);
+// Track 17 of one note and its end marker, then track 18.
+constexpr std::int64_t track18 = track17 + layout::trackHeaderSize + 2 * layout::eventSize;
+constexpr std::int64_t eventOf(std::int64_t header, int event) {
+    return header + layout::trackHeaderSize + std::int64_t{layout::eventSize} * (event - 1);
+}
+
+const UncheckedCase uncheckedCases[] = {
+    {"ShorterThanTheFixedBlocks",
+     Bytes(8382, 0),
+     {{7489, "fixed record 0 (track 0), header byte 1 (kind)"}, {8382, "not used"}}},
+    {"CutInsideAFixedRecordsEvent",
+     Bytes(7535, 0),
+     {{7535, "fixed record 0 (track 0), event byte 3 (tick bits 8-15)"}}},
+    {"ArrangementOfMoreThan99Entries",
+     songBytes([](Song& s) { s.arrangement.assign(100, arrangeEntry({.pattern = 1})); }),
+     {{layout::arrangeEndPos(98), "arrangement entry 99, field 1 (pattern)"},
+      {layout::arrangeEndPos(99), "past the fault, not followed"}}},
+    {"CutInTheLastTextBlock",
+     songBytes([](Song&) {}, layout::textBlockEnd(1) - 1),
+     {{layout::textBlockEnd(1) - 1, "text block 16, character 63"}}},
+    {"CutInsideATracksEvent",
+     songBytes([](Song& s) { s.tracks = {notesTrack(1), notesTrack(3)}; }, eventOf(track18, 3) + 1),
+     {{track18, "track 18, header byte 1 (kind)"},
+      {eventOf(track18, 2), "track 18, event 2, byte 1 (note number)"},
+      {eventOf(track18, 3), "past the fault, not followed"},
+      {eventOf(track18, 3) + 1, "past the fault, not followed"}}},
+    {"TrackOf2001Events",
+     songBytes([](Song& s) { s.tracks = {notesTrack(2000)}; }),
+     {{eventOf(track17, 2000) + 5, "track 17, event 2000, byte 6 (number, shown plus 1)"},
+      {eventOf(track17, 2001), "past the fault, not followed"}}},
+    {"MoreThan183Tracks",
+     songBytes([](Song& s) { s.tracks.assign(184, notesTrack(0)); }),
+     {{32362, "track 199, event 1, byte 6 (number, shown plus 1)"}, {32363, "past the fault, not followed"}}},
+};
+
+class UncheckedMapTest : public testing::TestWithParam<UncheckedCase> {};
+
+TEST_P(UncheckedMapTest, NamesWhatTheLayoutStillFollows) {
+    const Bytes& bytes = GetParam().bytes;
+    LayoutWalk walk = followLayout("test.SON", bytes);
+    ASSERT_TRUE(walk.refusal.has_value()) << "the case must be a file the check refuses";
+    const FieldMap map(bytes, std::move(walk.shape));
+    expectCoverage(map, static_cast<std::int64_t>(bytes.size()), GetParam().name);
+    for (const NameCase& c : GetParam().names) EXPECT_EQ(map.nameOf(c.position), c.name) << "position " << c.position;
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedFiles, UncheckedMapTest, testing::ValuesIn(uncheckedCases),
+                         [](const testing::TestParamInfo<UncheckedCase>& info) { return info.param.name; });
+
+TEST(UncheckedMap, AnEmptyFileHasNoRanges) {
+    const Bytes none;
+    const LayoutWalk walk = followLayout("empty.SON", none);
+    EXPECT_TRUE(walk.refusal.has_value());
+    EXPECT_TRUE(FieldMap(none, walk.shape).ranges().empty());
+}
+
+// A record the file does not hold whole has no range to mark.
+TEST(UncheckedMap, RecordsCutShortHaveNoRange) {
+    const Bytes bytes = songBytes([](Song& s) { s.tracks = {notesTrack(1), notesTrack(3)}; }, eventOf(track18, 3) + 1);
+    const FieldMap map(bytes, followLayout("cut.SON", bytes).shape);
+    EXPECT_TRUE(map.eventRange(18, 2).has_value());
+    EXPECT_FALSE(map.eventRange(18, 3).has_value());
+    const Bytes cutFixed(7535, 0);
+    const FieldMap fixed(cutFixed, followLayout("cut.SON", cutFixed).shape);
+    EXPECT_TRUE(fixed.headerRange(0).has_value());
+    EXPECT_FALSE(fixed.eventRange(0, 1).has_value());
+}
+
+// The same names from the command line, for any file, with the fault said on stderr.
+TEST(SondumpUnchecked, WhereAndFieldsOfARefusedFile) {
+    test::TempFolder folder;
+    const std::string path =
+        folder.write("CUT.SON", songBytes([](Song& s) { s.tracks = {notesTrack(1), notesTrack(3)}; }, eventOf(track18, 3) + 1));
+    EXPECT_EQ(test::sondump({"where", path, std::to_string(track18)}).status, 1);
+    const auto where = test::sondump({"where", path, std::to_string(eventOf(track18, 2)), "--unchecked"});
+    EXPECT_EQ(where.status, 0);
+    EXPECT_EQ(where.out, "track 18, event 2, byte 1 (note number)\n");
+    EXPECT_NE(where.err.find("track 18 (header at position " + std::to_string(track18)), std::string::npos) << where.err;
+    const auto fields = test::linesOf(test::sondump({"fields", path, "--unchecked"}).out);
+    ASSERT_FALSE(fields.empty());
+    EXPECT_EQ(fields.back(), std::to_string(eventOf(track18, 3)) + "-" + std::to_string(eventOf(track18, 3) + 1) +
+                                 " past the fault, not followed");
+}
 
 TEST(FieldMapNames, NameEachPartOfTheLayout) {
     const Song song = namedSong();

@@ -39,7 +39,8 @@ _sondump() {
             notes) options+=" --entry --json" ;;
             roll) options+=" --entry -o --output --beat-width --key-height" ;;
             render) options+=" --entry -o --output --soundfont --tempo --rate" ;;
-            fields) options+=" --json" ;;
+            where) options+=" --unchecked" ;;
+            fields) options+=" --json --unchecked" ;;
             check) options+=" --json" ;;
             find) options+=" --hex --json" ;;
             scan) options+=" --json" ;;

@@ -81,10 +81,10 @@ int writeRange(std::span<const std::uint8_t> file, const Request& rq, const Term
 }  // namespace
 
 // sondump where and fields: the field map.
-int writeFields(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
+int writeFields(const FieldMap& fields, std::int64_t length, const Request& rq, std::ostream& out, std::ostream& err) {
     if (rq.command == "where") {
-        if (rq.position > song.length()) return outsideTheFile(err, "POS", rq.position, 1, song.length());
-        out << song.fields().nameOf(rq.position) << '\n';
+        if (rq.position > length) return outsideTheFile(err, "POS", rq.position, 1, length);
+        out << fields.nameOf(rq.position) << '\n';
         return done;
     }
     // Each range goes straight into the output as the map walks the file, through one buffer.
@@ -100,7 +100,7 @@ int writeFields(const OpenSong& song, const Request& rq, std::ostream& out, std:
     };
     bool firstRange = true;
     if (rq.json) buffer += '[';
-    song.fields().forEachRange([&](std::int64_t first, std::int64_t last, std::string_view name) {
+    fields.forEachRange([&](std::int64_t first, std::int64_t last, std::string_view name) {
         if (rq.json) {
             buffer += firstRange ? "{\"first\":" : ",{\"first\":";
             number(first);
@@ -188,7 +188,6 @@ int writeBytes(std::span<const std::uint8_t> file, const Request& rq, const Term
     return done;
 }
 
-// sondump bytes --unchecked: any file's bytes, read as they are, without the song's check.
 int writeUnchecked(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     auto opened = SongFile::open(rq.file);
     if (auto* refusal = std::get_if<Refusal>(&opened)) {
@@ -207,7 +206,11 @@ int writeUnchecked(const Request& rq, const Terminal& terminal, std::ostream& ou
         return refused;
     }
     const FileBytes& bytes = std::get<FileBytes>(read);
-    return writeBytes({bytes.data(), bytes.size()}, rq, terminal, out, err);
+    const std::span<const std::uint8_t> content(bytes.data(), bytes.size());
+    if (rq.command == "bytes") return writeBytes(content, rq, terminal, out, err);
+    LayoutWalk walk = followLayout(rq.file, content);
+    if (walk.refusal) err << "sondump: " << walk.refusal->message() << "; named as far as it follows the layout\n";
+    return writeFields(FieldMap(content, std::move(walk.shape)), static_cast<std::int64_t>(content.size()), rq, out, err);
 }
 
 // sondump check: the verdict on one file, as scan gives it, and the status: 0 for a file that

@@ -147,10 +147,13 @@ void buildCommandLine(CLI::App& app, Words& w) {
         ->option_text("FILE");
     render->add_option("--tempo", w.tempo, "a tempo in beats a minute for the whole (3.5763 to 60000000)")->option_text("BPM");
     render->add_option("--rate", w.rate, "samples a second (8000 to 192000; 44100)")->option_text("HZ");
-    withFile("where", "the field that holds a position of the file")
-        ->add_option("POS", w.position, "the position, from 1 (12345), or the offset, from 0 (0x3038)")
-        ->required();
-    withFile("fields", "the field of every position, as ranges")->add_flag("--json", w.json, "one JSON array");
+    constexpr const char* followed = "any file, named as far as it follows the song's layout";
+    CLI::App* where = withFile("where", "the field that holds a position of the file");
+    where->add_option("POS", w.position, "the position, from 1 (12345), or the offset, from 0 (0x3038)")->required();
+    where->add_flag("--unchecked", w.unchecked, followed);
+    CLI::App* fields = withFile("fields", "the field of every position, as ranges");
+    fields->add_flag("--json", w.json, "one JSON array");
+    fields->add_flag("--unchecked", w.unchecked, followed);
     CLI::App* find = withFile("find", "the places that hold a text, a note name or bytes in hex");
     find->add_option("PATTERN", w.pattern, "a text (either case, 8-bit), a note name (C#3), or with --hex bytes (3E 90)")
         ->required();
@@ -225,6 +228,7 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
     }
     if (command == "pattern") take(wholeNumber("ENTRY", w.entry, 0, layout::maxArrangeEntries), rq.entry, error);
     if (command == "events") take(wholeNumber("TRACK", w.track, 0, layout::maxTrackIndex), rq.track, error);
+    if (command == "where" || command == "fields") rq.unchecked = w.unchecked;
     if (command == "where") {
         // A decimal POS is a position; a hexadecimal one an offset, as hex tools count.
         const bool offset = w.position.size() > 1 && w.position[0] == '0' && (w.position[1] == 'x' || w.position[1] == 'X');
@@ -306,7 +310,7 @@ void writeRows(std::ostream& out, const Request& rq, const std::vector<std::stri
 int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     const std::string& command = rq.command;
     const SongTables& tables = song.tables();
-    if (command == "where" || command == "fields") return writeFields(song, rq, out, err);
+    if (command == "where" || command == "fields") return writeFields(song.fields(), song.length(), rq, out, err);
     if (command == "midi") return writeMidi(song, rq, terminal, out, err);
     if (command == "notes") return writeNotes(song, rq, out, err);
     if (command == "roll") return writeRoll(song, rq, out, err);

@@ -26,6 +26,24 @@ struct TrackSpan {
     friend bool operator==(const TrackSpan&, const TrackSpan&) = default;
 };
 
+// How far a file follows the song's layout: the arrangement entries and loaded tracks found in
+// it. A checked song's shape is whole. A refused file's stops at its fault: its arrangement may
+// not end, and its last track holds only the whole events found before the fault.
+struct SongShape {
+    int arrangeCount = 0;
+    bool arrangementEnds = true;
+    std::vector<TrackSpan> tracks;
+    bool whole = true;
+};
+
+// A file's bytes walked along the layout as far as they follow it, and the refusal where they
+// break it.
+struct LayoutWalk {
+    SongShape shape;
+    std::optional<Refusal> refusal;
+};
+[[nodiscard]] LayoutWalk followLayout(const std::string& path, std::span<const std::uint8_t> bytes);
+
 // A fault that does not stop the load: the song loads as it is, and the user hears of it.
 struct LoadWarning {
     std::string path;
@@ -43,9 +61,10 @@ public:
     // The same bytes, for tables that keep parts of them (they are never changed).
     [[nodiscard]] const std::shared_ptr<const FileBytes>& sharedBytes() const { return bytes_; }
     [[nodiscard]] std::int64_t length() const { return static_cast<std::int64_t>(bytes_->size()); }
-    [[nodiscard]] int arrangeCount() const { return arrangeCount_; }
+    [[nodiscard]] int arrangeCount() const { return shape_.arrangeCount; }
     // The loaded tracks in file order: track 17 first.
-    [[nodiscard]] const std::vector<TrackSpan>& tracks() const { return tracks_; }
+    [[nodiscard]] const std::vector<TrackSpan>& tracks() const { return shape_.tracks; }
+    [[nodiscard]] const SongShape& shape() const { return shape_; }
 
     // The file as it was when its bytes were read; none for bytes that came from no file.
     [[nodiscard]] const std::optional<FileStamp>& stamp() const { return stamp_; }
@@ -63,18 +82,15 @@ public:
 private:
     friend class SongCheck;
     friend OrRefusal<CheckedSong> readSong(const std::string& path);
-    CheckedSong(std::string path, FileBytes bytes, int arrangeCount, std::vector<TrackSpan> tracks,
-                std::vector<LoadWarning> warnings)
+    CheckedSong(std::string path, FileBytes bytes, SongShape shape, std::vector<LoadWarning> warnings)
         : path_(std::move(path)),
           bytes_(std::make_shared<const FileBytes>(std::move(bytes))),
-          arrangeCount_(arrangeCount),
-          tracks_(std::move(tracks)),
+          shape_(std::move(shape)),
           warnings_(std::move(warnings)) {}
 
     std::string path_;
     std::shared_ptr<const FileBytes> bytes_;
-    int arrangeCount_;
-    std::vector<TrackSpan> tracks_;
+    SongShape shape_;
     std::vector<LoadWarning> warnings_;
     std::optional<FileStamp> stamp_;
 };

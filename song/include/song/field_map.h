@@ -1,13 +1,15 @@
-// The field map: the name of the field that holds every position of a checked song, from the
-// block down to the byte ("arrangement entry 3, field 9 (upbeat, high byte)"). It walks one table
-// of the file's regions, built from the layout's named positions and fields and the song's
-// shape, so that the names follow the layout the load reads, not a copy of it. Numbering is the
-// views': tracks by index 0..200, events and arrangement entries from 1.
+// The field map: the name of the field that holds every position of a song file, from the block
+// down to the byte ("arrangement entry 3, field 9 (upbeat, high byte)"). It walks one table of
+// the file's regions, built from the layout's named positions and fields and the song's shape,
+// so that the names follow the layout the load reads, not a copy of it. A refused file is named
+// as far as its layout can be followed, and the rest as not followed. Numbering is the views':
+// tracks by index 0..200, events and arrangement entries from 1.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,7 @@ enum class RegionKind {
     loadedTrack,
     notUsed,
     afterLastTrack,
+    notFollowed,  // in a refused file, past where its layout breaks
 };
 
 struct Region {
@@ -59,6 +62,9 @@ struct FieldRange {
 class FieldMap {
 public:
     explicit FieldMap(const CheckedSong& song);
+    // The map of any file's bytes, as far as their shape follows the layout; the bytes must
+    // outlive the map.
+    FieldMap(std::span<const std::uint8_t> bytes, SongShape shape);
 
     [[nodiscard]] const std::vector<Region>& regions() const { return regions_; }
     // Where a position 1..length lies; the position must lie in the file.
@@ -86,8 +92,12 @@ private:
     void putName(std::string& out, const Region& region, std::int64_t pos) const;
     // Where track t's record starts (its header) and the events it holds, if the song has it.
     [[nodiscard]] std::optional<TrackSpan> trackSpan(int track) const;
+    [[nodiscard]] std::optional<FileRange> rangeOf(std::int64_t first, std::int64_t size) const;
 
-    const CheckedSong& song_;
+    [[nodiscard]] std::int64_t length() const { return static_cast<std::int64_t>(bytes_.size()); }
+
+    std::span<const std::uint8_t> bytes_;
+    SongShape shape_;
     std::vector<Region> regions_;
 };
 

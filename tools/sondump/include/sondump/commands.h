@@ -59,10 +59,12 @@ int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t valu
 int notARow(std::ostream& err, const std::string& name, std::int64_t entry, const OpenSong& song);
 [[nodiscard]] NoteNames builtNoteNames();
 
-int writeFields(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err);
+int writeFields(const FieldMap& fields, std::int64_t length, const Request& rq, std::ostream& out, std::ostream& err);
 int writeFound(const OpenSong& song, const Request& rq, std::ostream& out);
 int writeBytes(std::span<const std::uint8_t> file, const Request& rq, const Terminal& terminal, std::ostream& out,
                std::ostream& err);
+// Any file's bytes, without the song's check: its map and hex rows, and its fields as far as
+// it follows the layout.
 int writeUnchecked(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err);
 int checkFile(const Request& rq, std::ostream& out);
 
