@@ -294,6 +294,52 @@ std::string FieldMap::recordNameOf(std::int64_t pos) const {
     }
 }
 
+Field FieldMap::fieldOf(std::int64_t pos) const {
+    const Region& region = regionOf(pos);
+    const FieldPlace p = placeIn(region, pos);
+    const auto field = [&](int firstByte, int size, std::string name, FieldForm form) {
+        const std::int64_t first = pos - (p.byte - firstByte);
+        return Field{{first, std::min(first + size - 1, region.last)}, std::move(name), form};
+    };
+    const auto in = [&p](int first, int size) { return p.byte >= first && p.byte < first + size; };
+    const auto inHeader = [&] { return p.event == 0 && (region.kind == RegionKind::loadedTrack || region.kind == RegionKind::fixedRecords); };
+    if (namedWhole(region.kind)) return {{region.first, region.last}, nameOf(pos), FieldForm::bytes};
+    switch (region.kind) {
+        case RegionKind::headerWords1:
+        case RegionKind::headerWords3: {
+            std::string name = nameOf(pos);
+            name.resize(name.rfind(','));  // the value, not its byte
+            return field(1, 2, std::move(name), FieldForm::word);
+        }
+        case RegionKind::channels:
+            if (in(channelByte::nameFirst, channelNameLength)) {
+                return field(channelByte::nameFirst, channelNameLength, "channel " + str(p.record) + ", name", FieldForm::text);
+            }
+            break;
+        case RegionKind::slotTable:
+            if (p.byte >= slotByte::pointerHigh) {
+                return field(slotByte::pointerHigh, slotRecordSize - slotByte::pointerHigh + 1,
+                             "pattern " + str(p.record) + ", slot " + str(p.event) + ", track pointer", FieldForm::bigEndian);
+            }
+            break;
+        case RegionKind::arrangement: {
+            const std::string entry = "arrangement entry " + str(p.record);
+            if (in(entryField::textFirst, entryTextLength)) return field(entryField::textFirst, entryTextLength, entry + ", text", FieldForm::text);
+            if (in(entryField::startHigh, 3)) return field(entryField::startHigh, 3, entry + ", start", FieldForm::bigEndian);
+            if (in(entryField::upbeatHigh, 2)) return field(entryField::upbeatHigh, 2, entry + ", upbeat", FieldForm::bigEndian);
+            break;
+        }
+        case RegionKind::patternNames: return field(1, patternNameLength, "pattern name " + str(p.record), FieldForm::text);
+        case RegionKind::textBlocks: return field(1, textBlockLength, "text block " + str(p.record), FieldForm::text);
+        default: break;
+    }
+    if (inHeader() && in(headerByte::nameFirst, trackNameLength)) {
+        return field(headerByte::nameFirst, trackNameLength, recordNameOf(pos) + ", name", FieldForm::text);
+    }
+    if (inHeader() && in(headerByte::ghostHigh, 2)) return field(headerByte::ghostHigh, 2, recordNameOf(pos) + ", ghost", FieldForm::bigEndian);
+    return field(p.byte, 1, nameOf(pos), FieldForm::byte);
+}
+
 void FieldMap::forEachRange(const RangeVisitor& visit) const {
     std::string pending, current;
     std::int64_t first = 0, last = 0;

@@ -3,7 +3,7 @@ _sondump() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="report channels arrangement pattern events bytes midi notes roll render find check where fields scan"
+    local commands="report channels arrangement pattern events bytes midi notes roll render find check diff where fields scan"
     local command="" word
     for word in "${words[@]:1:cword-1}"; do
         case " $commands " in *" $word "*) command=$word; break ;; esac
@@ -43,6 +43,7 @@ _sondump() {
             fields) options+=" --json --unchecked" ;;
             check) options+=" --json" ;;
             find) options+=" --hex --json" ;;
+            diff) options+=" --json" ;;
             scan) options+=" --json" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

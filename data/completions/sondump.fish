@@ -1,5 +1,5 @@
 # fish completion for sondump: its commands, their options, and song files.
-set -l commands report channels arrangement pattern events bytes midi notes roll render find check where fields scan
+set -l commands report channels arrangement pattern events bytes midi notes roll render find check diff where fields scan
 complete -c sondump -f
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a report -d 'the load report'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a channels -d 'the channel-instrument table'
@@ -13,6 +13,7 @@ complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a roll -d 't
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a render -d 'a track or a pattern as a WAV file'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a find -d 'the places that hold a text or bytes'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a check -d 'whether a song file opens'
+complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a diff -d 'two song files compared field by field'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a where -d 'the field that holds a position'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a fields -d 'the field of every position'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a scan -d 'which song files open'
@@ -26,7 +27,7 @@ complete -c sondump -n "__fish_seen_subcommand_from bytes" -l all -d 'the whole 
 complete -c sondump -n "__fish_seen_subcommand_from bytes" -l length -x -d 'bytes from --start'
 complete -c sondump -n "__fish_seen_subcommand_from bytes" -l hex -d 'offset, hex and characters'
 complete -c sondump -n "__fish_seen_subcommand_from bytes where fields" -l unchecked -d 'any file, refused or not'
-complete -c sondump -n "__fish_seen_subcommand_from bytes fields scan notes check find" -l json -d 'JSON output'
+complete -c sondump -n "__fish_seen_subcommand_from bytes fields scan notes check find diff" -l json -d 'JSON output'
 complete -c sondump -n "__fish_seen_subcommand_from bytes" -l color -x -a 'auto always never' -d 'colour the map'
 complete -c sondump -n "__fish_seen_subcommand_from midi notes roll render" -l entry -x -d 'the arrangement row whose pattern to take'
 complete -c sondump -n "__fish_seen_subcommand_from midi roll render" -s o -l output -r -d 'the file to write, or - for stdout'

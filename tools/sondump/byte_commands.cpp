@@ -188,25 +188,30 @@ int writeBytes(std::span<const std::uint8_t> file, const Request& rq, const Term
     return done;
 }
 
-int writeUnchecked(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
-    auto opened = SongFile::open(rq.file);
+std::optional<FileBytes> readAnyFile(const std::string& path, std::ostream& err) {
+    auto opened = SongFile::open(path);
     if (auto* refusal = std::get_if<Refusal>(&opened)) {
         err << "sondump: " << refusal->message() << '\n';
-        return refused;
+        return std::nullopt;
     }
     const SongFile& file = std::get<SongFile>(opened);
     if (file.length() > longestUnchecked) {
-        err << "sondump: " << quotedName(rq.file) << ": is " << file.length() << " bytes long; --unchecked reads at most "
-            << longestUnchecked << '\n';
-        return refused;
+        err << "sondump: " << quotedName(path) << ": is " << file.length() << " bytes long; sondump reads any file up to "
+            << longestUnchecked << " bytes\n";
+        return std::nullopt;
     }
     auto read = file.readAt(1, file.length());
     if (auto* refusal = std::get_if<Refusal>(&read)) {
         err << "sondump: " << refusal->message() << '\n';
-        return refused;
+        return std::nullopt;
     }
-    const FileBytes& bytes = std::get<FileBytes>(read);
-    const std::span<const std::uint8_t> content(bytes.data(), bytes.size());
+    return std::move(std::get<FileBytes>(read));
+}
+
+int writeUnchecked(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
+    const std::optional<FileBytes> bytes = readAnyFile(rq.file, err);
+    if (!bytes) return refused;
+    const std::span<const std::uint8_t> content(bytes->data(), bytes->size());
     if (rq.command == "bytes") return writeBytes(content, rq, terminal, out, err);
     LayoutWalk walk = followLayout(rq.file, content);
     if (walk.refusal) err << "sondump: " << walk.refusal->message() << "; named as far as it follows the layout\n";

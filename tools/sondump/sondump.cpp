@@ -73,6 +73,7 @@ struct Words {
     bool hex = false;
     bool unchecked = false;
     std::string pattern;
+    std::string other;
 };
 
 constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
@@ -161,6 +162,9 @@ void buildCommandLine(CLI::App& app, Words& w) {
     find->add_flag("--json", w.json, "one JSON array");
     withFile("check", "whether a song file opens: ok, warn or refused, with the reason and its place")
         ->add_flag("--json", w.json, "one JSON object instead of a line");
+    CLI::App* diff = withFile("diff", "two song files compared field by field: status 0 the same, 1 they differ");
+    diff->add_option("OTHER", w.other, "the song file to compare it with")->required();
+    diff->add_flag("--json", w.json, "one JSON object instead of lines");
     CLI::App* scan = app.add_subcommand("scan", "which song files under the paths open, and why the others do not");
     scan->add_option("PATH", w.paths, "song files and folders")->required();
     scan->add_flag("--json", w.json, "one JSON object a line");
@@ -262,6 +266,7 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
             rq.oneEntry = static_cast<int>(entry);
         }
     }
+    if (command == "diff") rq.other = w.other;
     if (command == "find") {
         rq.hex = w.hex;
         rq.patternWords = w.pattern;
@@ -343,6 +348,7 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
 int runRequest(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     if (rq.command == "scan") return runScan(rq.paths, rq.json, terminal, out, err);
     if (rq.command == "check") return checkFile(rq, out);
+    if (rq.command == "diff") return writeDifferences(rq, out, err);
     if (rq.unchecked) return writeUnchecked(rq, terminal, out, err);
     auto read = readSong(rq.file);
     if (auto* refusal = std::get_if<Refusal>(&read)) {

@@ -59,6 +59,22 @@ struct FieldRange {
     friend bool operator==(const FieldRange&, const FieldRange&) = default;
 };
 
+// How a field's bytes make its value.
+enum class FieldForm {
+    byte,       // one byte
+    word,       // a signed 16-bit value, low byte first
+    bigEndian,  // an unsigned value of two or three bytes, high byte first
+    text,       // characters
+    bytes,      // a block named whole, its bytes as they are
+};
+
+// A field whole: a text, a value of several bytes, one byte, or a block named as a whole.
+struct Field {
+    FileRange range;
+    std::string name;
+    FieldForm form = FieldForm::byte;
+};
+
 class FieldMap {
 public:
     explicit FieldMap(const CheckedSong& song);
@@ -73,6 +89,10 @@ public:
     // The record that holds a position, without the byte: "arrangement entry 3", "track 19,
     // event 33", "fixed record 4 (track 4), header"; elsewhere the field's own name.
     [[nodiscard]] std::string recordNameOf(std::int64_t pos) const;
+    // The whole field that holds a position: "text block 3" for any of its characters,
+    // "arrangement entry 2, start" for any of its three bytes; a field of one byte as nameOf
+    // names it.
+    [[nodiscard]] Field fieldOf(std::int64_t pos) const;
     // The whole file as ranges in file order, runs of one name merged.
     [[nodiscard]] std::vector<FieldRange> ranges() const;
     // The same ranges handed over one by one as they are found, the name valid for the call

@@ -1,6 +1,6 @@
 // What sondump's commands share: the request its words make, and the commands over one song,
 // each in the file named for what it writes (byte_commands.cpp: bytes, fields, find, check;
-// music_commands.cpp: notes, roll, render, midi).
+// diff_command.cpp: diff; music_commands.cpp: notes, roll, render, midi).
 #pragma once
 
 #include <cstdint>
@@ -48,6 +48,7 @@ struct Request {
     bool unchecked = false;
     std::vector<std::uint8_t> pattern;  // the bytes to find
     std::string patternWords;           // as given
+    std::string other;                  // the file diff compares with
     // A range rather than one map: the whole file, a length, or hex rows.
     [[nodiscard]] bool range() const { return all || length > 0 || hex; }
 };
@@ -67,6 +68,10 @@ int writeBytes(std::span<const std::uint8_t> file, const Request& rq, const Term
 // it follows the layout.
 int writeUnchecked(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err);
 int checkFile(const Request& rq, std::ostream& out);
+// Any file's bytes, read whole up to a bound; none (and the reason said) where it cannot be.
+[[nodiscard]] std::optional<FileBytes> readAnyFile(const std::string& path, std::ostream& err);
+// sondump diff: two files field by field; status 0 the same, 1 different, 2 one unreadable.
+int writeDifferences(const Request& rq, std::ostream& out, std::ostream& err);
 
 int writeNotes(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err);
 int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err);

@@ -1,0 +1,72 @@
+// sondump diff: two song files compared field by field, with both values and their places.
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+
+#include "song/position_text.h"
+#include "song/song_diff.h"
+#include "sondump/commands.h"
+#include "sondump/sondump.h"
+
+namespace son::dump {
+namespace {
+
+// The statuses diff(1) gives: the files differ, or one could not be compared.
+constexpr int different = 1;
+constexpr int trouble = 2;
+
+std::string sideText(const std::optional<DifferenceSide>& side) {
+    if (!side) return "none";
+    return side->value + " at " + positionText(side->range.first);
+}
+
+std::string differenceLine(const Difference& d) {
+    std::string line = d.field() + ": A " + sideText(d.first) + "; B " + sideText(d.second);
+    // Where records moved, the second file counts them otherwise.
+    if (d.first && d.second && d.second->field != d.first->field) line += " (B: " + d.second->field + ")";
+    return line;
+}
+
+nlohmann::ordered_json sideJson(const std::optional<DifferenceSide>& side) {
+    if (!side) return nullptr;
+    return {{"field", side->field},
+            {"value", side->value},
+            {"first", side->range.first},
+            {"last", side->range.last},
+            {"offset", offsetText(side->range.first)}};
+}
+
+}  // namespace
+
+int writeDifferences(const Request& rq, std::ostream& out, std::ostream& err) {
+    const std::optional<FileBytes> first = readAnyFile(rq.file, err);
+    const std::optional<FileBytes> second = first ? readAnyFile(rq.other, err) : std::nullopt;
+    if (!first || !second) return trouble;
+    const auto compared = [&err](const std::string& path, const FileBytes& bytes) {
+        LayoutWalk walk = followLayout(path, bytes);
+        if (walk.refusal) err << "sondump: " << walk.refusal->message() << "; compared byte by byte\n";
+        return std::pair{ComparedFile{bytes, std::move(walk.shape)}, std::move(walk.refusal)};
+    };
+    const auto [a, refusalA] = compared(rq.file, *first);
+    const auto [b, refusalB] = compared(rq.other, *second);
+    const std::vector<Difference> differences = compareFiles(a, b);
+    if (rq.json) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const Difference& d : differences) list.push_back({{"field", d.field()}, {"a", sideJson(d.first)}, {"b", sideJson(d.second)}});
+        const auto refusalJson = [](const std::optional<Refusal>& r) -> nlohmann::ordered_json {
+            return r ? nlohmann::ordered_json(r->reason) : nlohmann::ordered_json(nullptr);
+        };
+        out << nlohmann::ordered_json{{"a", rq.file},
+                                      {"b", rq.other},
+                                      {"a_refused", refusalJson(refusalA)},
+                                      {"b_refused", refusalJson(refusalB)},
+                                      {"differences", list}}
+                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+            << '\n';
+    } else {
+        for (const Difference& d : differences) out << differenceLine(d) << '\n';
+    }
+    return differences.empty() ? done : different;
+}
+
+}  // namespace son::dump
