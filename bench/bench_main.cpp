@@ -81,6 +81,13 @@ void printGoals(const Collector& c) {
     ratioLine(c, "sondump notes / cat, largest song", "process/sondump notes", "process/cat", 2.0);
     ratioLine(c, "sondump fields --json / cat of its output, largest song", "process/sondump fields --json",
               "process/cat of the fields' JSON", 3.0);
+    ratioLine(c, "sondump bytes --all --hex / xxd, largest song", "process/sondump bytes --all --hex", "process/xxd", 2.0);
+    ratioLine(c, "sondump diff / cmp, largest song with one byte changed", "process/sondump diff", "process/cmp", 3.0);
+    if (const double* search = c.seconds("search/a text over the largest song")) {
+        const double ms = *search * 1e3;
+        const double frame = 1e3 / 60;
+        line("search for a text over the largest song", &ms, "ms", &frame);
+    }
     if (const double* roll = c.seconds("window/piano roll of a slot (2000 events)")) {
         const double ms = *roll * 1e3;
         const double quarterFrame = 1e3 / 60 / 4;

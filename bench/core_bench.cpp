@@ -14,6 +14,7 @@
 #include "app/song_form.h"
 #include "bench_songs.h"
 #include "registry.h"
+#include "song/byte_search.h"
 #include "song/checked_song.h"
 #include "song/field_map.h"
 #include "song/song_load.h"
@@ -106,6 +107,14 @@ void fieldMap(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(FieldMap(song));
 }
 
+// A word the song does not hold, so every position is tried, in both of text's matches.
+void searchText(benchmark::State& state) {
+    const CheckedSong song = checked(largestSong());
+    const std::string word = "harbour";
+    const std::vector<std::uint8_t> text(word.begin(), word.end());
+    for (auto _ : state) benchmark::DoNotOptimize(findText(song.bytes(), text));
+}
+
 }  // namespace
 
 void registerCore() {
@@ -122,6 +131,7 @@ void registerCore() {
     benchmark::RegisterBenchmark("view/pattern", patternView)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("view/byte-map page", byteMapPage)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("view/field map, largest song", fieldMap)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("search/a text over the largest song", searchText)->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace son::bench

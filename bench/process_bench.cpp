@@ -1,4 +1,4 @@
-// Whole processes, as a user starts them: cat and sondump on the largest song, and the start-up
+// Whole processes, as a user starts them: cat, xxd, cmp and sondump on the largest song, and the start-up
 // and peak memory of sonview beside a minimal Qt Widgets program, both on the offscreen platform,
 // saying when their window is shown and quitting.
 #include <benchmark/benchmark.h>
@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,11 +130,23 @@ std::string fieldsJsonFile(const std::string& largest) {
     return path;
 }
 
+// A copy of the largest song with one byte changed near its end (a velocity of the last track),
+// so that cmp, which stops at the first difference, reads nearly all of both files.
+std::string changedCopy(const std::string& largest) {
+    std::ifstream in(largest, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    bytes[bytes.size() - 20] = static_cast<char>(bytes[bytes.size() - 20] ^ 1);
+    const std::string path = songFolder() + "/changed.SON";
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
 }  // namespace
 
 void registerProcesses() {
     const std::string largest = largestSong();
     const std::string fieldsJson = fieldsJsonFile(largest);
+    const std::string changed = changedCopy(largest);
     const std::vector<Program> programs = {
         {"cat", {"/bin/cat", largest}},
         {"sondump report", {SONDUMP_PATH, "report", largest}},
@@ -142,6 +155,10 @@ void registerProcesses() {
         {"sondump fields --json", {SONDUMP_PATH, "fields", largest, "--json"}},
         {"cat of the fields' JSON", {"/bin/cat", fieldsJson}},
         {"sondump bytes --json", {SONDUMP_PATH, "bytes", largest, "--page", "1000", "--json"}},
+        {"xxd", {"/usr/bin/xxd", largest}},
+        {"sondump bytes --all --hex", {SONDUMP_PATH, "bytes", largest, "--all", "--hex"}},
+        {"cmp", {"/usr/bin/cmp", largest, changed}},
+        {"sondump diff", {SONDUMP_PATH, "diff", largest, changed}},
         {"minimal Qt program", {MINIMAL_QT_PATH}, true},
         {"sonview", {SONVIEW_PATH, "--no-settings", "--quit-when-shown"}, true},
         {"sonview, largest song", {SONVIEW_PATH, "--no-settings", "--quit-when-shown", largest}, true},

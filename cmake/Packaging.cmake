@@ -27,10 +27,11 @@ the music to WAV files and checks folders of songs.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-# The FluidSynth library comes in with the shared libraries' dependencies; a General MIDI
-# SoundFont (the virtual package every GM SoundFont provides) is what it plays with.
+# The shared libraries' dependencies are found by dpkg. FluidSynth is opened only to play or
+# render, and says so when it is missing: it is recommended with a General MIDI SoundFont (the
+# virtual package every GM SoundFont provides), which is what it plays with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sf2-soundfont-gm")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libfluidsynth3, sf2-soundfont-gm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

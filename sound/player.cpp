@@ -1,9 +1,9 @@
 #include "sound/player.h"
 
-#include <fluidsynth.h>
 
 #include <chrono>
 
+#include "sound/fluid_library.h"
 #include "sound/synth_parts.h"
 
 namespace son::sound {
@@ -15,13 +15,13 @@ constexpr auto tick = std::chrono::milliseconds(15);
 // A driver of the output on a synthesizer's settings, or the reason none opened.
 fluid_audio_driver_t* openDriver(fluid_settings_t* settings, fluid_synth_t* synth, const AudioOutput& output,
                                  std::string& reason) {
-    if (!output.fileName.empty()) fluid_settings_setstr(settings, "audio.file.name", output.fileName.c_str());
+    if (!output.fileName.empty()) fluid().fluid_settings_setstr(settings, "audio.file.name", output.fileName.c_str());
     for (const std::string& driver : output.drivers) {
-        if (fluid_settings_setstr(settings, "audio.driver", driver.c_str()) != FLUID_OK) {
+        if (fluid().fluid_settings_setstr(settings, "audio.driver", driver.c_str()) != FLUID_OK) {
             reason = "FluidSynth has no audio driver \"" + driver + "\"";
             continue;
         }
-        if (fluid_audio_driver_t* opened = new_fluid_audio_driver(settings, synth)) return opened;
+        if (fluid_audio_driver_t* opened = fluid().new_fluid_audio_driver(settings, synth)) return opened;
         reason = driver + ": " + takeLogged();
     }
     return nullptr;
@@ -32,19 +32,19 @@ fluid_audio_driver_t* openDriver(fluid_settings_t* settings, fluid_synth_t* synt
 struct Player::Device {
     fluid_audio_driver_t* driver = nullptr;
     ~Device() {
-        if (driver != nullptr) delete_fluid_audio_driver(driver);
+        if (driver != nullptr) fluid().delete_fluid_audio_driver(driver);
     }
 };
 
 std::optional<SoundError> probeAudio(const AudioOutput& output) {
-    quietLog();
-    fluid_settings_t* settings = new_fluid_settings();
-    fluid_synth_t* synth = settings != nullptr ? new_fluid_synth(settings) : nullptr;
+    if (auto missing = openFluid()) return SoundError{noDevice + missing->message};
+    fluid_settings_t* settings = fluid().new_fluid_settings();
+    fluid_synth_t* synth = settings != nullptr ? fluid().new_fluid_synth(settings) : nullptr;
     std::string reason = "the synthesizer could not start";
     fluid_audio_driver_t* driver = synth != nullptr ? openDriver(settings, synth, output, reason) : nullptr;
-    if (driver != nullptr) delete_fluid_audio_driver(driver);
-    if (synth != nullptr) delete_fluid_synth(synth);
-    if (settings != nullptr) delete_fluid_settings(settings);
+    if (driver != nullptr) fluid().delete_fluid_audio_driver(driver);
+    if (synth != nullptr) fluid().delete_fluid_synth(synth);
+    if (settings != nullptr) fluid().delete_fluid_settings(settings);
     if (driver != nullptr) return std::nullopt;
     return SoundError{noDevice + reason};
 }

@@ -1,14 +1,11 @@
 #include "sound/synth.h"
 
-#include <alsa/asoundlib.h>
-#include <fluidsynth.h>
-
-#include "sound/synth_parts.h"
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <mutex>
+
+#include "sound/fluid_library.h"
+#include "sound/synth_parts.h"
 
 #include "song/name_text.h"
 
@@ -21,45 +18,6 @@ constexpr int renderBlock = 512;
 constexpr double gain = 1.0;
 constexpr int polyphony = 48;
 
-// FluidSynth says what went wrong through its log: nothing of it is printed, and its last error
-// is kept for the sentence the user reads.
-std::mutex loggedMutex;
-std::string lastLogged;
-
-void keepError(int level, const char* message, void*) {
-    if (level > FLUID_ERR) return;
-    const std::lock_guard lock(loggedMutex);
-    lastLogged = message;
-}
-
-}  // namespace
-
-namespace {
-
-// ALSA, which FluidSynth's driver of that name opens, prints its own complaints unless told not to.
-void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-}  // namespace
-
-void quietLog() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        snd_lib_error_set_handler(quietAlsa);
-        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
-            fluid_set_log_function(level, level <= FLUID_ERR ? keepError : nullptr, nullptr);
-        }
-    });
-}
-
-std::string takeLogged() {
-    const std::lock_guard lock(loggedMutex);
-    std::string message = lastLogged.empty() ? std::string("no reason given") : lastLogged;
-    lastLogged.clear();
-    return message;
-}
-
-namespace {
-
 bool isFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
@@ -67,14 +25,15 @@ bool isFile(const std::string& path) {
 
 // The default SoundFont FluidSynth was built to use, where it names one that is there.
 std::optional<std::string> builtInDefault() {
-    fluid_settings_t* settings = new_fluid_settings();
+    if (openFluid()) return std::nullopt;  // loading the synthesizer will say why
+    fluid_settings_t* settings = fluid().new_fluid_settings();
     char* named = nullptr;
     std::optional<std::string> found;
-    if (settings != nullptr && fluid_settings_getstr_default(settings, "synth.default-soundfont", &named) == FLUID_OK &&
+    if (settings != nullptr && fluid().fluid_settings_getstr_default(settings, "synth.default-soundfont", &named) == FLUID_OK &&
         named != nullptr && isFile(named)) {
         found = named;
     }
-    if (settings != nullptr) delete_fluid_settings(settings);
+    if (settings != nullptr) fluid().delete_fluid_settings(settings);
     return found;
 }
 
@@ -84,13 +43,13 @@ bool setMessage(fluid_event_t* event, const std::vector<std::uint8_t>& m) {
     const int d1 = m.size() > 1 ? m[1] : 0;
     const int d2 = m.size() > 2 ? m[2] : 0;
     switch (m[0] >> 4) {
-        case 0x8: fluid_event_noteoff(event, channel, static_cast<short>(d1)); return true;
-        case 0x9: fluid_event_noteon(event, channel, static_cast<short>(d1), static_cast<short>(d2)); return true;
-        case 0xA: fluid_event_key_pressure(event, channel, static_cast<short>(d1), d2); return true;
-        case 0xB: fluid_event_control_change(event, channel, static_cast<short>(d1), static_cast<short>(d2)); return true;
-        case 0xC: fluid_event_program_change(event, channel, d1); return true;
-        case 0xD: fluid_event_channel_pressure(event, channel, d1); return true;
-        case 0xE: fluid_event_pitch_bend(event, channel, d1 | d2 << 7); return true;
+        case 0x8: fluid().fluid_event_noteoff(event, channel, static_cast<short>(d1)); return true;
+        case 0x9: fluid().fluid_event_noteon(event, channel, static_cast<short>(d1), static_cast<short>(d2)); return true;
+        case 0xA: fluid().fluid_event_key_pressure(event, channel, static_cast<short>(d1), d2); return true;
+        case 0xB: fluid().fluid_event_control_change(event, channel, static_cast<short>(d1), static_cast<short>(d2)); return true;
+        case 0xC: fluid().fluid_event_program_change(event, channel, d1); return true;
+        case 0xD: fluid().fluid_event_channel_pressure(event, channel, d1); return true;
+        case 0xE: fluid().fluid_event_pitch_bend(event, channel, d1 | d2 << 7); return true;
         default: return false;
     }
 }
@@ -123,28 +82,28 @@ std::variant<std::string, SoundError> findSoundFont(const std::optional<std::str
 Synth::~Synth() = default;
 
 void Synth::write(std::int16_t* frames, int count) {
-    fluid_synth_write_s16(parts_->synth, count, frames, 0, channels, frames, 1, channels);
+    fluid().fluid_synth_write_s16(parts_->synth, count, frames, 0, channels, frames, 1, channels);
 }
 
 std::variant<std::unique_ptr<Synth>, SoundError> Synth::load(const std::string& soundFont, int rate) {
-    quietLog();
+    if (auto missing = openFluid()) return *missing;
     std::unique_ptr<Synth> made(new Synth);
     made->rate_ = rate;
     made->parts_ = std::make_unique<Parts>();
     Parts& parts = *made->parts_;
-    parts.settings = new_fluid_settings();
+    parts.settings = fluid().new_fluid_settings();
     if (parts.settings == nullptr) return SoundError{"the synthesizer could not start: " + takeLogged()};
-    fluid_settings_setnum(parts.settings, "synth.sample-rate", rate);
+    fluid().fluid_settings_setnum(parts.settings, "synth.sample-rate", rate);
     // FluidSynth's own gain (0.2) leaves a General MIDI song some 40 dB below full scale.
-    fluid_settings_setnum(parts.settings, "synth.gain", gain);
+    fluid().fluid_settings_setnum(parts.settings, "synth.gain", gain);
     // Voices enough for sixteen slots of layered sounds (the General MIDI modules of the songs'
     // day had 24 to 32); a dense track renders some 50 times faster than it plays. The chorus
     // costs a tenth of the render and adds little to these songs.
-    fluid_settings_setint(parts.settings, "synth.polyphony", polyphony);
-    fluid_settings_setint(parts.settings, "synth.chorus.active", 0);
-    parts.synth = new_fluid_synth(parts.settings);
+    fluid().fluid_settings_setint(parts.settings, "synth.polyphony", polyphony);
+    fluid().fluid_settings_setint(parts.settings, "synth.chorus.active", 0);
+    parts.synth = fluid().new_fluid_synth(parts.settings);
     if (parts.synth == nullptr) return SoundError{"the synthesizer could not start: " + takeLogged()};
-    if (fluid_synth_sfload(parts.synth, soundFont.c_str(), 1) == FLUID_FAILED) {
+    if (fluid().fluid_synth_sfload(parts.synth, soundFont.c_str(), 1) == FLUID_FAILED) {
         return SoundError{quotedName(soundFont) + " could not be loaded as a SoundFont: " + takeLogged()};
     }
     return made;
@@ -153,43 +112,43 @@ std::variant<std::unique_ptr<Synth>, SoundError> Synth::load(const std::string& 
 struct Schedule::Sequencer {
     fluid_sequencer_t* sequencer = nullptr;
     ~Sequencer() {
-        if (sequencer != nullptr) delete_fluid_sequencer(sequencer);
+        if (sequencer != nullptr) fluid().delete_fluid_sequencer(sequencer);
     }
 };
 
 Schedule::Schedule(Synth& synth, const midi::Performance& performance)
     : synth_(synth), sequencer_(std::make_unique<Sequencer>()) {
     fluid_synth_t* s = synth.parts_->synth;
-    fluid_synth_system_reset(s);
+    fluid().fluid_synth_system_reset(s);
     // Time runs with the synthesizer's samples, not the wall clock: a render runs as fast as it
     // can, and a playback keeps step with the sound card.
-    sequencer_->sequencer = new_fluid_sequencer2(0);
+    sequencer_->sequencer = fluid().new_fluid_sequencer2(0);
     fluid_sequencer_t* sequencer = sequencer_->sequencer;
-    const fluid_seq_id_t destination = fluid_sequencer_register_fluidsynth(sequencer, s);
-    startMs_ = fluid_sequencer_get_tick(sequencer);
-    fluid_event_t* event = new_fluid_event();
-    fluid_event_set_source(event, -1);
-    fluid_event_set_dest(event, destination);
+    const fluid_seq_id_t destination = fluid().fluid_sequencer_register_fluidsynth(sequencer, s);
+    startMs_ = fluid().fluid_sequencer_get_tick(sequencer);
+    fluid_event_t* event = fluid().new_fluid_event();
+    fluid().fluid_event_set_source(event, -1);
+    fluid().fluid_event_set_dest(event, destination);
     for (const midi::TimedMessage& timed : performance.messages) {
         if (timed.message.empty() || !setMessage(event, timed.message)) continue;
         const double at = performance.secondsAt(timed.ticks);
-        fluid_sequencer_send_at(sequencer, event, startMs_ + static_cast<unsigned>(std::lround(at * 1000)), 1);
+        fluid().fluid_sequencer_send_at(sequencer, event, startMs_ + static_cast<unsigned>(std::lround(at * 1000)), 1);
         musicEnd_ = std::max(musicEnd_, at);
     }
-    delete_fluid_event(event);
+    fluid().delete_fluid_event(event);
 }
 
 Schedule::~Schedule() {
     sequencer_.reset();
-    fluid_synth_all_sounds_off(synth_.parts_->synth, -1);
+    fluid().fluid_synth_all_sounds_off(synth_.parts_->synth, -1);
 }
 
-double Schedule::elapsed() const { return (fluid_sequencer_get_tick(sequencer_->sequencer) - startMs_) / 1000.0; }
+double Schedule::elapsed() const { return (fluid().fluid_sequencer_get_tick(sequencer_->sequencer) - startMs_) / 1000.0; }
 
 bool Schedule::finished() const {
     const double now = elapsed();
     if (now <= musicEnd_) return false;
-    return fluid_synth_get_active_voice_count(synth_.parts_->synth) == 0 || now > musicEnd_ + longestRelease;
+    return fluid().fluid_synth_get_active_voice_count(synth_.parts_->synth) == 0 || now > musicEnd_ + longestRelease;
 }
 
 std::vector<std::int16_t> render(Synth& synth, const midi::Performance& performance, const std::function<void(double)>& progress) {

@@ -23,7 +23,6 @@ struct SoundError {
 };
 
 // FluidSynth prints nothing of its own; its last error is kept for such a sentence.
-void quietLog();
 [[nodiscard]] std::string takeLogged();
 
 // The SoundFont to play with: the one asked for (which must be there), else the system's default

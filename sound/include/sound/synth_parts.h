@@ -2,8 +2,8 @@
 // outside this folder.
 #pragma once
 
-#include <fluidsynth.h>
 
+#include "sound/fluid_library.h"
 #include "sound/synth.h"
 
 namespace son::sound {
@@ -15,8 +15,8 @@ struct Synth::Parts {
     Parts(const Parts&) = delete;
     Parts& operator=(const Parts&) = delete;
     ~Parts() {
-        if (synth != nullptr) delete_fluid_synth(synth);
-        if (settings != nullptr) delete_fluid_settings(settings);
+        if (synth != nullptr) fluid().delete_fluid_synth(synth);
+        if (settings != nullptr) fluid().delete_fluid_settings(settings);
     }
 };
 
