@@ -123,6 +123,9 @@ private:
         const auto bytesOf = [size](std::span<const std::uint8_t> bytes, std::int64_t pos) {
             return bytes.data() + (pos - 1);
         };
+        // Nearly every run of records is the same in both files, and is passed over whole.
+        const auto runBytes = static_cast<std::size_t>(size) * static_cast<std::size_t>(countA);
+        if (countA == countB && std::memcmp(bytesOf(a_, posA), bytesOf(b_, posB), runBytes) == 0) return;
         const auto equal = [&](int i, int j) {
             return std::memcmp(bytesOf(a_, at(posA, i)), bytesOf(b_, at(posB, j)), static_cast<std::size_t>(size)) == 0;
         };
