@@ -28,8 +28,6 @@ namespace {
 
 // How much output is gathered before it is written.
 constexpr std::size_t outputChunk = std::size_t{1} << 20;
-// Any file's bytes are read whole: a bound keeps a mistaken path from filling the memory.
-constexpr std::int64_t longestUnchecked = std::int64_t{256} << 20;
 
 // A field's name as JSON text: its quotes and backslashes, and any control character, escaped.
 void appendJsonText(std::string& out, std::string_view text) {
@@ -188,34 +186,21 @@ int writeBytes(std::span<const std::uint8_t> file, const Request& rq, const Term
     return done;
 }
 
-std::optional<FileBytes> readAnyFile(const std::string& path, std::ostream& err) {
-    auto opened = SongFile::open(path);
-    if (auto* refusal = std::get_if<Refusal>(&opened)) {
-        err << "sondump: " << refusal->message() << '\n';
-        return std::nullopt;
-    }
-    const SongFile& file = std::get<SongFile>(opened);
-    if (file.length() > longestUnchecked) {
-        err << "sondump: " << quotedName(path) << ": is " << file.length() << " bytes long; sondump reads any file up to "
-            << longestUnchecked << " bytes\n";
-        return std::nullopt;
-    }
-    auto read = file.readAt(1, file.length());
+std::unique_ptr<RawFile> readAnyFile(const std::string& path, std::ostream& err) {
+    auto read = RawFile::read(path);
     if (auto* refusal = std::get_if<Refusal>(&read)) {
         err << "sondump: " << refusal->message() << '\n';
-        return std::nullopt;
+        return nullptr;
     }
-    return std::move(std::get<FileBytes>(read));
+    return std::move(std::get<std::unique_ptr<RawFile>>(read));
 }
 
 int writeUnchecked(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
-    const std::optional<FileBytes> bytes = readAnyFile(rq.file, err);
-    if (!bytes) return refused;
-    const std::span<const std::uint8_t> content(bytes->data(), bytes->size());
-    if (rq.command == "bytes") return writeBytes(content, rq, terminal, out, err);
-    LayoutWalk walk = followLayout(rq.file, content);
-    if (walk.refusal) err << "sondump: " << walk.refusal->message() << "; named as far as it follows the layout\n";
-    return writeFields(FieldMap(content, std::move(walk.shape)), static_cast<std::int64_t>(content.size()), rq, out, err);
+    const std::unique_ptr<RawFile> file = readAnyFile(rq.file, err);
+    if (!file) return refused;
+    if (rq.command == "bytes") return writeBytes(file->bytes(), rq, terminal, out, err);
+    if (file->fault()) err << "sondump: " << file->fault()->message() << "; named as far as it follows the layout\n";
+    return writeFields(file->fields(), file->length(), rq, out, err);
 }
 
 // sondump check: the verdict on one file, as scan gives it, and the status: 0 for a file that

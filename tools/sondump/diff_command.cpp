@@ -39,17 +39,13 @@ nlohmann::ordered_json sideJson(const std::optional<DifferenceSide>& side) {
 }  // namespace
 
 int writeDifferences(const Request& rq, std::ostream& out, std::ostream& err) {
-    const std::optional<FileBytes> first = readAnyFile(rq.file, err);
-    const std::optional<FileBytes> second = first ? readAnyFile(rq.other, err) : std::nullopt;
-    if (!first || !second) return trouble;
-    const auto compared = [&err](const std::string& path, const FileBytes& bytes) {
-        LayoutWalk walk = followLayout(path, bytes);
-        if (walk.refusal) err << "sondump: " << walk.refusal->message() << "; compared byte by byte\n";
-        return std::pair{ComparedFile{bytes, std::move(walk.shape)}, std::move(walk.refusal)};
-    };
-    const auto [a, refusalA] = compared(rq.file, *first);
-    const auto [b, refusalB] = compared(rq.other, *second);
-    const std::vector<Difference> differences = compareFiles(a, b);
+    const std::unique_ptr<RawFile> a = readAnyFile(rq.file, err);
+    const std::unique_ptr<RawFile> b = a ? readAnyFile(rq.other, err) : nullptr;
+    if (!a || !b) return trouble;
+    for (const RawFile* file : {a.get(), b.get()}) {
+        if (file->fault()) err << "sondump: " << file->fault()->message() << "; compared byte by byte\n";
+    }
+    const std::vector<Difference> differences = compareFiles({a->bytes(), a->shape()}, {b->bytes(), b->shape()});
     if (rq.json) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const Difference& d : differences) list.push_back({{"field", d.field()}, {"a", sideJson(d.first)}, {"b", sideJson(d.second)}});
@@ -58,8 +54,8 @@ int writeDifferences(const Request& rq, std::ostream& out, std::ostream& err) {
         };
         out << nlohmann::ordered_json{{"a", rq.file},
                                       {"b", rq.other},
-                                      {"a_refused", refusalJson(refusalA)},
-                                      {"b_refused", refusalJson(refusalB)},
+                                      {"a_refused", refusalJson(a->fault())},
+                                      {"b_refused", refusalJson(b->fault())},
                                       {"differences", list}}
                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
             << '\n';

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "midi/midi_export.h"
 #include "song/open_song.h"
+#include "song/raw_file.h"
 #include "sondump/map_colours.h"
 #include "sondump/terminal.h"
 #include "sound/synth.h"
@@ -68,8 +70,8 @@ int writeBytes(std::span<const std::uint8_t> file, const Request& rq, const Term
 // it follows the layout.
 int writeUnchecked(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err);
 int checkFile(const Request& rq, std::ostream& out);
-// Any file's bytes, read whole up to a bound; none (and the reason said) where it cannot be.
-[[nodiscard]] std::optional<FileBytes> readAnyFile(const std::string& path, std::ostream& err);
+// Any file, read whole up to a bound; none (and the reason said) where it cannot be.
+[[nodiscard]] std::unique_ptr<RawFile> readAnyFile(const std::string& path, std::ostream& err);
 // sondump diff: two files field by field; status 0 the same, 1 different, 2 one unreadable.
 int writeDifferences(const Request& rq, std::ostream& out, std::ostream& err);
 
