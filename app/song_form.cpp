@@ -32,6 +32,7 @@ SongForm::SongForm() {
     nextPageButton.onClick = [this] { onNextPageClicked(); };
     previousPageButton.onClick = [this] { onPreviousPageClicked(); };
     reloadButton.onClick = [this] { reload(); };
+    showBytesButton.onClick = [this] { openBytes(refusedPath_); };
 }
 
 void SongForm::start() {
@@ -88,18 +89,20 @@ void SongForm::onFolderContentsChanged() {
 }
 
 void SongForm::checkSongOnDisk() {
-    if (!song_ || reloadButton.enabled() || !song_->changedOnDisk()) return;
+    const bool changed = song_ ? song_->changedOnDisk() : raw_ && raw_->changedOnDisk();
+    if (reloadButton.enabled() || !changed) return;
     reloadButton.setEnabled(true);
-    statusLine.show(quotedName(song_->path()) + " changed on disk", tk::StatusLine::Kind::warning);
+    statusLine.show(quotedName(song_ ? song_->path() : raw_->path()) + " changed on disk", tk::StatusLine::Kind::warning);
 }
 
 void SongForm::onFileClicked() { load(tk::joinPath(folderList.path(), fileList.fileName())); }
 
+// A file shown as bytes is read again as bytes: it may load as a song now, which a click on it
+// shows.
 void SongForm::reload() {
-    if (!song_) return;
     // A copy: the load replaces the song that holds the path.
-    const std::string path = song_->path();
-    load(path);
+    if (song_) load(std::string(song_->path()));
+    if (raw_) openBytes(std::string(raw_->path()));
 }
 
 // The load. The whole file is read and checked first, and every view of the song, each page of
@@ -107,9 +110,19 @@ void SongForm::reload() {
 // song nor any control, and a file changed on disk later cannot show beside what was read.
 void SongForm::load(const std::string& path) {
     auto read = readSong(path);
-    if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
+    if (auto* refusal = std::get_if<Refusal>(&read)) {
+        refuse(*refusal);
+        // A file that can be read can be shown as its bytes.
+        if (FileStamp::of(path) && !SongFile::refuseSpecial(path)) {
+            refusedPath_ = path;
+            showBytesButton.setEnabled(true);
+        }
+        return;
+    }
     song_ = std::make_unique<OpenSong>(std::move(std::get<CheckedSong>(read)));
+    raw_.reset();
     reloadButton.setEnabled(false);
+    showBytesButton.setEnabled(false);
     const CheckedSong& song = song_->song();
     const SongTables& tables = song_->tables();
 
@@ -133,6 +146,77 @@ void SongForm::load(const std::string& path) {
     arrangementList.setListIndex(entry);
     showPattern(patternOf(tables, entry), entry);
     showFirstMap();
+}
+
+void SongForm::openBytes(const std::string& path) {
+    auto read = RawFile::read(path);
+    if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
+    raw_ = std::move(std::get<std::unique_ptr<RawFile>>(read));
+    song_.reset();
+    reloadButton.setEnabled(false);
+    showBytesButton.setEnabled(false);
+    byteMark.clear();
+    marked_ = RecordList::none;
+    const std::optional<Refusal>& fault = raw_->fault();
+    songPathLabel.setCaption(raw_->path());
+    emptySongViews(fault ? quotedName(path) + " is no song that loads: " + fault->reason +
+                               ". Its bytes are shown as they are, their fields named as far as the layout can be followed."
+                         : quotedName(path) + " is shown as its bytes, their fields named by the song's layout.");
+    const std::optional<std::int64_t> at = raw_->faultPosition();
+    if (at) {
+        showPageMarking(*at, *at);
+    } else {
+        showPage(1);
+    }
+    if (fault) {
+        statusLine.show(fault->reason + (at ? "; the fault is marked: " + raw_->fields().nameOf(*at) : std::string()),
+                        tk::StatusLine::Kind::error);
+    } else {
+        statusLine.clear();
+    }
+}
+
+// The views of a song, empty, the report saying why.
+void SongForm::emptySongViews(const std::string& why) {
+    channelCaptionLabel.setCaption("");
+    pageCaptionLabel.setCaption("");
+    reportBox.setText(why);
+    arrangementList.setRows({});
+    patternNumberBox.setText("");
+    patternNameBox.setText("");
+    patternInfoList.setRows({});
+    slotList.setRows({});
+    listedEvents_.clear();
+    eventList.setRows({});
+    eventListHint.setCaption("no song is loaded: the file is shown as its bytes");
+    pianoRoll.show({});
+    rollMark.show({});
+}
+
+std::string SongForm::titleNote() const {
+    if (!raw_) return {};
+    return raw_->fault() ? "(refused)" : "(bytes)";
+}
+
+std::span<const std::uint8_t> SongForm::shownBytes() const {
+    if (song_) return song_->bytes();
+    if (raw_) return raw_->bytes();
+    return {};
+}
+
+const FieldMap* SongForm::shownFields() const {
+    if (song_) return &song_->fields();
+    if (raw_) return &raw_->fields();
+    return nullptr;
+}
+
+std::int64_t SongForm::shownLength() const { return static_cast<std::int64_t>(shownBytes().size()); }
+
+std::int64_t SongForm::shownPage() const { return song_ ? song_->page() : raw_ ? raw_->page() : 0; }
+
+void SongForm::turnTo(std::int64_t page) {
+    if (song_) song_->turnTo(page);
+    if (raw_) raw_->turnTo(page);
 }
 
 // A new entry shows its pattern with no slot chosen, so the event list waits for a slot: it never
@@ -188,11 +272,11 @@ void SongForm::listNoTrack(const std::string& hint) {
 
 // The pages after and before the map's start, wherever the map starts.
 void SongForm::onNextPageClicked() {
-    if (song_) showPage(pageAfter(byteMap.content().start()));
+    if (shownFields()) showPage(pageAfter(byteMap.content().start()));
 }
 
 void SongForm::onPreviousPageClicked() {
-    if (song_ && byteMap.content().start() > 1) showPage(pageBefore(byteMap.content().start()));
+    if (shownFields() && byteMap.content().start() > 1) showPage(pageBefore(byteMap.content().start()));
 }
 
 void SongForm::showPattern(int pattern, int entry) {
@@ -217,7 +301,7 @@ void SongForm::showEvents(int track) {
 }
 
 void SongForm::showBytes(std::int64_t start) {
-    if (song_) drawMap(mapView(song_->bytes(), start, song_->page()));
+    if (shownFields()) drawMap(mapView(shownBytes(), start, shownPage()));
 }
 
 // The first map starts at the first text block: the song's own words are what a reader
@@ -227,14 +311,14 @@ void SongForm::showFirstMap() {
 }
 
 void SongForm::showLastPage() {
-    if (song_) showPage(pageCount(song_->length()));
+    if (shownFields()) showPage(pageCount(shownLength()));
 }
 
 void SongForm::showPage(std::int64_t page) { showMap(pageStart(page), page); }
 
 void SongForm::showMap(std::int64_t start, std::int64_t page) {
-    song_->turnTo(page);
-    MapView view = mapView(song_->bytes(), start, page);
+    turnTo(page);
+    MapView view = mapView(shownBytes(), start, page);
     pageCaptionLabel.setCaption(view.pageCaption);
     nextPageButton.setEnabled(view.nextPage);
     previousPageButton.setEnabled(view.previousPage);
@@ -350,9 +434,11 @@ void SongForm::showPageMarking(std::int64_t first, std::int64_t last) {
 }
 
 void SongForm::showRowOf(std::int64_t position) {
-    if (!song_ || position < 1 || position > song_->length()) return;
-    const FieldPlace place = song_->fields().placeOf(position);
-    const std::string name = song_->fields().nameOf(position);
+    const FieldMap* fields = shownFields();
+    if (fields == nullptr || position < 1 || position > shownLength()) return;
+    const FieldPlace place = fields->placeOf(position);
+    const std::string name = fields->nameOf(position);
+    if (!song_) return statusLine.show(name, tk::StatusLine::Kind::note);
     if (place.kind == RegionKind::arrangement) return arrangementList.setListIndex(place.record);
     if (place.kind != RegionKind::loadedTrack || place.event == 0) {
         return statusLine.show(name, tk::StatusLine::Kind::note);
@@ -422,7 +508,7 @@ void SongForm::goTo(const std::string& where) {
     // Pages are counted in decimal only.
     const bool hexPage = page && rest.size() > 1 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
     const std::optional<std::int64_t> value = hexPage ? std::nullopt : readPosition(rest);
-    if (!value || *value > std::numeric_limits<std::int32_t>::max() || !song_) {
+    if (!value || *value > std::numeric_limits<std::int32_t>::max() || !shownFields()) {
         return statusLine.show("\"" + where + "\" is no position (12345), offset (0x3038) or page (p12) of a song shown",
                                tk::StatusLine::Kind::error);
     }
@@ -471,25 +557,28 @@ void SongForm::showFound(const FoundPlace& place) {
 }
 
 std::string SongForm::positionReadout(std::int64_t position) const {
-    if (!song_ || position < 1 || position > song_->length()) return {};
-    const std::uint8_t b = song_->song().at(position);
+    const FieldMap* fields = shownFields();
+    if (fields == nullptr || position < 1 || position > shownLength()) return {};
+    const std::uint8_t b = shownBytes()[static_cast<std::size_t>(position - 1)];
     const ByteLook& look = byteLook(b);
     std::string shownAs(1, look.ch);
     return positionText(position) + ": " + std::to_string(b) + " (0x" + hexText(b, 2) + ") shown as \"" + shownAs + "\", " + classWords(look.cls) + "; " +
-           song_->fields().nameOf(position);
+           fields->nameOf(position);
 }
 
 std::string SongForm::recordReadout(const FileRange& range) const {
-    if (!song_) return {};
+    const FieldMap* fields = shownFields();
+    if (fields == nullptr || range.first < 1 || range.first > shownLength()) return {};
     std::string text = "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) + " (" +
-                       song_->fields().recordNameOf(range.first) + "):";
-    for (std::int64_t pos = range.first; pos <= range.last && pos <= song_->length(); ++pos) {
-        text += " " + hexText(song_->song().at(pos), 2);
+                       fields->recordNameOf(range.first) + "):";
+    for (std::int64_t pos = range.first; pos <= range.last && pos <= shownLength(); ++pos) {
+        text += " " + hexText(shownBytes()[static_cast<std::size_t>(pos - 1)], 2);
     }
     return text;
 }
 
 void SongForm::refuse(const Refusal& refusal) {
+    showBytesButton.setEnabled(false);
     statusLine.show(refusal.message(), tk::StatusLine::Kind::error);
     if (refusal.path == tk::joinPath(fileList.path(), fileList.fileName())) fileList.markRefused(fileList.fileName());
     if (onRefusal) onRefusal(refusal);

@@ -95,10 +95,15 @@ void MainWindow::buildControls() {
     reloadButton_->setObjectName("reloadButton");
     reloadButton_->setToolTip(plainToolTip("Load the song file again as it is now (F5)"));
     reloadButton_->hide();
+    showBytesButton_ = new QPushButton(QString::fromLatin1(form_.showBytesButton.caption()), statusBar_);
+    showBytesButton_->setObjectName("showBytesButton");
+    showBytesButton_->setToolTip(plainToolTip("Show the refused file's bytes, with the place where it breaks marked"));
+    showBytesButton_->hide();
     statusBar_->addWidget(statusIcon_);
     statusBar_->addWidget(statusText_, 1);
     statusBar_->addPermanentWidget(readout_, 1);
     statusBar_->addPermanentWidget(reloadButton_);
+    statusBar_->addPermanentWidget(showBytesButton_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

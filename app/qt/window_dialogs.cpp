@@ -40,6 +40,18 @@ void MainWindow::showOpenDialog() {
     dialog->open();
 }
 
+// Any file, shown as its bytes: a damaged song to see where it breaks.
+void MainWindow::showOpenBytesDialog() {
+    auto* dialog = new QFileDialog(this, "Open a file as its bytes", qtPath(form_.folderList.path()),
+                                   "Song files (*.SON *.son);;All files (*)");
+    dialog->setObjectName("openBytesDialog");
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& file) { forward([&] { form_.openBytes(QFile::encodeName(file).toStdString()); }); });
+    dialog->open();
+}
+
 void MainWindow::showTrackExportDialog() {
     const int slot = form_.slotList.listIndex() + 1;
     showExportDialog(form_.slotExportName(slot), [this, slot](const std::string& path) { form_.exportSlotTrack(slot, path); });

@@ -68,6 +68,7 @@ void MainWindow::connectEvents() {
     byteMap_->onZoom = [this](int steps) { zoomTo(zoom_ + steps); };
     connectLinkedViews();
     connect(reloadButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.reloadButton.click(); }); });
+    connect(showBytesButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.showBytesButton.click(); }); });
     folderWatcher_ = new QFileSystemWatcher(this);
     connect(folderWatcher_, &QFileSystemWatcher::directoryChanged, this,
             [this] { forward([&] { form_.onFolderContentsChanged(); }); });

@@ -37,6 +37,7 @@ void MainWindow::buildMenus() {
     QMenu* recent = file->addMenu("Open Recen&t");
     recent->setObjectName("recentMenu");
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { listRecentFiles(recent); });
+    addCommand(file, QString::fromUtf8("Open &Bytes\u2026"), {}, [this] { showOpenBytesDialog(); });
     reloadCommand_ = addCommand(file, "&Reload", QKeySequence(Qt::Key_F5), [this] { forward([&] { form_.reload(); }); });
     file->addSeparator();
     exportTrackCommand_ = addCommand(file, QString::fromUtf8("Export &Track as MIDI\u2026"), {}, [this] { showTrackExportDialog(); });
@@ -89,7 +90,7 @@ void MainWindow::buildMenus() {
 
 // What the menus offer follows the form: what can be reloaded or exported, and the switch.
 void MainWindow::syncMenus() {
-    reloadCommand_->setEnabled(form_.song() != nullptr);
+    reloadCommand_->setEnabled(form_.song() != nullptr || form_.rawFile() != nullptr);
     exportTrackCommand_->setEnabled(form_.song() != nullptr && form_.slotList.listIndex() >= 0);
     exportPatternCommand_->setEnabled(form_.song() != nullptr && form_.arrangementList.listIndex() >= 0);
     noteOffCommand_->setChecked(form_.noteOffCheck.value() == 1);

@@ -161,16 +161,19 @@ void MainWindow::syncLabel(const LabelOf& binding, QLabel* widget) {
         const std::string& path = label.caption();
         widget->setText(nameText(path));
         widget->setToolTip(plainToolTip(nameText(path)));
-        setWindowTitle(path.empty() ? QString("sonview") : fileNameOf(path) + QString::fromUtf8(" \u2014 sonview"));
+        const std::string note = form_.titleNote();
+        setWindowTitle(path.empty() ? QString("sonview")
+                                    : fileNameOf(path) + (note.empty() ? QString() : " " + QString::fromStdString(note)) +
+                                          QString::fromUtf8(" \u2014 sonview"));
         return;
     }
     widget->setText(displayText(label.caption(), LineEnds::cr));
     const bool fixedPitch = QFontInfo(widget->font()).fixedPitch();
     widget->setToolTip(plainToolTip(widget->text(), fixedPitch ? widget->font().family() : QString()));
-    if (&label == &form_.pageCaptionLabel && !label.caption().empty() && form_.song()) {
-        const std::int64_t length = form_.song()->length();
+    if (&label == &form_.pageCaptionLabel && !label.caption().empty() && form_.shownLength() > 0) {
+        const std::int64_t length = form_.shownLength();
         widget->setToolTip(plainToolTip(
-            QString("page %1 of %2\n%3 bytes").arg(form_.song()->page()).arg(pageCount(length)).arg(length)));
+            QString("page %1 of %2\n%3 bytes").arg(form_.shownPage()).arg(pageCount(length)).arg(length)));
     }
 }
 
@@ -228,6 +231,7 @@ void MainWindow::sync() {
     if (changed(form_.rollMark)) pianoRoll_->refreshMark();
     if (changed(form_.noteOffCheck)) noteOffCheck_->setChecked(form_.noteOffCheck.value() == 1);
     if (changed(form_.reloadButton)) reloadButton_->setVisible(form_.reloadButton.enabled());
+    if (changed(form_.showBytesButton)) showBytesButton_->setVisible(form_.showBytesButton.enabled());
     syncMenus();
     followLoads();
     syncing_ = false;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/song_search.h"
@@ -14,6 +15,7 @@
 #include "song/checked_song.h"
 #include "song/file_range.h"
 #include "song/open_song.h"
+#include "song/raw_file.h"
 #include "song/refusal.h"
 #include "toolkit/chooser.h"
 #include "toolkit/controls.h"
@@ -61,6 +63,10 @@ public:
     // Loads the open song's file again, with its check: a file that no longer loads is refused
     // and the song stays as it was.
     void reload();
+    // Opens any file as its bytes, in place of the song: the map at the fault of a refused song,
+    // marked and named, its fields named as far as its layout can be followed, and the other
+    // views empty, saying why. Offered after a refusal as showBytesButton, for the file refused.
+    void openBytes(const std::string& path);
 
     // The views, named for what they show.
     void showPattern(int pattern, int entry);
@@ -124,8 +130,17 @@ public:
     [[nodiscard]] std::string positionReadout(std::int64_t position) const;
     [[nodiscard]] std::string recordReadout(const FileRange& range) const;
 
-    // The song shown, with what the user has chosen in it; none before the first load.
+    // The song shown, with what the user has chosen in it; none before the first load, and none
+    // while a file is shown as bytes.
     [[nodiscard]] const OpenSong* song() const { return song_.get(); }
+    // The file shown as bytes; none while a song is shown.
+    [[nodiscard]] const RawFile* rawFile() const { return raw_.get(); }
+    // What the window's title adds to the file's name: "(refused)" for a refused song shown as
+    // bytes, "(bytes)" for another file shown so, else nothing.
+    [[nodiscard]] std::string titleNote() const;
+    // The length and map page of the file shown, song or bytes; 0 for none.
+    [[nodiscard]] std::int64_t shownLength() const;
+    [[nodiscard]] std::int64_t shownPage() const;
     // Whether the arrangement entry whose pattern is shown flags a slot (1..16).
     [[nodiscard]] bool slotFlagged(int slot) const { return song_ && song_->slotFlagged(slot); }
     [[nodiscard]] bool songChangedOnDisk() const { return reloadButton.enabled(); }
@@ -155,6 +170,7 @@ public:
     tk::PushButton previousPageButton{"Previous Kilobyte"};
     tk::CheckBox noteOffCheck{"Display NoteOff Events", 1};
     tk::PushButton reloadButton{"Reload"};
+    tk::PushButton showBytesButton{"Show its bytes"};
     // One line under the controls: what a click could not show, or what was refused and why.
     tk::StatusLine statusLine;
 
@@ -189,7 +205,16 @@ private:
     void listNoTrack(const std::string& hint);
     void showPageMarking(std::int64_t first, std::int64_t last);
 
+    // What the map, paging and readouts show: the song's bytes and fields, or the raw file's.
+    [[nodiscard]] std::span<const std::uint8_t> shownBytes() const;
+    [[nodiscard]] const FieldMap* shownFields() const;
+    void turnTo(std::int64_t page);
+    void emptySongViews(const std::string& why);
+
     std::unique_ptr<OpenSong> song_;
+    std::unique_ptr<RawFile> raw_;
+    // The file the last refusal was of, which showBytesButton opens.
+    std::string refusedPath_;
     // The event number of each row of the event list.
     std::vector<int> listedEvents_;
     // The list whose row's record the byte map marks.

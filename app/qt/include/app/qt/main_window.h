@@ -66,6 +66,7 @@ public:
     void openPath(const std::string& path);
     // Opens the desktop's file dialog for song files; a chosen file opens as openPath does.
     void showOpenDialog();
+    void showOpenBytesDialog();
 
     // Sizes the window for a screen's available area: the designed size where it fits, else as
     // large as the area allows, with the designed area scrolling inside.
@@ -182,6 +183,7 @@ private:
     QLabel* statusText_ = nullptr;
     QLabel* readout_ = nullptr;
     QPushButton* reloadButton_ = nullptr;
+    QPushButton* showBytesButton_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QAction *reloadCommand_ = nullptr, *exportTrackCommand_ = nullptr, *exportPatternCommand_ = nullptr,
             *noteOffCommand_ = nullptr;
