@@ -264,6 +264,35 @@ private Q_SLOTS:
         QVERIFY(!widget<QLabel>("statusIcon")->isVisible());
     }
 
+    // The refused song's bytes, from the status bar's button: the map at the fault, marked, the
+    // window's title saying so, the song's panes empty; the next song that loads replaces them.
+    void aRefusedSongShowsItsBytesFromTheStatusBar() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        writer::Bytes cut = writer::write(test::windowSong());
+        cut.resize(cut.size() - 4);  // the end marker cut
+        (void)folder->write("CUT.SON", cut);
+        clickFile("A.SON");
+        auto* showBytes = widget<QPushButton>("showBytesButton");
+        QVERIFY(!showBytes->isVisible());
+        clickFile("CUT.SON");
+        QTRY_VERIFY(showBytes->isVisible());
+        QCOMPARE(window->windowTitle(), QString::fromUtf8("A.SON \u2014 sonview"));
+
+        QTest::mouseClick(showBytes, Qt::LeftButton);
+        QCOMPARE(window->windowTitle(), QString::fromUtf8("CUT.SON (refused) \u2014 sonview"));
+        QVERIFY(!showBytes->isVisible());
+        QVERIFY(statusText().contains("has no end marker"));
+        QVERIFY(form->byteMark.marked());
+        QVERIFY(form->byteMap.content().cellOf(form->byteMark.first()).has_value());
+        QVERIFY(rowsOf("arrangementList").isEmpty());
+        QVERIFY(widget<QPlainTextEdit>("reportBox")->toPlainText().contains("no song that loads"));
+        QVERIFY(window->findChildren<QMessageBox*>().isEmpty());
+
+        clickFile("A.SON");
+        QCOMPARE(window->windowTitle(), QString::fromUtf8("A.SON \u2014 sonview"));
+        QCOMPARE(rowsOf("arrangementList").size(), 3);
+    }
+
     void aHandlerThatThrowsShowsInTheStatusBar() {
         (void)folder->write("A.SON", writer::write(test::windowSong()));
         clickFile("A.SON");
