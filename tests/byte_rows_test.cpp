@@ -30,6 +30,68 @@ TEST(HexRows, NothingForNoBytes) {
     EXPECT_EQ(rows, "");
 }
 
+// The columns a pointer or a cursor finds bytes by stand where the row shows them: each byte's
+// hex digits and its character in the literal row above.
+TEST(HexRows, EachColumnFindsTheByteItShows) {
+    const std::u32string row =
+        U"00000010  43 61 66 E9 20 00 01 7F  80 FF 7A 7B 7D 7E 30 39  Caf\u00E9 \u25E6\u25AB\u2302\u25AF\u00FFz{}~09";
+    const std::u32string hex = U"4361 66E9 2000 017F 80FF 7A7B 7D7E 3039";
+    const std::u32string glyphs = U"Caf\u00E9 \u25E6\u25AB\u2302\u25AF\u00FFz{}~09";
+    ASSERT_EQ(static_cast<int>(row.size()), hexrow::rowChars);
+    std::u32string digits;
+    for (char32_t c : hex) {
+        if (c != U' ') digits += c;
+    }
+    for (int k = 0; k < hexRowBytes; ++k) {
+        const auto at = [&](int column) { return row[static_cast<std::size_t>(column)]; };
+        EXPECT_EQ(at(hexrow::hexColumn(k)), digits[static_cast<std::size_t>(2 * k)]) << "byte " << k;
+        EXPECT_EQ(at(hexrow::hexColumn(k) + 1), digits[static_cast<std::size_t>(2 * k + 1)]) << "byte " << k;
+        EXPECT_EQ(at(hexrow::glyphColumn(k)), glyphs[static_cast<std::size_t>(k)]) << "byte " << k;
+    }
+    for (int column = 0; column < hexrow::rowChars; ++column) {
+        const bool blank = row[static_cast<std::size_t>(column)] == U' ' && column < hexrow::glyphColumn(0);
+        const bool offset = column < hexrow::offsetChars;
+        EXPECT_EQ(hexrow::byteAtColumn(column).has_value(), !blank && !offset) << "column " << column;
+    }
+}
+
+struct CopyCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::string hex;
+    std::string text;
+    std::string cArray;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
+const CopyCase copyCases[] = {
+    {"Nothing", {}, "", "", "const unsigned char bytes[0] = {\n};\n"},
+    {"TextAndControls",
+     {'H', 'i', 0x00, 0xE9},
+     "48 69 00 E9",
+     "Hi\u25E6\u00E9",
+     "const unsigned char bytes[4] = {\n    0x48, 0x69, 0x00, 0xE9,\n};\n"},
+    {"ThirteenBytesTakeTwoLines",
+     std::vector<std::uint8_t>(13, 0xAB),
+     "AB AB AB AB AB AB AB AB AB AB AB AB AB",
+     "\u00AB\u00AB\u00AB\u00AB\u00AB\u00AB\u00AB\u00AB\u00AB\u00AB\u00AB\u00AB\u00AB",
+     "const unsigned char bytes[13] = {\n"
+     "    0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB,\n"
+     "    0xAB,\n};\n"},
+};
+
+class HexCopyTest : public testing::TestWithParam<CopyCase> {};
+
+TEST_P(HexCopyTest, CopiesAsHexTextAndCArray) {
+    EXPECT_EQ(hexCopy(GetParam().bytes), GetParam().hex);
+    EXPECT_EQ(textCopy(GetParam().bytes), GetParam().text);
+    EXPECT_EQ(cArrayCopy(GetParam().bytes), GetParam().cArray);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, HexCopyTest, testing::ValuesIn(copyCases),
+                         [](const testing::TestParamInfo<CopyCase>& info) { return info.param.name; });
+
 class SondumpRangeTest : public testing::Test {
 protected:
     void SetUp() override {

@@ -41,4 +41,42 @@ void appendHexRows(std::string& out, std::span<const std::uint8_t> bytes, std::i
     }
 }
 
+std::optional<int> hexrow::byteAtColumn(int column) {
+    for (int k = 0; k < hexRowBytes; ++k) {
+        if (column == hexColumn(k) || column == hexColumn(k) + 1 || column == glyphColumn(k)) return k;
+    }
+    return std::nullopt;
+}
+
+std::string hexCopy(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 3);
+    for (const std::uint8_t b : bytes) {
+        if (!out.empty()) out += ' ';
+        out += hexDigits[b >> 4];
+        out += hexDigits[b & 0x0F];
+    }
+    return out;
+}
+
+std::string textCopy(std::span<const std::uint8_t> bytes) {
+    std::string out;
+    for (const std::uint8_t b : bytes) appendUtf8(out, shownChar(b));
+    return out;
+}
+
+std::string cArrayCopy(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t perLine = 12;
+    std::string out = "const unsigned char bytes[" + std::to_string(bytes.size()) + "] = {";
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        out += k % perLine == 0 ? "\n    " : " ";
+        out += "0x";
+        out += hexDigits[bytes[k] >> 4];
+        out += hexDigits[bytes[k] & 0x0F];
+        out += ',';
+    }
+    out += "\n};\n";
+    return out;
+}
+
 }  // namespace son

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -13,5 +14,22 @@ inline constexpr int hexRowBytes = 16;
 
 // Appends the rows of bytes that start at a 1-based position, each ended by a line end.
 void appendHexRows(std::string& out, std::span<const std::uint8_t> bytes, std::int64_t firstPosition);
+
+// Where the parts of a row stand, in characters from its left, as appendHexRows lays them out:
+// the offset, then each byte's two hex digits, then each byte's character.
+namespace hexrow {
+inline constexpr int offsetChars = 8;
+constexpr int hexColumn(int k) { return offsetChars + 2 + 3 * k + (k >= hexRowBytes / 2 ? 1 : 0); }
+constexpr int glyphColumn(int k) { return hexColumn(hexRowBytes - 1) + 4 + k; }
+inline constexpr int rowChars = glyphColumn(hexRowBytes - 1) + 1;
+// The byte of the row (0..15) whose hex digits or character stand at a column; none between.
+[[nodiscard]] std::optional<int> byteAtColumn(int column);
+}  // namespace hexrow
+
+// A selection of bytes copied for another program: as hex ("3E 90 41"), as the characters the
+// window shows, or as a C array to paste into source.
+[[nodiscard]] std::string hexCopy(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::string textCopy(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::string cArrayCopy(std::span<const std::uint8_t> bytes);
 
 }  // namespace son
