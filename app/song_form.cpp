@@ -433,6 +433,14 @@ void SongForm::showPageMarking(std::int64_t first, std::int64_t last) {
     marked_ = RecordList::none;
 }
 
+void SongForm::markBytes(std::int64_t first, std::int64_t last, std::int64_t at) {
+    if (!shownFields() || first < 1 || last > shownLength() || first > last) return;
+    const std::int64_t page = (at - 1) / bytemap::pageSize + 1;
+    if (byteMap.content().start() != pageStart(page)) showPage(page);
+    byteMark.mark(first, last);
+    marked_ = RecordList::none;
+}
+
 void SongForm::showRowOf(std::int64_t position) {
     const FieldMap* fields = shownFields();
     if (fields == nullptr || position < 1 || position > shownLength()) return;

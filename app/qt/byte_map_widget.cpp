@@ -58,6 +58,12 @@ void ByteMapWidget::refresh() {
     update();
 }
 
+void ByteMapWidget::setLinkedHover(std::optional<std::int64_t> position) {
+    if (position == linkedHover_) return;
+    linkedHover_ = position;
+    update();
+}
+
 std::optional<std::int64_t> ByteMapWidget::positionAt(QPoint point) const {
     const auto cell = geometry().cellAt(point);
     return cell ? map_.content().positionAt(*cell) : std::nullopt;
@@ -76,6 +82,11 @@ void ByteMapWidget::paintEvent(QPaintEvent*) {
     for (const PaintedCell& cell : painted_) {
         painter.setPen(cell.colour);
         painter.drawStaticText(cell.baseline - ascent, glyph(cell.ch));
+    }
+    if (const auto cell = linkedHover_ ? map_.content().cellOf(*linkedHover_) : std::nullopt) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(geometry().cellRect(*cell).adjusted(0, 0, -1, -1));
     }
     // Until a song is loaded, the map says what it is for.
     if (painted_.empty() && map_.content().start() == 0) {

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "app/qt/byte_map_widget.h"
+#include "app/qt/hex_view_widget.h"
 #include "app/qt/copy_menus.h"
 #include "app/qt/display_text.h"
 #include "app/qt/elided_label.h"
@@ -128,6 +129,7 @@ void MainWindow::buildControls() {
     sidePanel_->addTab(helpBrowser_, "Help");
     pianoRoll_ = new PianoRollWidget(form_.pianoRoll, form_.rollMark, form_.noteNames);
     sidePanel_->addTab(pianoRoll_, "Piano roll");
+    sidePanel_->addTab(hexPage(), "Hex");
     sidePanel_->tabBar()->setFocusPolicy(Qt::NoFocus);
     sidePanel_->setFocusPolicy(Qt::NoFocus);
     // Tab reaches the view the panel shows.
@@ -233,6 +235,25 @@ MainWindow::ListWidget MainWindow::makeList(const tk::ListBox& box, RowsModel::R
     return {view, model};
 }
 
+// The hex view's tab: the view, and above it whether it shows the map's kilobyte or the whole file.
+QWidget* MainWindow::hexPage() {
+    auto* page = new QWidget;
+    auto* whole = new QCheckBox("Whole file", page);
+    whole->setObjectName("wholeFileCheck");
+    whole->setToolTip(plainToolTip("Show the whole file in one scroll, not only the map's kilobyte"));
+    whole->setFocusPolicy(Qt::NoFocus);
+    hexView_ = new HexViewWidget(form_, page);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addWidget(whole);
+    layout->addWidget(hexView_, 1);
+    page->setFocusProxy(hexView_);
+    connect(whole, &QCheckBox::toggled, hexView_, &HexViewWidget::setWholeFile);
+    connect(hexView_, &HexViewWidget::wholeFileChanged, whole, &QCheckBox::setChecked);
+    return page;
+}
+
 void MainWindow::placeControls() {
     QWidget* previous = nullptr;
     for (const ControlPlace& place : controlPlaces) {
@@ -257,6 +278,7 @@ void MainWindow::zoomTo(int pointSize) {
         if (place->font == FontKind::fixed) widget->setFont(font);
     }
     byteMap_->refresh();
+    hexView_->setFont(font);
     // The room the map needs for its cells, found in the share of the room it is given.
     const ControlPlace& map = *std::find_if(std::begin(controlPlaces), std::end(controlPlaces),
                                             [](const ControlPlace& place) { return std::string_view(place.name) == "byteMap"; });

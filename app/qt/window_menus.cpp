@@ -1,6 +1,9 @@
 // The menu bar: every command of the window in one place, with its key.
 #include "app/qt/main_window.h"
 
+#include "app/qt/hex_view_widget.h"
+#include "views/hex_rows.h"
+
 #include <QAction>
 #include <QListView>
 #include <QMenu>
@@ -104,6 +107,9 @@ void MainWindow::copyFromFocus(bool all) {
         return copyText(all ? text->toPlainText() : text->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'));
     }
     if (focused == byteMap_) copyText(joinedRows(displayRows(mapTextRows(form_.byteMap.content()))));
+    if (focused == hexView_) {
+        copyText(all ? joinedRows(displayRows(mapHexRows(form_.byteMap.content()))) : QString::fromStdString(hexCopy(hexView_->selection())));
+    }
 }
 
 }  // namespace son::qt

@@ -1,6 +1,8 @@
 // The widgets brought in line with the form's controls after each handler.
 #include "app/qt/main_window.h"
 
+#include "app/qt/hex_view_widget.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileSystemWatcher>
@@ -222,7 +224,10 @@ void MainWindow::sync() {
     for (const BoundWidget& bound : bound_) syncBound(bound);
     syncStatus();
     const bool markChanged = changed(form_.byteMark);
-    if (changed(form_.byteMap) || markChanged) byteMap_->refresh();
+    if (changed(form_.byteMap) || markChanged) {
+        byteMap_->refresh();
+        hexView_->refresh(markChanged);
+    }
     // Another song, pattern or slot ends what plays.
     if (changed(form_.pianoRoll)) {
         if (playing_) stopPlaying();

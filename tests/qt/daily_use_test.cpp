@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -25,6 +26,7 @@
 
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/fonts.h"
+#include "app/qt/hex_view_widget.h"
 #include "app/qt/hinted_list_view.h"
 #include "app/qt/local_path.h"
 #include "window_fixture.h"
@@ -291,6 +293,59 @@ private Q_SLOTS:
         clickFile("A.SON");
         QCOMPARE(window->windowTitle(), QString::fromUtf8("A.SON \u2014 sonview"));
         QCOMPARE(rowsOf("arrangementList").size(), 3);
+    }
+
+    // The hex view: a click sets the cursor, Shift with the arrows selects, the selection is the
+    // map's mark and copies as hex; a record marked from a list is selected; the whole file
+    // scrolls in one, and the pointer on a byte names it.
+    void theHexViewSelectsCopiesAndFollowsTheMap() {
+        const writer::Bytes bytes = writer::write(test::windowSong());
+        const std::string path = folder->write("A.SON", bytes);
+        clickFile("A.SON");
+        auto* panel = widget<QTabWidget>("sidePanel");
+        auto* hex = widget<qt::HexViewWidget>("hexView");
+        panel->setCurrentWidget(hex->parentWidget());
+        QVERIFY(QTest::qWaitForWindowExposed(hex));
+
+        const std::int64_t start = form->byteMap.content().start();
+        const std::int64_t first = start + 20;
+        QCOMPARE(hex->positionAt(hex->hexRect(first).center()), std::optional<std::int64_t>(first));
+        QTest::mouseClick(hex->viewport(), Qt::LeftButton, {}, hex->hexRect(first).center());
+        QVERIFY(form->byteMark.marked());
+        QCOMPARE(form->byteMark.first(), first);
+        QCOMPARE(form->byteMark.last(), first);
+        for (int k = 0; k < 3; ++k) QTest::keyClick(hex, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(form->byteMark.last(), first + 3);
+        QTest::keyClick(hex, Qt::Key_C, Qt::ControlModifier);
+        QString expected;
+        for (std::int64_t p = first; p <= first + 3; ++p) {
+            expected += QString::asprintf(expected.isEmpty() ? "%02X" : " %02X", bytes[static_cast<std::size_t>(p - 1)]);
+        }
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+
+        // A record marked from the event list is what the hex view selects.
+        clickRow(widget<QListView>("slotList"), 0);
+        auto* events = widget<QListView>("eventList");
+        const QPoint second = events->visualRect(events->model()->index(1, 0)).center();
+        QTest::mouseClick(events->viewport(), Qt::LeftButton, {}, second);
+        QTest::mouseDClick(events->viewport(), Qt::LeftButton, {}, second);
+        const auto record = form->eventRecord(1);
+        QVERIFY(record.has_value());
+        QCOMPARE(static_cast<std::int64_t>(hex->selection().size()), record->last - record->first + 1);
+        QVERIFY(hex->viewport()->rect().contains(hex->hexRect(record->first)));
+
+        // The whole file in one scroll: Ctrl+End goes to its last byte, and the map follows.
+        widget<QCheckBox>("wholeFileCheck")->setChecked(true);
+        QVERIFY(hex->wholeFile());
+        hex->setFocus();
+        QTest::keyClick(hex, Qt::Key_End, Qt::ControlModifier);
+        const auto length = static_cast<std::int64_t>(bytes.size());
+        QCOMPARE(hex->cursor(), std::optional<std::int64_t>(length));
+        QVERIFY(form->byteMap.content().cellOf(length).has_value());
+        QVERIFY(hex->viewport()->rect().contains(hex->hexRect(length)));
+
+        QTest::mouseMove(hex->viewport(), hex->hexRect(length).center());
+        QTRY_VERIFY(widget<QLabel>("readout")->text().startsWith(QString("position %1, ").arg(length)));
     }
 
     void aHandlerThatThrowsShowsInTheStatusBar() {

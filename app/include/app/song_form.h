@@ -102,6 +102,9 @@ public:
     // The row that shows the record holding a position: the arrangement row, or the slot and the
     // event row of a track's event; else the status line names the field.
     void showRowOf(std::int64_t position);
+    // Bytes first..last marked, as a selection of the hex view marks them, with the map at the
+    // page that holds `at`.
+    void markBytes(std::int64_t first, std::int64_t last, std::int64_t at);
     // "12345", "0x3049" or "p12": the map at that position (marked) or page.
     void goTo(const std::string& where);
     // Finds text in the song's arrangement rows, pattern and track names, shown event rows and
@@ -138,6 +141,8 @@ public:
     // What the window's title adds to the file's name: "(refused)" for a refused song shown as
     // bytes, "(bytes)" for another file shown so, else nothing.
     [[nodiscard]] std::string titleNote() const;
+    // The bytes the map, the hex view, paging and readouts show: the song's, or the raw file's.
+    [[nodiscard]] std::span<const std::uint8_t> shownBytes() const;
     // The length and map page of the file shown, song or bytes; 0 for none.
     [[nodiscard]] std::int64_t shownLength() const;
     [[nodiscard]] std::int64_t shownPage() const;
@@ -205,8 +210,6 @@ private:
     void listNoTrack(const std::string& hint);
     void showPageMarking(std::int64_t first, std::int64_t last);
 
-    // What the map, paging and readouts show: the song's bytes and fields, or the raw file's.
-    [[nodiscard]] std::span<const std::uint8_t> shownBytes() const;
     [[nodiscard]] const FieldMap* shownFields() const;
     void turnTo(std::int64_t page);
     void emptySongViews(const std::string& why);

@@ -49,6 +49,8 @@ public:
 
     // Lays the map's cells out anew; the window calls it when the map or its mark has changed.
     void refresh();
+    // The byte the pointer is on in another view, framed here too; none for no byte.
+    void setLinkedHover(std::optional<std::int64_t> position);
     // The file position shown under a point of the widget, if a byte shows there.
     [[nodiscard]] std::optional<std::int64_t> positionAt(QPoint point) const;
 
@@ -91,6 +93,7 @@ private:
     const tk::PositionMark& mark_;
     std::vector<PaintedCell> painted_;
     std::optional<std::int64_t> hovered_;
+    std::optional<std::int64_t> linkedHover_;
     // The wheel's turn not yet paged: touchpads turn it in small steps.
     int wheelTurn_ = 0;
     QHash<char16_t, QStaticText> glyphs_;

@@ -50,6 +50,7 @@ class QTimer;
 namespace son::qt {
 
 class ByteMapWidget;
+class HexViewWidget;
 class PianoRollWidget;
 class SplitterHandle;
 
@@ -67,6 +68,7 @@ public:
     // Opens the desktop's file dialog for song files; a chosen file opens as openPath does.
     void showOpenDialog();
     void showOpenBytesDialog();
+    QWidget* hexPage();
 
     // Sizes the window for a screen's available area: the designed size where it fits, else as
     // large as the area allows, with the designed area scrolling inside.
@@ -176,6 +178,7 @@ private:
     QCheckBox* noteOffCheck_ = nullptr;
     QTabWidget* sidePanel_ = nullptr;
     QTextBrowser* helpBrowser_ = nullptr;
+    HexViewWidget* hexView_ = nullptr;
     PianoRollWidget* pianoRoll_ = nullptr;
     bool songShown_ = false;
     QStatusBar* statusBar_ = nullptr;

@@ -1,0 +1,273 @@
+#include "app/qt/hex_view_widget.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/qt/copy_menus.h"
+#include "views/byte_map.h"
+#include "views/hex_rows.h"
+#include "views/shown_text.h"
+
+namespace son::qt {
+namespace {
+
+// The map's colour behind a marked record, and a grey for the offsets.
+const QColor markColour(255, 226, 140);
+const QColor offsetColour(110, 110, 110);
+
+QString hexPair(std::uint8_t b) { return QString::asprintf("%02X", b); }
+
+QString offsetText(std::int64_t position) { return QString::asprintf("%08llX", static_cast<unsigned long long>(position - 1)); }
+
+}  // namespace
+
+HexViewWidget::HexViewWidget(const SongForm& form, QWidget* parent) : QAbstractScrollArea(parent), form_(form) {
+    setObjectName("hexView");
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName("hex view");
+    setAccessibleDescription("The bytes of the file, sixteen to a row: the offset of the row, the bytes in hex and their "
+                             "characters. Arrow keys move the cursor, Shift with them selects, Ctrl+C copies as hex.");
+}
+
+HexViewWidget::Shown HexViewWidget::shown() const {
+    const std::int64_t length = form_.shownLength();
+    if (whole_) return {1, length};
+    const ByteMapModel& map = form_.byteMap.content();
+    return {map.start(), map.start() + static_cast<std::int64_t>(map.bytes().size()) - 1};
+}
+
+int HexViewWidget::rowCount() const {
+    const Shown s = shown();
+    return s.last < s.first ? 0 : static_cast<int>((s.last - s.first) / hexRowBytes + 1);
+}
+
+double HexViewWidget::advance() const { return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')); }
+
+double HexViewWidget::lineHeight() const { return std::ceil(QFontMetricsF(font()).lineSpacing()); }
+
+int HexViewWidget::rowsInView() const { return std::max(1, static_cast<int>(viewport()->height() / lineHeight())); }
+
+void HexViewWidget::updateScrollBars() {
+    verticalScrollBar()->setRange(0, std::max(0, rowCount() - rowsInView()));
+    verticalScrollBar()->setPageStep(rowsInView());
+    const int width = static_cast<int>(std::ceil(advance() * (hexrow::rowChars + 1)));
+    horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+}
+
+void HexViewWidget::refresh(bool markMoved) {
+    updateScrollBars();
+    if (markMoved && form_.byteMark.marked()) ensureVisible(cursor_ && form_.byteMark.marks(*cursor_) ? *cursor_ : form_.byteMark.first());
+    viewport()->update();
+}
+
+void HexViewWidget::setWholeFile(bool whole) {
+    if (whole == whole_) return;
+    whole_ = whole;
+    refresh(true);
+    Q_EMIT wholeFileChanged(whole);
+}
+
+void HexViewWidget::setLinkedHover(std::optional<std::int64_t> position) {
+    if (position == linkedHover_) return;
+    linkedHover_ = position;
+    viewport()->update();
+}
+
+void HexViewWidget::ensureVisible(std::int64_t position) {
+    const Shown s = shown();
+    if (position < s.first || position > s.last) return;
+    const auto row = static_cast<int>((position - s.first) / hexRowBytes);
+    QScrollBar* bar = verticalScrollBar();
+    if (row < bar->value()) bar->setValue(row);
+    if (row >= bar->value() + rowsInView()) bar->setValue(row - rowsInView() + 1);
+}
+
+std::optional<std::int64_t> HexViewWidget::positionAt(QPoint point) const {
+    const Shown s = shown();
+    if (point.y() < 0 || point.x() < 0) return std::nullopt;
+    const int row = verticalScrollBar()->value() + static_cast<int>(point.y() / lineHeight());
+    const auto column = static_cast<int>((point.x() + horizontalScrollBar()->value()) / advance());
+    const std::optional<int> k = hexrow::byteAtColumn(column);
+    if (!k || row >= rowCount()) return std::nullopt;
+    const std::int64_t position = s.first + std::int64_t{hexRowBytes} * row + *k;
+    return position <= s.last ? std::optional(position) : std::nullopt;
+}
+
+QRect HexViewWidget::hexRect(std::int64_t position) const {
+    const Shown s = shown();
+    const auto row = static_cast<int>((position - s.first) / hexRowBytes) - verticalScrollBar()->value();
+    const auto k = static_cast<int>((position - s.first) % hexRowBytes);
+    const double x = hexrow::hexColumn(k) * advance() - horizontalScrollBar()->value();
+    return QRectF(x, row * lineHeight(), 2 * advance(), lineHeight()).toAlignedRect();
+}
+
+std::span<const std::uint8_t> HexViewWidget::selection() const {
+    const std::span<const std::uint8_t> bytes = form_.shownBytes();
+    const tk::PositionMark& mark = form_.byteMark;
+    if (!mark.marked() || mark.first() < 1 || mark.first() > static_cast<std::int64_t>(bytes.size())) return {};
+    const std::int64_t last = std::min<std::int64_t>(mark.last(), static_cast<std::int64_t>(bytes.size()));
+    return bytes.subspan(static_cast<std::size_t>(mark.first() - 1), static_cast<std::size_t>(last - mark.first() + 1));
+}
+
+const QStaticText& HexViewWidget::text(const QString& s) {
+    auto at = texts_.find(s);
+    if (at == texts_.end()) {
+        QStaticText laid{s};
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), font());
+        at = texts_.insert(s, laid);
+    }
+    return *at;
+}
+
+void HexViewWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), Qt::white);
+    painter.setFont(font());
+    const Shown s = shown();
+    const std::span<const std::uint8_t> bytes = form_.shownBytes();
+    if (s.last < s.first) {
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(QRectF(viewport()->rect()).adjusted(8, 8, -8, -8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         "The hex view: once a file is shown, its bytes show here sixteen to a row, with their offsets "
+                         "and characters.");
+        return;
+    }
+    const double w = advance();
+    const double h = lineHeight();
+    const double left = -horizontalScrollBar()->value();
+    const int top = verticalScrollBar()->value();
+    const tk::PositionMark& mark = form_.byteMark;
+    for (int r = 0; r <= rowsInView() && top + r < rowCount(); ++r) {
+        const std::int64_t rowStart = s.first + std::int64_t{hexRowBytes} * (top + r);
+        const double y = r * h;
+        painter.setPen(offsetColour);
+        painter.drawStaticText(QPointF(left, y), text(offsetText(rowStart)));
+        for (int k = 0; k < hexRowBytes && rowStart + k <= s.last; ++k) {
+            const std::int64_t position = rowStart + k;
+            const std::uint8_t b = bytes[static_cast<std::size_t>(position - 1)];
+            const QRectF hexCell(left + hexrow::hexColumn(k) * w, y, 2 * w, h);
+            const QRectF glyphCell(left + hexrow::glyphColumn(k) * w, y, w, h);
+            if (mark.marks(position)) {
+                // The gap to the next marked byte is filled too, so a selection reads as one run.
+                const bool nextMarked = k + 1 < hexRowBytes && mark.marks(position + 1);
+                painter.fillRect(hexCell.adjusted(0, 0, nextMarked ? w * (k + 1 == hexRowBytes / 2 ? 2 : 1) : 0, 0), markColour);
+                painter.fillRect(glyphCell, markColour);
+            }
+            const Rgb c = byteLook(b).colour;
+            painter.setPen(QColor(c.red, c.green, c.blue));
+            painter.drawStaticText(hexCell.topLeft(), text(hexPair(b)));
+            std::string glyph;
+            appendUtf8(glyph, shownChar(b));
+            painter.drawStaticText(glyphCell.topLeft(), text(QString::fromStdString(glyph)));
+            const bool framed = position == cursor_ || position == hovered_ || position == linkedHover_;
+            if (framed) {
+                painter.setPen(QPen(position == cursor_ && hasFocus() ? palette().color(QPalette::Highlight) : offsetColour, 1));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(hexCell.adjusted(0, 0, -1, -1));
+                painter.drawRect(glyphCell.adjusted(0, 0, -1, -1));
+            }
+        }
+    }
+}
+
+void HexViewWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void HexViewWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) {
+        texts_.clear();
+        updateScrollBars();
+    }
+    QAbstractScrollArea::changeEvent(event);
+}
+
+void HexViewWidget::moveCursor(std::int64_t to, bool extend) {
+    const std::int64_t length = form_.shownLength();
+    if (length == 0) return;
+    to = std::clamp<std::int64_t>(to, 1, length);
+    if (!extend || !anchor_) anchor_ = to;
+    cursor_ = to;
+    if (onSelect) onSelect(std::min(*anchor_, to), std::max(*anchor_, to), to);
+    ensureVisible(to);
+    viewport()->update();
+}
+
+void HexViewWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    if (const auto position = positionAt(event->position().toPoint())) {
+        moveCursor(*position, event->modifiers().testFlag(Qt::ShiftModifier));
+    }
+}
+
+void HexViewWidget::mouseMoveEvent(QMouseEvent* event) {
+    const auto position = positionAt(event->position().toPoint());
+    if (event->buttons().testFlag(Qt::LeftButton) && position && position != cursor_) moveCursor(*position, true);
+    if (position != hovered_) {
+        hovered_ = position;
+        if (onHover) onHover(position);
+        viewport()->update();
+    }
+}
+
+void HexViewWidget::leaveEvent(QEvent* event) {
+    if (hovered_ && onHover) onHover(std::nullopt);
+    hovered_.reset();
+    viewport()->update();
+    QAbstractScrollArea::leaveEvent(event);
+}
+
+void HexViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (const auto position = positionAt(event->position().toPoint()); position && onActivate) onActivate(*position);
+}
+
+void HexViewWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) return copySelection(hexCopy);
+    const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
+    const bool toEnds = event->modifiers().testFlag(Qt::ControlModifier);
+    const std::int64_t at = cursor_.value_or(shown().first);
+    const std::int64_t rowStart = at - (at - shown().first) % hexRowBytes;
+    const std::int64_t page = std::int64_t{hexRowBytes} * rowsInView();
+    switch (event->key()) {
+        case Qt::Key_Left: return moveCursor(at - 1, extend);
+        case Qt::Key_Right: return moveCursor(at + 1, extend);
+        case Qt::Key_Up: return moveCursor(at - hexRowBytes, extend);
+        case Qt::Key_Down: return moveCursor(at + hexRowBytes, extend);
+        case Qt::Key_PageUp: return moveCursor(at - page, extend);
+        case Qt::Key_PageDown: return moveCursor(at + page, extend);
+        case Qt::Key_Home: return moveCursor(toEnds ? 1 : rowStart, extend);
+        case Qt::Key_End: return moveCursor(toEnds ? form_.shownLength() : rowStart + hexRowBytes - 1, extend);
+        default: QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void HexViewWidget::copySelection(std::string (*form)(std::span<const std::uint8_t>)) {
+    copyText(QString::fromStdString(form(selection())));
+}
+
+void HexViewWidget::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    const bool selected = !selection().empty();
+    menu.addAction("Copy as Hex", [this] { copySelection(hexCopy); })->setEnabled(selected);
+    menu.addAction("Copy as Text", [this] { copySelection(textCopy); })->setEnabled(selected);
+    menu.addAction("Copy as C Array", [this] { copySelection(cArrayCopy); })->setEnabled(selected);
+    menu.addSeparator();
+    QAction* whole = menu.addAction("Whole File", [this] { setWholeFile(!whole_); });
+    whole->setCheckable(true);
+    whole->setChecked(whole_);
+    menu.exec(event->globalPos());
+}
+
+}  // namespace son::qt
