@@ -14,6 +14,7 @@
 #include "song/song_layout.h"
 #include "song/song_load.h"
 #include "song/song_records.h"
+#include "views/hex_rows.h"
 #include "views/event_list.h"
 #include "views/load_report.h"
 #include "views/pattern_view.h"
@@ -121,6 +122,7 @@ void SongForm::load(const std::string& path) {
     }
     song_ = std::make_unique<OpenSong>(std::move(std::get<CheckedSong>(read)));
     raw_.reset();
+    clearHits();
     reloadButton.setEnabled(false);
     showBytesButton.setEnabled(false);
     const CheckedSong& song = song_->song();
@@ -153,6 +155,7 @@ void SongForm::openBytes(const std::string& path) {
     if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
     raw_ = std::move(std::get<std::unique_ptr<RawFile>>(read));
     song_.reset();
+    clearHits();
     reloadButton.setEnabled(false);
     showBytesButton.setEnabled(false);
     byteMark.clear();
@@ -527,10 +530,22 @@ void SongForm::goTo(const std::string& where) {
 void SongForm::find(const std::string& text) {
     query_ = text;
     lastFound_.reset();
-    findNext();
+    search_ = Search::views;
+    stepFound(1);
 }
 
 void SongForm::findNext() {
+    if (search_ == Search::bytes && !hits_.empty()) return showHit((hitIndex_ + 1) % hits_.size());
+    if (search_ == Search::views) stepFound(1);
+}
+
+void SongForm::findPrevious() {
+    if (search_ == Search::bytes && !hits_.empty()) return showHit((hitIndex_ + hits_.size() - 1) % hits_.size());
+    if (search_ == Search::views) stepFound(-1);
+}
+
+// The place after (step 1) or before (-1) the last one found, round from the ends.
+void SongForm::stepFound(int step) {
     if (!song_ || query_.empty()) return;
     const std::vector<FoundPlace> found = findInSong(*song_, eventList.rows(), query_);
     const std::string quoted = "\"" + shownUtf8(query_, LineEnds::none) + "\"";
@@ -538,15 +553,59 @@ void SongForm::findNext() {
         return statusLine.show(quoted + " is in no arrangement row, pattern or track name, listed event or text block",
                                tk::StatusLine::Kind::note);
     }
-    auto next = lastFound_ ? std::find_if(found.begin(), found.end(),
-                                          [&](const FoundPlace& place) { return place.key() > lastFound_->key(); })
-                           : found.begin();
-    if (next == found.end()) next = found.begin();
+    auto next = found.begin();
+    if (lastFound_ && step > 0) {
+        next = std::find_if(found.begin(), found.end(), [&](const FoundPlace& place) { return place.key() > lastFound_->key(); });
+        if (next == found.end()) next = found.begin();
+    } else if (step < 0) {
+        const auto before = std::find_if(found.rbegin(), found.rend(), [&](const FoundPlace& place) {
+            return !lastFound_ || place.key() < lastFound_->key();
+        });
+        next = before == found.rend() ? std::prev(found.end()) : std::prev(before.base());
+    }
     lastFound_ = *next;
     showFound(*next);
     statusLine.show(quoted + ": " + std::to_string(next - found.begin() + 1) + " of " + std::to_string(found.size()) +
                         ", " + placeWords(*next, *song_),
                     tk::StatusLine::Kind::note);
+}
+
+void SongForm::findInBytes(const std::string& pattern, bool hex) {
+    const FieldMap* fields = shownFields();
+    if (fields == nullptr) return statusLine.show("no file is shown to search", tk::StatusLine::Kind::note);
+    std::optional<std::vector<std::uint8_t>> bytes = hex ? hexPattern(pattern) : std::nullopt;
+    if (hex && !bytes) {
+        return statusLine.show("\"" + shownUtf8(pattern, LineEnds::none) + "\" is no bytes in hex (3E 90)", tk::StatusLine::Kind::error);
+    }
+    if (pattern.empty()) return statusLine.show("nothing to find: type a text, a note name or bytes", tk::StatusLine::Kind::note);
+    search_ = Search::bytes;
+    hits_ = hex ? findByteHits(shownBytes(), *bytes)
+                : findTextHits(shownBytes(), pattern, song_ ? &song_->tables() : nullptr, *fields, noteNames);
+    hitQuery_ = hex ? hexCopy(*bytes) : "\"" + shownUtf8(pattern, LineEnds::none) + "\"";
+    std::vector<tk::PositionMarks::Stretch> stretches;
+    stretches.reserve(hits_.size());
+    for (const Hit& hit : hits_) stretches.push_back({hit.at.position, hit.at.position + hit.at.length - 1});
+    hitMarks.mark(std::move(stretches));
+    if (hits_.empty()) return statusLine.show(hitQuery_ + " is nowhere in the file", tk::StatusLine::Kind::note);
+    // The first hit from the map's start on, else the first of all.
+    const auto from = std::find_if(hits_.begin(), hits_.end(), [&](const Hit& h) { return h.at.position >= byteMap.content().start(); });
+    showHit(from == hits_.end() ? 0 : static_cast<std::size_t>(from - hits_.begin()));
+}
+
+void SongForm::showHit(std::size_t index) {
+    hitIndex_ = index;
+    const Hit& hit = hits_[index];
+    showPageMarking(hit.at.position, hit.at.position + hit.at.length - 1);
+    statusLine.show(hitQuery_ + ": " + std::to_string(index + 1) + " of " + std::to_string(hits_.size()) + ", " +
+                        positionText(hit.at.position) + ": " + shownFields()->nameOf(hit.at.position) + " (" +
+                        hitKindWords(hit.kind) + ")",
+                    tk::StatusLine::Kind::note);
+}
+
+void SongForm::clearHits() {
+    hits_.clear();
+    hitMarks.clear();
+    if (search_ == Search::bytes) search_ = Search::none;
 }
 
 void SongForm::showFound(const FoundPlace& place) {

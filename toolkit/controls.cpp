@@ -1,5 +1,6 @@
 #include "toolkit/controls.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace son::tk {
@@ -55,6 +56,32 @@ void PositionMark::mark(std::int64_t first, std::int64_t last) {
 
 void PositionMark::clear() {
     marked_ = false;
+    changed();
+}
+
+bool PositionMarks::marks(std::int64_t position) const {
+    // The stretches that start at or before the position and no longer ago than the longest.
+    auto at = std::upper_bound(stretches_.begin(), stretches_.end(), position,
+                               [](std::int64_t p, const Stretch& s) { return p < s.first; });
+    while (at != stretches_.begin()) {
+        --at;
+        if (position - at->first >= longest_) return false;
+        if (position <= at->last) return true;
+    }
+    return false;
+}
+
+void PositionMarks::mark(std::vector<Stretch> stretches) {
+    std::stable_sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) { return a.first < b.first; });
+    longest_ = 0;
+    for (const Stretch& s : stretches) longest_ = std::max(longest_, s.last - s.first + 1);
+    stretches_ = std::move(stretches);
+    changed();
+}
+
+void PositionMarks::clear() {
+    stretches_.clear();
+    longest_ = 0;
     changed();
 }
 

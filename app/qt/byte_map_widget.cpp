@@ -12,7 +12,12 @@
 namespace son::qt {
 namespace {
 constexpr double pointsPerInch = 72.0;
-}
+}  // namespace
+
+// A light amber behind a marked record and a pale blue behind a search's hits, where every class
+// colour still reads.
+const QColor markColour(255, 226, 140);
+const QColor hitColour(200, 228, 255);
 
 ByteMapGeometry::ByteMapGeometry(const QFontMetricsF& metrics, double dpiY, double zoom)
     : advance_(metrics.horizontalAdvance(QLatin1Char('0'))),
@@ -29,8 +34,9 @@ std::optional<CellPlace> ByteMapGeometry::cellAt(QPointF point) const {
     return CellPlace{static_cast<int>(std::floor(point.y() / rowPitch_)), static_cast<int>(std::floor(point.x() / advance_))};
 }
 
-ByteMapWidget::ByteMapWidget(const tk::Picture<ByteMapModel>& map, const tk::PositionMark& mark, QWidget* parent)
-    : QWidget(parent), map_(map), mark_(mark) {
+ByteMapWidget::ByteMapWidget(const tk::Picture<ByteMapModel>& map, const tk::PositionMark& mark,
+                             const tk::PositionMarks& hits, QWidget* parent)
+    : QWidget(parent), map_(map), mark_(mark), hits_(hits) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setAccessibleName("byte map");
@@ -53,7 +59,8 @@ void ByteMapWidget::refresh() {
         const QRectF r = places.cellRect(*cell);
         painted_.push_back({r, QPointF(r.left(), r.top() + places.ascent()),
                             QChar(static_cast<char16_t>(static_cast<unsigned char>(look.ch))),
-                            QColor(look.colour.red, look.colour.green, look.colour.blue), mark_.marks(position)});
+                            QColor(look.colour.red, look.colour.green, look.colour.blue), mark_.marks(position),
+                            hits_.marks(position)});
     }
     update();
 }
@@ -73,9 +80,12 @@ void ByteMapWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.setFont(font());
-    // A light amber behind a marked record, where every class colour still reads.
     for (const PaintedCell& cell : painted_) {
-        if (cell.marked) painter.fillRect(cell.rect, QColor(255, 226, 140));
+        if (cell.marked) {
+            painter.fillRect(cell.rect, markColour);
+        } else if (cell.hit) {
+            painter.fillRect(cell.rect, hitColour);
+        }
     }
     // A static text is placed by its top, the cell by its baseline.
     const QPointF ascent(0, fontMetrics().ascent());

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/qt/byte_map_widget.h"
 #include "app/qt/copy_menus.h"
 #include "views/byte_map.h"
 #include "views/hex_rows.h"
@@ -18,8 +19,7 @@
 namespace son::qt {
 namespace {
 
-// The map's colour behind a marked record, and a grey for the offsets.
-const QColor markColour(255, 226, 140);
+// The offsets in grey.
 const QColor offsetColour(110, 110, 110);
 
 QString hexPair(std::uint8_t b) { return QString::asprintf("%02X", b); }
@@ -158,11 +158,13 @@ void HexViewWidget::paintEvent(QPaintEvent*) {
             const std::uint8_t b = bytes[static_cast<std::size_t>(position - 1)];
             const QRectF hexCell(left + hexrow::hexColumn(k) * w, y, 2 * w, h);
             const QRectF glyphCell(left + hexrow::glyphColumn(k) * w, y, w, h);
-            if (mark.marks(position)) {
-                // The gap to the next marked byte is filled too, so a selection reads as one run.
-                const bool nextMarked = k + 1 < hexRowBytes && mark.marks(position + 1);
-                painter.fillRect(hexCell.adjusted(0, 0, nextMarked ? w * (k + 1 == hexRowBytes / 2 ? 2 : 1) : 0, 0), markColour);
-                painter.fillRect(glyphCell, markColour);
+            const bool marked = mark.marks(position);
+            if (marked || form_.hitMarks.marks(position)) {
+                const QColor& colour = marked ? markColour : hitColour;
+                // The gap to the next byte of the run is filled too, so a selection reads as one.
+                const bool runGoesOn = k + 1 < hexRowBytes && (marked ? mark.marks(position + 1) : form_.hitMarks.marks(position + 1));
+                painter.fillRect(hexCell.adjusted(0, 0, runGoesOn ? w * (k + 1 == hexRowBytes / 2 ? 2 : 1) : 0, 0), colour);
+                painter.fillRect(glyphCell, colour);
             }
             const Rgb c = byteLook(b).colour;
             painter.setPen(QColor(c.red, c.green, c.blue));

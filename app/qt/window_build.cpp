@@ -119,7 +119,7 @@ void MainWindow::buildControls() {
     // A refused name's warning sign stays within the height of a row of text.
     const int rowHeight = fileList_->fontMetrics().height();
     fileList_->setIconSize(QSize(rowHeight, rowHeight));
-    byteMap_ = new ByteMapWidget(form_.byteMap, form_.byteMark, area);
+    byteMap_ = new ByteMapWidget(form_.byteMap, form_.byteMark, form_.hitMarks, area);
     byteMap_->setFocusPolicy(Qt::StrongFocus);
     noteOffCheck_ = new QCheckBox(QString::fromLatin1(form_.noteOffCheck.caption()), area);
     noteOffCheck_->setToolTip(plainToolTip(noteOffCheck_->text()));

@@ -1,13 +1,20 @@
 // The dialogs (open, export, the About box) and drops onto the window.
 #include "app/qt/main_window.h"
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "about/about.h"
@@ -49,6 +56,36 @@ void MainWindow::showOpenBytesDialog() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this,
             [this](const QString& file) { forward([&] { form_.openBytes(QFile::encodeName(file).toStdString()); }); });
+    dialog->open();
+}
+
+// A text, a note name or bytes in hex, looked for in the file's bytes; the text's characters are
+// the song's 8-bit ones, as the find of the views takes them.
+void MainWindow::showFindBytesDialog() {
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName("findBytesDialog");
+    dialog->setWindowTitle("Find in Bytes");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* question = new QLabel("A text, a note name (C#3), or bytes in hex (3E 90):", dialog);
+    auto* pattern = new QLineEdit(dialog);
+    pattern->setObjectName("findBytesPattern");
+    auto* hex = new QCheckBox("Bytes in hex", dialog);
+    hex->setObjectName("findBytesHex");
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(question);
+    layout->addWidget(pattern);
+    layout->addWidget(hex);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    connect(dialog, &QDialog::accepted, this, [this, pattern, hex] {
+        const QString text = pattern->text();
+        const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+        const std::string bytes = (latin1 ? text.toLatin1() : text.toUtf8()).toStdString();
+        const bool asHex = hex->isChecked();
+        forward([&] { form_.findInBytes(bytes, asHex); });
+    });
     dialog->open();
 }
 

@@ -55,6 +55,9 @@ void MainWindow::buildMenus() {
     edit->addSeparator();
     addCommand(edit, QString::fromUtf8("&Find\u2026"), QKeySequence::Find, [this] { showFindDialog(); });
     addCommand(edit, "Find &Next", QKeySequence::FindNext, [this] { forward([&] { form_.findNext(); }); });
+    addCommand(edit, "Find &Previous", QKeySequence::FindPrevious, [this] { forward([&] { form_.findPrevious(); }); });
+    addCommand(edit, QString::fromUtf8("Find in &Bytes\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
+               [this] { showFindBytesDialog(); });
     addCommand(edit, QString::fromUtf8("&Go to Position\u2026"), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { showGoToDialog(); });
 
     QMenu* view = menuBar_->addMenu("&View");

@@ -224,7 +224,8 @@ void MainWindow::sync() {
     for (const BoundWidget& bound : bound_) syncBound(bound);
     syncStatus();
     const bool markChanged = changed(form_.byteMark);
-    if (changed(form_.byteMap) || markChanged) {
+    const bool hitsChanged = changed(form_.hitMarks);
+    if (changed(form_.byteMap) || markChanged || hitsChanged) {
         byteMap_->refresh();
         hexView_->refresh(markChanged);
     }

@@ -19,6 +19,7 @@
 #include "sondump/commands.h"
 #include "sondump/scan.h"
 #include "sondump/sondump.h"
+#include "views/byte_hits.h"
 #include "views/byte_map.h"
 #include "views/event_list.h"
 #include "views/hex_rows.h"
@@ -127,41 +128,21 @@ int writeFields(const FieldMap& fields, std::int64_t length, const Request& rq, 
 // where only the low seven bits match, so marked), bytes in hex, and the Notes and NoteOffs of a
 // note name.
 int writeFound(const OpenSong& song, const Request& rq, std::ostream& out) {
-    struct Found {
-        ByteHit hit;
-        std::string kind;
-    };
-    std::vector<Found> found;
-    if (rq.hex) {
-        for (const ByteHit& hit : findBytes(song.bytes(), rq.pattern)) found.push_back({hit, "bytes"});
-    } else {
-        for (const ByteHit& hit : findText(song.bytes(), rq.pattern)) found.push_back({hit, hit.sevenBitOnly ? "7-bit text" : "text"});
-        const NoteNames names = builtNoteNames();
-        for (int pitch = 0; pitch < 256; ++pitch) {
-            std::string name = names.noteName[static_cast<std::size_t>(pitch)];
-            name.erase(0, name.find_first_not_of(' '));
-            if (name.empty() || name != rq.patternWords) continue;
-            const SongTables& tables = song.tables();
-            for (int track = 0; track < tables.trackCount; ++track) {
-                for (int n = 1; n <= storedEventCount(tables, track); ++n) {
-                    const DecodedEvent e = decodeEvent(tables, track, n);
-                    if ((e.type != eventType::note && e.type != eventType::noteOff) || e.data != pitch) continue;
-                    if (const auto range = song.fields().eventRange(track, n)) found.push_back({{range->first, 1, false}, "note"});
-                }
-            }
-        }
-    }
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.hit.position < b.hit.position; });
+    const std::vector<Hit> found = rq.hex ? findByteHits(song.bytes(), rq.pattern)
+                                          : findTextHits(song.bytes(), std::string(rq.pattern.begin(), rq.pattern.end()),
+                                                         &song.tables(), song.fields(), builtNoteNames());
     if (rq.json) {
         nlohmann::ordered_json array = nlohmann::ordered_json::array();
-        for (const Found& f : found) {
-            array.push_back({{"position", f.hit.position}, {"offset", offsetText(f.hit.position)}, {"length", f.hit.length},
-                             {"field", song.fields().nameOf(f.hit.position)}, {"kind", f.kind}});
+        for (const Hit& f : found) {
+            array.push_back({{"position", f.at.position}, {"offset", offsetText(f.at.position)}, {"length", f.at.length},
+                             {"field", song.fields().nameOf(f.at.position)}, {"kind", hitKindWords(f.kind)}});
         }
         out << array.dump() << '\n';
         return done;
     }
-    for (const Found& f : found) out << positionText(f.hit.position) << ": " << song.fields().nameOf(f.hit.position) << " (" << f.kind << ")\n";
+    for (const Hit& f : found) {
+        out << positionText(f.at.position) << ": " << song.fields().nameOf(f.at.position) << " (" << hitKindWords(f.kind) << ")\n";
+    }
     return done;
 }
 

@@ -1,4 +1,5 @@
 #include "sondump/sondump.h"
+#include "views/byte_hits.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -172,16 +173,9 @@ void buildCommandLine(CLI::App& app, Words& w) {
 
 // Bytes in hex, blanks between them or not.
 OrArgumentError<std::vector<std::uint8_t>> hexBytes(const std::string& words) {
-    std::string digits;
-    for (const char c : words) {
-        if (c == ' ') continue;
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return ArgumentError{"PATTERN " + quotedName(words) + " is no bytes in hex"};
-        digits += c;
-    }
-    if (digits.empty() || digits.size() % 2 != 0) return ArgumentError{"PATTERN " + quotedName(words) + " is no whole bytes in hex"};
-    std::vector<std::uint8_t> bytes;
-    for (std::size_t k = 0; k < digits.size(); k += 2) bytes.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(k, 2), nullptr, 16)));
-    return bytes;
+    if (auto bytes = hexPattern(words)) return *bytes;
+    const bool digitsOnly = std::all_of(words.begin(), words.end(), [](char c) { return c == ' ' || std::isxdigit(static_cast<unsigned char>(c)); });
+    return ArgumentError{"PATTERN " + quotedName(words) + (digitsOnly ? " is no whole bytes in hex" : " is no bytes in hex")};
 }
 
 // A text as the song's 8-bit characters: each character of the UTF-8 words by its code, which

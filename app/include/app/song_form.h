@@ -20,6 +20,7 @@
 #include "toolkit/chooser.h"
 #include "toolkit/controls.h"
 #include "toolkit/picture.h"
+#include "views/byte_hits.h"
 #include "views/byte_map.h"
 #include "views/field_text.h"
 #include "views/piano_roll.h"
@@ -113,6 +114,13 @@ public:
     // again after the last.
     void find(const std::string& text);
     void findNext();
+    // Finds a text (in the song's 8-bit characters, also where only the low seven bits match),
+    // a note name's Notes and NoteOffs, or with hex bytes written in hex ("3E 90"), in the bytes
+    // of the file shown: every hit is marked in hitMarks, the first from the map's start on is
+    // shown marked, and the status line says which of how many, where and in what field.
+    // findNext and findPrevious go on through the hits of the last search, of either kind.
+    void findInBytes(const std::string& pattern, bool hex);
+    void findPrevious();
     // A note of the piano roll chosen: its slot row and its event row chosen, as clicks on them
     // would, and its record shown in the map.
     void chooseNote(int slot, int event);
@@ -181,6 +189,8 @@ public:
 
     // The record marked in the byte map.
     tk::PositionMark byteMark;
+    // The hits of the last search in the bytes, marked in the map and the hex view.
+    tk::PositionMarks hitMarks;
 
     // Where a refused file or an unreadable page goes: the window shows it, sondump prints it.
     std::function<void(const Refusal&)> onRefusal;
@@ -223,8 +233,16 @@ private:
     // The list whose row's record the byte map marks.
     RecordList marked_ = RecordList::none;
     void showFound(const FoundPlace& place);
+    void stepFound(int step);
+    void showHit(std::size_t index);
+    void clearHits();
     std::string query_;
     std::optional<FoundPlace> lastFound_;
+    enum class Search { none, views, bytes };
+    Search search_ = Search::none;
+    std::vector<Hit> hits_;
+    std::string hitQuery_;  // as the status line names it
+    std::size_t hitIndex_ = 0;
 };
 
 }  // namespace son

@@ -106,6 +106,24 @@ private:
     std::int64_t last_ = 0;
 };
 
+// Many stretches of file positions a view marks at once, as search hits are: each of first..last,
+// in order of their first positions.
+class PositionMarks : public Control {
+public:
+    struct Stretch {
+        std::int64_t first;
+        std::int64_t last;
+    };
+    [[nodiscard]] bool marks(std::int64_t position) const;
+    [[nodiscard]] const std::vector<Stretch>& stretches() const { return stretches_; }
+    void mark(std::vector<Stretch> stretches);
+    void clear();
+
+private:
+    std::vector<Stretch> stretches_;
+    std::int64_t longest_ = 0;  // the length of the longest stretch, which bounds a look back
+};
+
 class PushButton : public Control {
 public:
     explicit PushButton(std::string caption) : caption_(std::move(caption)) {}

@@ -1,10 +1,12 @@
 // Paints the byte map from its model: each byte as its class's character in its class's colour,
 // in the fixed-pitch font. Where each cell stands is worked out once per change of the map, not
 // in every paint, and the same geometry answers which file position lies under the pointer. A
-// marked record's cells get a background that leaves their colours as they are. With the focus
+// marked record's cells get a background that leaves their colours as they are, and so do the
+// hits of a search, in a paler one. With the focus
 // it shows a frame and pages with Page Up, Page Down, Home and End.
 #pragma once
 
+#include <QColor>
 #include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
@@ -22,6 +24,10 @@
 #include "views/byte_map.h"
 
 namespace son::qt {
+
+// The backgrounds of a marked record and of a search's hits, in the map and the hex view alike.
+extern const QColor markColour;
+extern const QColor hitColour;
 
 // Cells of one fixed-pitch character, rows 10 points apart for the designed 9-point font (as far
 // apart in proportion for a zoomed one), at the given dots per inch.
@@ -44,7 +50,7 @@ class ByteMapWidget : public QWidget {
     Q_OBJECT
 
 public:
-    ByteMapWidget(const tk::Picture<ByteMapModel>& map, const tk::PositionMark& mark,
+    ByteMapWidget(const tk::Picture<ByteMapModel>& map, const tk::PositionMark& mark, const tk::PositionMarks& hits,
                   QWidget* parent);
 
     // Lays the map's cells out anew; the window calls it when the map or its mark has changed.
@@ -82,6 +88,7 @@ private:
         QChar ch;
         QColor colour;
         bool marked;
+        bool hit;
     };
 
     [[nodiscard]] ByteMapGeometry geometry() const;
@@ -91,6 +98,7 @@ private:
 
     const tk::Picture<ByteMapModel>& map_;
     const tk::PositionMark& mark_;
+    const tk::PositionMarks& hits_;
     std::vector<PaintedCell> painted_;
     std::optional<std::int64_t> hovered_;
     std::optional<std::int64_t> linkedHover_;

@@ -68,6 +68,7 @@ public:
     // Opens the desktop's file dialog for song files; a chosen file opens as openPath does.
     void showOpenDialog();
     void showOpenBytesDialog();
+    void showFindBytesDialog();
     QWidget* hexPage();
 
     // Sizes the window for a screen's available area: the designed size where it fits, else as
