@@ -34,6 +34,7 @@ SongForm::SongForm() {
     previousPageButton.onClick = [this] { onPreviousPageClicked(); };
     reloadButton.onClick = [this] { reload(); };
     showBytesButton.onClick = [this] { openBytes(refusedPath_); };
+    differenceList.onClick = [this] { onDifferenceClicked(); };
 }
 
 void SongForm::start() {
@@ -123,6 +124,7 @@ void SongForm::load(const std::string& path) {
     song_ = std::make_unique<OpenSong>(std::move(std::get<CheckedSong>(read)));
     raw_.reset();
     clearHits();
+    clearDifferences();
     reloadButton.setEnabled(false);
     showBytesButton.setEnabled(false);
     const CheckedSong& song = song_->song();
@@ -156,6 +158,7 @@ void SongForm::openBytes(const std::string& path) {
     raw_ = std::move(std::get<std::unique_ptr<RawFile>>(read));
     song_.reset();
     clearHits();
+    clearDifferences();
     reloadButton.setEnabled(false);
     showBytesButton.setEnabled(false);
     byteMark.clear();
@@ -600,6 +603,56 @@ void SongForm::showHit(std::size_t index) {
                         positionText(hit.at.position) + ": " + shownFields()->nameOf(hit.at.position) + " (" +
                         hitKindWords(hit.kind) + ")",
                     tk::StatusLine::Kind::note);
+}
+
+void SongForm::compareWith(const std::string& path) {
+    const std::span<const std::uint8_t> shown = shownBytes();
+    if (!shownFields()) return statusLine.show("no file is shown to compare", tk::StatusLine::Kind::note);
+    auto read = RawFile::read(path);
+    if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
+    const RawFile& other = *std::get<std::unique_ptr<RawFile>>(read);
+    const SongShape& shape = song_ ? song_->song().shape() : raw_->shape();
+    differences_ = compareFiles({shown, shape}, {other.bytes(), other.shape()});
+    std::vector<std::string> rows;
+    std::vector<tk::PositionMarks::Stretch> stretches;
+    for (const Difference& d : differences_) {
+        rows.push_back(differenceText(d));
+        if (d.first) stretches.push_back({d.first->range.first, d.first->range.last});
+    }
+    differenceList.setRows(std::move(rows));
+    differenceMarks.mark(std::move(stretches));
+    const std::string against = quotedName(path);
+    const std::string broken = other.fault() ? "; it is no song that loads (" + other.fault()->reason + "), so it was compared byte by byte" : "";
+    if (differences_.empty()) return statusLine.show("the file holds the same as " + against + broken, tk::StatusLine::Kind::note);
+    statusLine.show(std::to_string(differences_.size()) + (differences_.size() == 1 ? " difference" : " differences") + " from " +
+                        against + broken + "; F6 goes to the next",
+                    tk::StatusLine::Kind::note);
+}
+
+// A difference's bytes in this file marked; one this file lacks says so.
+void SongForm::onDifferenceClicked() {
+    const int row = differenceList.listIndex();
+    if (row < 0 || row >= static_cast<int>(differences_.size())) return;
+    const Difference& d = differences_[static_cast<std::size_t>(row)];
+    if (d.first) showPageMarking(d.first->range.first, d.first->range.last);
+    statusLine.show(std::to_string(row + 1) + " of " + std::to_string(differences_.size()) + ": " + differenceText(d),
+                    tk::StatusLine::Kind::note);
+}
+
+void SongForm::nextDifference() {
+    const int count = differenceList.listCount();
+    if (count > 0) differenceList.setListIndex((differenceList.listIndex() + 1) % count);
+}
+
+void SongForm::previousDifference() {
+    const int count = differenceList.listCount();
+    if (count > 0) differenceList.setListIndex(differenceList.listIndex() <= 0 ? count - 1 : differenceList.listIndex() - 1);
+}
+
+void SongForm::clearDifferences() {
+    differences_.clear();
+    differenceList.setRows({});
+    differenceMarks.clear();
 }
 
 void SongForm::clearHits() {

@@ -5,6 +5,7 @@
 
 #include "song/field_map.h"
 #include "song/name_text.h"
+#include "song/position_text.h"
 #include "song/record_alignment.h"
 #include "song/song_layout.h"
 
@@ -165,6 +166,21 @@ private:
 
 std::vector<Difference> compareFiles(const ComparedFile& first, const ComparedFile& second) {
     return Comparison(first, second).run(first, second);
+}
+
+namespace {
+
+std::string sideText(const std::optional<DifferenceSide>& side) {
+    if (!side) return "none";
+    return side->value + " at " + positionText(side->range.first);
+}
+
+}  // namespace
+
+std::string differenceText(const Difference& d) {
+    std::string line = d.field() + ": A " + sideText(d.first) + "; B " + sideText(d.second);
+    if (d.first && d.second && d.second->field != d.first->field) line += " (B: " + d.second->field + ")";
+    return line;
 }
 
 }  // namespace son

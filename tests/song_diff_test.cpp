@@ -242,5 +242,41 @@ TEST(SondumpDiff, StatusAndLinesAsDiffGivesThem) {
     EXPECT_NE(missing.err.find("NONE.SON"), std::string::npos);
 }
 
+// The window's comparison: the differences listed, their bytes marked, a click and F6 showing
+// each one's bytes in the file shown.
+TEST(CompareInTheWindow, ListsMarksAndGoesRoundTheDifferences) {
+    test::TempFolder folder;
+    test::Viewer viewer;
+    Song changed = baseSong();
+    changed.tracks[0].events[1] = note(barOne + 96, 62, 240);
+    changed.patternNames[1] = "Chorus";
+    viewer.form.openSong(folder.write("A.SON", write(baseSong())));
+    viewer.form.compareWith(folder.write("B.SON", write(changed)));
+
+    ASSERT_EQ(viewer.form.differenceList.listCount(), 2);
+    EXPECT_EQ(viewer.form.differenceList.list(0).substr(0, 15), "pattern name 1:");
+    EXPECT_EQ(viewer.form.differenceList.list(1).substr(0, 19), "track 17, event 2, ");
+    EXPECT_NE(viewer.form.statusLine.text().find("2 differences"), std::string::npos);
+    const std::int64_t velocity = layout::loadedTrackPos(3) + layout::trackHeaderSize + layout::eventSize + 4;
+    EXPECT_TRUE(viewer.form.differenceMarks.marks(velocity));
+    EXPECT_FALSE(viewer.form.differenceMarks.marks(velocity - 1));
+
+    viewer.form.nextDifference();
+    EXPECT_EQ(viewer.form.differenceList.listIndex(), 0);
+    EXPECT_EQ(viewer.form.byteMark.first(), layout::patternNamePos(3) + layout::patternNameLength);
+    viewer.form.nextDifference();
+    EXPECT_EQ(viewer.form.byteMark.first(), velocity);
+    EXPECT_TRUE(viewer.form.byteMap.content().cellOf(velocity).has_value());
+    viewer.form.nextDifference();
+    EXPECT_EQ(viewer.form.differenceList.listIndex(), 0);
+    viewer.form.previousDifference();
+    EXPECT_EQ(viewer.form.differenceList.listIndex(), 1);
+    EXPECT_NE(viewer.form.statusLine.text().find("2 of 2"), std::string::npos);
+
+    viewer.form.compareWith(folder.path() + "/A.SON");
+    EXPECT_EQ(viewer.form.differenceList.listCount(), 0);
+    EXPECT_NE(viewer.form.statusLine.text().find("holds the same"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace son

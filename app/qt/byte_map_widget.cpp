@@ -14,10 +14,11 @@ namespace {
 constexpr double pointsPerInch = 72.0;
 }  // namespace
 
-// A light amber behind a marked record and a pale blue behind a search's hits, where every class
-// colour still reads.
+// A light amber behind a marked record, a pale blue behind a search's hits and a pale rose behind
+// the bytes that differ, where every class colour still reads.
 const QColor markColour(255, 226, 140);
 const QColor hitColour(200, 228, 255);
+const QColor differenceColour(255, 208, 214);
 
 ByteMapGeometry::ByteMapGeometry(const QFontMetricsF& metrics, double dpiY, double zoom)
     : advance_(metrics.horizontalAdvance(QLatin1Char('0'))),
@@ -35,8 +36,8 @@ std::optional<CellPlace> ByteMapGeometry::cellAt(QPointF point) const {
 }
 
 ByteMapWidget::ByteMapWidget(const tk::Picture<ByteMapModel>& map, const tk::PositionMark& mark,
-                             const tk::PositionMarks& hits, QWidget* parent)
-    : QWidget(parent), map_(map), mark_(mark), hits_(hits) {
+                             const tk::PositionMarks& hits, const tk::PositionMarks& differences, QWidget* parent)
+    : QWidget(parent), map_(map), mark_(mark), hits_(hits), differences_(differences) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     setAccessibleName("byte map");
@@ -60,7 +61,7 @@ void ByteMapWidget::refresh() {
         painted_.push_back({r, QPointF(r.left(), r.top() + places.ascent()),
                             QChar(static_cast<char16_t>(static_cast<unsigned char>(look.ch))),
                             QColor(look.colour.red, look.colour.green, look.colour.blue), mark_.marks(position),
-                            hits_.marks(position)});
+                            hits_.marks(position), differences_.marks(position)});
     }
     update();
 }
@@ -85,6 +86,8 @@ void ByteMapWidget::paintEvent(QPaintEvent*) {
             painter.fillRect(cell.rect, markColour);
         } else if (cell.hit) {
             painter.fillRect(cell.rect, hitColour);
+        } else if (cell.differs) {
+            painter.fillRect(cell.rect, differenceColour);
         }
     }
     // A static text is placed by its top, the cell by its baseline.

@@ -119,6 +119,14 @@ std::span<const std::uint8_t> HexViewWidget::selection() const {
     return bytes.subspan(static_cast<std::size_t>(mark.first() - 1), static_cast<std::size_t>(last - mark.first() + 1));
 }
 
+// The mark first, then a search's hits, then the bytes that differ, as the map shows them.
+const QColor* HexViewWidget::backgroundAt(std::int64_t position) const {
+    if (form_.byteMark.marks(position)) return &markColour;
+    if (form_.hitMarks.marks(position)) return &hitColour;
+    if (form_.differenceMarks.marks(position)) return &differenceColour;
+    return nullptr;
+}
+
 const QStaticText& HexViewWidget::text(const QString& s) {
     auto at = texts_.find(s);
     if (at == texts_.end()) {
@@ -147,7 +155,6 @@ void HexViewWidget::paintEvent(QPaintEvent*) {
     const double h = lineHeight();
     const double left = -horizontalScrollBar()->value();
     const int top = verticalScrollBar()->value();
-    const tk::PositionMark& mark = form_.byteMark;
     for (int r = 0; r <= rowsInView() && top + r < rowCount(); ++r) {
         const std::int64_t rowStart = s.first + std::int64_t{hexRowBytes} * (top + r);
         const double y = r * h;
@@ -158,13 +165,11 @@ void HexViewWidget::paintEvent(QPaintEvent*) {
             const std::uint8_t b = bytes[static_cast<std::size_t>(position - 1)];
             const QRectF hexCell(left + hexrow::hexColumn(k) * w, y, 2 * w, h);
             const QRectF glyphCell(left + hexrow::glyphColumn(k) * w, y, w, h);
-            const bool marked = mark.marks(position);
-            if (marked || form_.hitMarks.marks(position)) {
-                const QColor& colour = marked ? markColour : hitColour;
+            if (const QColor* colour = backgroundAt(position)) {
                 // The gap to the next byte of the run is filled too, so a selection reads as one.
-                const bool runGoesOn = k + 1 < hexRowBytes && (marked ? mark.marks(position + 1) : form_.hitMarks.marks(position + 1));
-                painter.fillRect(hexCell.adjusted(0, 0, runGoesOn ? w * (k + 1 == hexRowBytes / 2 ? 2 : 1) : 0, 0), colour);
-                painter.fillRect(glyphCell, colour);
+                const bool runGoesOn = k + 1 < hexRowBytes && backgroundAt(position + 1) == colour;
+                painter.fillRect(hexCell.adjusted(0, 0, runGoesOn ? w * (k + 1 == hexRowBytes / 2 ? 2 : 1) : 0, 0), *colour);
+                painter.fillRect(glyphCell, *colour);
             }
             const Rgb c = byteLook(b).colour;
             painter.setPen(QColor(c.red, c.green, c.blue));

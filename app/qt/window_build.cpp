@@ -119,7 +119,7 @@ void MainWindow::buildControls() {
     // A refused name's warning sign stays within the height of a row of text.
     const int rowHeight = fileList_->fontMetrics().height();
     fileList_->setIconSize(QSize(rowHeight, rowHeight));
-    byteMap_ = new ByteMapWidget(form_.byteMap, form_.byteMark, form_.hitMarks, area);
+    byteMap_ = new ByteMapWidget(form_.byteMap, form_.byteMark, form_.hitMarks, form_.differenceMarks, area);
     byteMap_->setFocusPolicy(Qt::StrongFocus);
     noteOffCheck_ = new QCheckBox(QString::fromLatin1(form_.noteOffCheck.caption()), area);
     noteOffCheck_->setToolTip(plainToolTip(noteOffCheck_->text()));
@@ -130,6 +130,10 @@ void MainWindow::buildControls() {
     pianoRoll_ = new PianoRollWidget(form_.pianoRoll, form_.rollMark, form_.noteNames);
     sidePanel_->addTab(pianoRoll_, "Piano roll");
     sidePanel_->addTab(hexPage(), "Hex");
+    differenceList_ = new QListWidget;
+    differenceList_->setObjectName("differenceList");
+    differenceList_->setAccessibleName("differences");
+    sidePanel_->addTab(differenceList_, "Differences");
     sidePanel_->tabBar()->setFocusPolicy(Qt::NoFocus);
     sidePanel_->setFocusPolicy(Qt::NoFocus);
     // Tab reaches the view the panel shows.

@@ -59,6 +59,17 @@ void MainWindow::showOpenBytesDialog() {
     dialog->open();
 }
 
+// Another version of the song (or any file) to compare the shown one with.
+void MainWindow::showCompareDialog() {
+    auto* dialog = new QFileDialog(this, "Compare with", qtPath(form_.folderList.path()), "Song files (*.SON *.son);;All files (*)");
+    dialog->setObjectName("compareDialog");
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& file) { forward([&] { form_.compareWith(QFile::encodeName(file).toStdString()); }); });
+    dialog->open();
+}
+
 // A text, a note name or bytes in hex, looked for in the file's bytes; the text's characters are
 // the song's 8-bit ones, as the find of the views takes them.
 void MainWindow::showFindBytesDialog() {

@@ -41,6 +41,7 @@ void MainWindow::buildMenus() {
     recent->setObjectName("recentMenu");
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { listRecentFiles(recent); });
     addCommand(file, QString::fromUtf8("Open &Bytes\u2026"), {}, [this] { showOpenBytesDialog(); });
+    addCommand(file, QString::fromUtf8("&Compare With\u2026"), QKeySequence(Qt::CTRL | Qt::Key_K), [this] { showCompareDialog(); });
     reloadCommand_ = addCommand(file, "&Reload", QKeySequence(Qt::Key_F5), [this] { forward([&] { form_.reload(); }); });
     file->addSeparator();
     exportTrackCommand_ = addCommand(file, QString::fromUtf8("Export &Track as MIDI\u2026"), {}, [this] { showTrackExportDialog(); });
@@ -58,6 +59,9 @@ void MainWindow::buildMenus() {
     addCommand(edit, "Find &Previous", QKeySequence::FindPrevious, [this] { forward([&] { form_.findPrevious(); }); });
     addCommand(edit, QString::fromUtf8("Find in &Bytes\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
                [this] { showFindBytesDialog(); });
+    addCommand(edit, "Next &Difference", QKeySequence(Qt::Key_F6), [this] { forward([&] { form_.nextDifference(); }); });
+    addCommand(edit, "Previous Di&fference", QKeySequence(Qt::SHIFT | Qt::Key_F6),
+               [this] { forward([&] { form_.previousDifference(); }); });
     addCommand(edit, QString::fromUtf8("&Go to Position\u2026"), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { showGoToDialog(); });
 
     QMenu* view = menuBar_->addMenu("&View");

@@ -218,6 +218,20 @@ void MainWindow::syncStatus() {
     statusIcon_->setVisible(!sign.isNull());
 }
 
+// The differences' rows when a comparison makes them, the side panel turned to them; the row the
+// form chooses (F6, Shift+F6) as the current one.
+void MainWindow::syncDifferences() {
+    const tk::ListBox& list = form_.differenceList;
+    if (!changed(list)) return;
+    if (differenceList_->count() != list.listCount() || differencesShown_ != list.rowsRevision()) {
+        differenceList_->clear();
+        for (const std::string& row : list.rows()) differenceList_->addItem(QString::fromStdString(row));
+        differencesShown_ = list.rowsRevision();
+        if (list.listCount() > 0) sidePanel_->setCurrentWidget(differenceList_);
+    }
+    differenceList_->setCurrentRow(list.listIndex());
+}
+
 void MainWindow::sync() {
     syncing_ = true;
     syncChooser();
@@ -225,7 +239,8 @@ void MainWindow::sync() {
     syncStatus();
     const bool markChanged = changed(form_.byteMark);
     const bool hitsChanged = changed(form_.hitMarks);
-    if (changed(form_.byteMap) || markChanged || hitsChanged) {
+    const bool differencesChanged = changed(form_.differenceMarks);
+    if (changed(form_.byteMap) || markChanged || hitsChanged || differencesChanged) {
         byteMap_->refresh();
         hexView_->refresh(markChanged);
     }
@@ -235,6 +250,7 @@ void MainWindow::sync() {
         pianoRoll_->refreshContent();
     }
     if (changed(form_.rollMark)) pianoRoll_->refreshMark();
+    syncDifferences();
     if (changed(form_.noteOffCheck)) noteOffCheck_->setChecked(form_.noteOffCheck.value() == 1);
     if (changed(form_.reloadButton)) reloadButton_->setVisible(form_.reloadButton.enabled());
     if (changed(form_.showBytesButton)) showBytesButton_->setVisible(form_.showBytesButton.enabled());

@@ -15,18 +15,6 @@ namespace {
 constexpr int different = 1;
 constexpr int trouble = 2;
 
-std::string sideText(const std::optional<DifferenceSide>& side) {
-    if (!side) return "none";
-    return side->value + " at " + positionText(side->range.first);
-}
-
-std::string differenceLine(const Difference& d) {
-    std::string line = d.field() + ": A " + sideText(d.first) + "; B " + sideText(d.second);
-    // Where records moved, the second file counts them otherwise.
-    if (d.first && d.second && d.second->field != d.first->field) line += " (B: " + d.second->field + ")";
-    return line;
-}
-
 nlohmann::ordered_json sideJson(const std::optional<DifferenceSide>& side) {
     if (!side) return nullptr;
     return {{"field", side->field},
@@ -60,7 +48,7 @@ int writeDifferences(const Request& rq, std::ostream& out, std::ostream& err) {
                    .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
             << '\n';
     } else {
-        for (const Difference& d : differences) out << differenceLine(d) << '\n';
+        for (const Difference& d : differences) out << differenceText(d) << '\n';
     }
     return differences.empty() ? done : different;
 }

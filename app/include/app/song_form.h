@@ -16,6 +16,7 @@
 #include "song/file_range.h"
 #include "song/open_song.h"
 #include "song/raw_file.h"
+#include "song/song_diff.h"
 #include "song/refusal.h"
 #include "toolkit/chooser.h"
 #include "toolkit/controls.h"
@@ -121,6 +122,14 @@ public:
     // findNext and findPrevious go on through the hits of the last search, of either kind.
     void findInBytes(const std::string& pattern, bool hex);
     void findPrevious();
+    // Compares the file shown with the file at path, field by field: the differences fill
+    // differenceList, and every byte that differs is marked in differenceMarks; the status line
+    // says how many differ, or that the two hold the same. A click on a difference shows its
+    // bytes in this file marked; nextDifference and previousDifference go round the list.
+    void compareWith(const std::string& path);
+    void onDifferenceClicked();
+    void nextDifference();
+    void previousDifference();
     // A note of the piano roll chosen: its slot row and its event row chosen, as clicks on them
     // would, and its record shown in the map.
     void chooseNote(int slot, int event);
@@ -191,6 +200,9 @@ public:
     tk::PositionMark byteMark;
     // The hits of the last search in the bytes, marked in the map and the hex view.
     tk::PositionMarks hitMarks;
+    // The differences from the file last compared with, and the bytes of this file they take.
+    tk::ListBox differenceList;
+    tk::PositionMarks differenceMarks;
 
     // Where a refused file or an unreadable page goes: the window shows it, sondump prints it.
     std::function<void(const Refusal&)> onRefusal;
@@ -243,6 +255,8 @@ private:
     std::vector<Hit> hits_;
     std::string hitQuery_;  // as the status line names it
     std::size_t hitIndex_ = 0;
+    void clearDifferences();
+    std::vector<Difference> differences_;
 };
 
 }  // namespace son

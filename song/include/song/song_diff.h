@@ -42,4 +42,9 @@ struct Difference {
 // The differences of two files in the first file's order; none when they hold the same.
 [[nodiscard]] std::vector<Difference> compareFiles(const ComparedFile& first, const ComparedFile& second);
 
+// A difference on one line: the field, then A with its value and place in the first file and B
+// in the second ("none" where a file lacks the record), and the second file's name of the field
+// where it counts the records otherwise.
+[[nodiscard]] std::string differenceText(const Difference& difference);
+
 }  // namespace son

@@ -2,7 +2,7 @@
 // in the fixed-pitch font. Where each cell stands is worked out once per change of the map, not
 // in every paint, and the same geometry answers which file position lies under the pointer. A
 // marked record's cells get a background that leaves their colours as they are, and so do the
-// hits of a search, in a paler one. With the focus
+// hits of a search and the bytes that differ from a compared file, each in a paler one. With the focus
 // it shows a frame and pages with Page Up, Page Down, Home and End.
 #pragma once
 
@@ -25,9 +25,11 @@
 
 namespace son::qt {
 
-// The backgrounds of a marked record and of a search's hits, in the map and the hex view alike.
+// The backgrounds of a marked record, of a search's hits and of the bytes that differ from a
+// compared file, in the map and the hex view alike.
 extern const QColor markColour;
 extern const QColor hitColour;
+extern const QColor differenceColour;
 
 // Cells of one fixed-pitch character, rows 10 points apart for the designed 9-point font (as far
 // apart in proportion for a zoomed one), at the given dots per inch.
@@ -51,7 +53,7 @@ class ByteMapWidget : public QWidget {
 
 public:
     ByteMapWidget(const tk::Picture<ByteMapModel>& map, const tk::PositionMark& mark, const tk::PositionMarks& hits,
-                  QWidget* parent);
+                  const tk::PositionMarks& differences, QWidget* parent);
 
     // Lays the map's cells out anew; the window calls it when the map or its mark has changed.
     void refresh();
@@ -89,6 +91,7 @@ private:
         QColor colour;
         bool marked;
         bool hit;
+        bool differs;
     };
 
     [[nodiscard]] ByteMapGeometry geometry() const;
@@ -99,6 +102,7 @@ private:
     const tk::Picture<ByteMapModel>& map_;
     const tk::PositionMark& mark_;
     const tk::PositionMarks& hits_;
+    const tk::PositionMarks& differences_;
     std::vector<PaintedCell> painted_;
     std::optional<std::int64_t> hovered_;
     std::optional<std::int64_t> linkedHover_;

@@ -78,6 +78,7 @@ private:
     // The selection onto the clipboard in one of the forms the menu offers.
     void copySelection(std::string (*form)(std::span<const std::uint8_t>));
     [[nodiscard]] const QStaticText& text(const QString& s);
+    [[nodiscard]] const QColor* backgroundAt(std::int64_t position) const;
 
     const SongForm& form_;
     bool whole_ = false;

@@ -69,6 +69,8 @@ public:
     void showOpenDialog();
     void showOpenBytesDialog();
     void showFindBytesDialog();
+    void showCompareDialog();
+    void syncDifferences();
     QWidget* hexPage();
 
     // Sizes the window for a screen's available area: the designed size where it fits, else as
@@ -180,6 +182,8 @@ private:
     QTabWidget* sidePanel_ = nullptr;
     QTextBrowser* helpBrowser_ = nullptr;
     HexViewWidget* hexView_ = nullptr;
+    QListWidget* differenceList_ = nullptr;
+    std::uint64_t differencesShown_ = 0;  // the rows revision the difference list shows
     PianoRollWidget* pianoRoll_ = nullptr;
     bool songShown_ = false;
     QStatusBar* statusBar_ = nullptr;
