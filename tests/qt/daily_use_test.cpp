@@ -29,6 +29,7 @@
 #include "app/qt/hex_view_widget.h"
 #include "app/qt/hinted_list_view.h"
 #include "app/qt/local_path.h"
+#include "song/song_layout.h"
 #include "window_fixture.h"
 
 using namespace son;
@@ -749,6 +750,51 @@ private Q_SLOTS:
         QCOMPARE(form->arrangementList.listIndex(), 1);
         QCOMPARE(form->slotList.listIndex(), 0);
         QVERIFY(statusText().contains(QString::fromUtf8("1 of 1, slot 1 of arrangement row 1 (track 17)")));
+    }
+
+    // Ctrl+Shift+F finds bytes in hex; F3 and Shift+F3 go round the hits, which the map marks.
+    void findInBytesMarksTheHits() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<QDialog*>("findBytesDialog")) != nullptr && dialog->isVisible());
+        dialog->findChild<QLineEdit*>("findBytesPattern")->setText("66 69 78 65 64");  // "fixed"
+        dialog->findChild<QCheckBox*>("findBytesHex")->setChecked(true);
+        QMetaObject::invokeMethod(dialog, "accept");
+        const std::size_t hits = form->hitMarks.stretches().size();
+        QCOMPARE(hits, std::size_t{17});  // the names of the seventeen fixed records
+        QVERIFY(statusText().contains(QString("of 17")));
+        const std::int64_t shown = form->byteMark.first();
+        QTest::keyClick(window.get(), Qt::Key_F3);
+        QVERIFY(form->byteMark.first() > shown);
+        QTest::keyClick(window.get(), Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(form->byteMark.first(), shown);
+    }
+
+    // Ctrl+K compares with another file: the Differences tab lists what differs, F6 goes to each.
+    void compareWithListsTheDifferences() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        writer::Song other = test::windowSong("Bridge");
+        (void)folder->write("B.SON", writer::write(other));
+        clickFile("A.SON");
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        QTest::keyClick(window.get(), Qt::Key_K, Qt::ControlModifier);
+        QFileDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<QFileDialog*>("compareDialog")) != nullptr && dialog->isVisible());
+        dialog->selectFile(QString::fromStdString(folder->path() + "/B.SON"));
+        QMetaObject::invokeMethod(dialog, "accept");
+        auto* differences = widget<QListWidget>("differenceList");
+        QTRY_COMPARE(differences->count(), 1);
+        QVERIFY(differences->item(0)->text().startsWith("arrangement entry 2, text: A 'Chorus   '"));
+        QCOMPARE(widget<QTabWidget>("sidePanel")->currentWidget(), differences);
+        QTest::keyClick(window.get(), Qt::Key_F6);
+        QCOMPARE(differences->currentRow(), 0);
+        QVERIFY(form->byteMark.marks(layout::arrangePos + layout::arrangeEntrySize + layout::entryField::textFirst - 1));
+        QVERIFY(form->differenceMarks.marks(form->byteMark.first()));
     }
 
     // Decimal is a position, counted from 1; hexadecimal an offset, counted from 0.
