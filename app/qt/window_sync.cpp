@@ -225,7 +225,11 @@ void MainWindow::syncDifferences() {
     if (!changed(list)) return;
     if (differenceList_->count() != list.listCount() || differencesShown_ != list.rowsRevision()) {
         differenceList_->clear();
-        for (const std::string& row : list.rows()) differenceList_->addItem(QString::fromStdString(row));
+        // A row may be wider than the panel: its tooltip holds it whole, as plain text.
+        for (const std::string& row : list.rows()) {
+            auto* item = new QListWidgetItem(QString::fromStdString(row), differenceList_);
+            item->setToolTip(plainToolTip(item->text()));
+        }
         differencesShown_ = list.rowsRevision();
         if (list.listCount() > 0) sidePanel_->setCurrentWidget(differenceList_);
     }
