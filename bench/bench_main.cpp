@@ -11,27 +11,49 @@
 #include <string>
 
 #include "bench_songs.h"
+#include "bench_summary/run_summary.h"
 #include "registry.h"
 #include "song/song_tables.h"
 
 namespace son::bench {
 namespace {
 
-// Keeps each benchmark's wall time per iteration and its counters: every benchmark runs on one
-// thread, and a process's time is mostly not its own CPU time.
+// Keeps every row the benchmarks report, and reads each benchmark's figure from them (see
+// run_summary.h): every benchmark runs on one thread, and a process's time is mostly not its
+// own CPU time, so the figure is the wall time per iteration.
 class Collector : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            const std::string& name = run.run_name.function_name;
-            seconds_[name] = run.GetAdjustedRealTime() / unitsPerSecond(run.time_unit);
-            for (const auto& [counter, value] : run.counters) counters_[name + ":" + counter] = value;
+            RunRow row{run.run_name.function_name, run.run_type == Run::RT_Aggregate ? run.aggregate_name : std::string(),
+                       run.GetAdjustedRealTime() / unitsPerSecond(run.time_unit), {}};
+            for (const auto& [counter, value] : run.counters) row.counters[counter] = value;
+            rows_.push_back(std::move(row));
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    [[nodiscard]] const double* seconds(const std::string& name) const { return find(seconds_, name); }
+    void Finalize() override {
+        figures_ = summarize(rows_);
+        ConsoleReporter::Finalize();
+    }
+    [[nodiscard]] const double* seconds(const std::string& name) const {
+        const auto at = figures_.find(name);
+        return at == figures_.end() ? nullptr : &at->second.seconds;
+    }
     [[nodiscard]] const double* counter(const std::string& name, const std::string& counter) const {
-        return find(counters_, name + ":" + counter);
+        const auto at = figures_.find(name);
+        if (at == figures_.end()) return nullptr;
+        const auto value = at->second.counters.find(counter);
+        return value == at->second.counters.end() ? nullptr : &value->second;
+    }
+    // The fastest and slowest repetition as a share of the figure, where there were several.
+    [[nodiscard]] std::string spread(const std::string& name) const {
+        const auto at = figures_.find(name);
+        if (at == figures_.end() || at->second.runs < 2 || at->second.seconds <= 0) return {};
+        char text[48];
+        std::snprintf(text, sizeof text, " (runs %+.0f%%..%+.0f%%)", 100 * (at->second.fastest / at->second.seconds - 1),
+                      100 * (at->second.slowest / at->second.seconds - 1));
+        return text;
     }
 
 private:
@@ -43,20 +65,18 @@ private:
             default: return 1e9;
         }
     }
-    static const double* find(const std::map<std::string, double>& values, const std::string& key) {
-        const auto at = values.find(key);
-        return at == values.end() ? nullptr : &at->second;
-    }
-    std::map<std::string, double> seconds_;
-    std::map<std::string, double> counters_;
+    std::vector<RunRow> rows_;
+    std::map<std::string, Figure> figures_;
 };
 
 // One line of the table: a figure, and its goal where it has one (a ratio at most, or a limit).
-void line(const std::string& what, const double* measured, const char* unit, const double* goal = nullptr) {
+// With repetitions, the spread of the measured benchmark's runs follows.
+void line(const std::string& what, const double* measured, const char* unit, const double* goal = nullptr,
+          const std::string& spread = {}) {
     if (measured == nullptr) return;  // left out by a filter
     std::printf("%-58s %10.2f%-4s", what.c_str(), *measured, unit);
-    if (goal != nullptr) std::printf(" %10.2f%-4s %s", *goal, unit, *measured <= *goal ? "met" : "MISSED");
-    std::printf("\n");
+    if (goal != nullptr) std::printf(" %10.2f%-4s %-6s", *goal, unit, *measured <= *goal ? "met" : "MISSED");
+    std::printf("%s\n", spread.c_str());
 }
 
 void ratioLine(const Collector& c, const std::string& what, const std::string& of, const std::string& to,
@@ -65,7 +85,7 @@ void ratioLine(const Collector& c, const std::string& what, const std::string& o
     const double* b = c.seconds(to);
     if (a == nullptr || b == nullptr) return;
     const double ratio = *a / *b;
-    line(what, &ratio, "x", goal ? &*goal : nullptr);
+    line(what, &ratio, "x", goal ? &*goal : nullptr, c.spread(of));
 }
 
 void printGoals(const Collector& c) {
