@@ -137,8 +137,8 @@ void printGoals(const Collector& c) {
         const double limit = 50;
         line("play asked to playing, SoundFont loaded, device open", &ms, "ms", &limit);
     }
-    ratioLine(c, "sonview start-up / minimal Qt program", "process/sonview", "process/minimal Qt program", 1.3);
-    const double* minimal = c.counter("process/minimal Qt program", "peak_MiB");
+    ratioLine(c, "sonview start-up / one-label Qt program", "process/sonview", "process/one-label Qt program", 1.3);
+    const double* minimal = c.counter("process/one-label Qt program", "peak_MiB");
     const double* empty = c.counter("process/sonview", "peak_MiB");
     const double* loaded = c.counter("process/sonview, largest song", "peak_MiB");
     if (minimal != nullptr && empty != nullptr && loaded != nullptr) {
@@ -147,7 +147,7 @@ void printGoals(const Collector& c) {
         const double limit = *minimal + 1.3 * data;
         const double dataLimit = 1.3 * data;
         const double added = *loaded - *empty;
-        line("peak memory, minimal Qt program", minimal, "MiB");
+        line("peak memory, one-label Qt program", minimal, "MiB");
         line("peak memory, sonview without a song", empty, "MiB");
         line("peak memory, sonview on the largest song", loaded, "MiB", &limit);
         line("peak memory the largest song adds to sonview", &added, "MiB", &dataLimit);

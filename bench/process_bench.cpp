@@ -1,5 +1,5 @@
 // Whole processes, as a user starts them: cat, xxd, cmp and sondump on the largest song, and the start-up
-// and peak memory of sonview beside a minimal Qt Widgets program, both on the offscreen platform,
+// and peak memory of sonview beside a Qt Widgets program of one label, both on the offscreen platform,
 // saying when their window is shown and quitting.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -159,7 +159,7 @@ void registerProcesses() {
         {"sondump bytes --all --hex", {SONDUMP_PATH, "bytes", largest, "--all", "--hex"}},
         {"cmp", {"/usr/bin/cmp", largest, changed}},
         {"sondump diff", {SONDUMP_PATH, "diff", largest, changed}},
-        {"minimal Qt program", {MINIMAL_QT_PATH}, true},
+        {"one-label Qt program", {MINIMAL_QT_PATH}, true},
         {"sonview", {SONVIEW_PATH, "--no-settings", "--quit-when-shown"}, true},
         {"sonview, largest song", {SONVIEW_PATH, "--no-settings", "--quit-when-shown", largest}, true},
     };
