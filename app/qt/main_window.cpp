@@ -3,6 +3,7 @@
 
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTimer>
 
 namespace son::qt {
 
@@ -11,7 +12,6 @@ void MainWindow::formLoad() {
         fitToScreen(shown->availableGeometry());
         move(shown->availableGeometry().topLeft());
     }
-    helpBrowser_->setSource(QUrl(QString("qrc:/help/") + browserPage));
     forward([&] {
         form_.driveList.showMounted();
         form_.start();
@@ -21,6 +21,19 @@ void MainWindow::formLoad() {
 
 void MainWindow::openPath(const std::string& path) {
     forward([&] { form_.openPath(path); });
+}
+
+// The help page takes longer to lay out than the rest of the window together: it comes just after
+// the first frame, which shows the window without it.
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (helpAsked_) return;
+    helpAsked_ = true;
+    QTimer::singleShot(0, this, [this] { showHelpPage(); });
+}
+
+void MainWindow::showHelpPage() {
+    if (helpBrowser_->source().isEmpty()) helpBrowser_->setSource(QUrl(QString("qrc:/help/") + browserPage));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -723,7 +723,7 @@ private Q_SLOTS:
 
     void theHelpPageLeadsToTheAboutBox() {
         auto* help = widget<QTextBrowser>("helpBrowser");
-        QVERIFY(help->toPlainText().contains("About sonview"));
+        QTRY_VERIFY(help->toPlainText().contains("About sonview"));
         Q_EMIT help->anchorClicked(QUrl("sonview:about"));
         QMessageBox* box = nullptr;
         QTRY_VERIFY((box = window->findChild<QMessageBox*>("aboutBox")) != nullptr && box->isVisible());

@@ -64,7 +64,8 @@ private Q_SLOTS:
         QCOMPARE(form->fileList.path(), std::filesystem::current_path().string());
         QCOMPARE(window->windowTitle(), QString("sonview"));
         QCOMPARE(QApplication::focusWidget(), widget<QWidget>("driveList"));
-        QCOMPARE(widget<QTextBrowser>("helpBrowser")->source(), QUrl("qrc:/help/help_page.html"));
+        // The help page comes just after the first frame.
+        QTRY_COMPARE(widget<QTextBrowser>("helpBrowser")->source(), QUrl("qrc:/help/help_page.html"));
         // The side panel's views are tabs, the help page first.
         QCOMPARE(widget<QTabWidget>("sidePanel")->tabText(0), QString("Help"));
         QCOMPARE(widget<QTabWidget>("sidePanel")->widget(0), widget<QWidget>("helpBrowser"));

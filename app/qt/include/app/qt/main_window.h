@@ -89,8 +89,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showHelpPage();
     struct ListWidget {
         QListView* view;
         RowsModel* model;
@@ -182,6 +184,7 @@ private:
     QTabWidget* sidePanel_ = nullptr;
     QTextBrowser* helpBrowser_ = nullptr;
     HexViewWidget* hexView_ = nullptr;
+    bool helpAsked_ = false;
     QListWidget* differenceList_ = nullptr;
     std::uint64_t differencesShown_ = 0;  // the rows revision the difference list shows
     PianoRollWidget* pianoRoll_ = nullptr;
