@@ -145,10 +145,8 @@ void SongForm::load(const std::string& path) {
     reportBox.setText(texts.report);
     arrangementList.setRows(texts.arrangeRows);
 
-    // Entry 1 is shown; a song without entries has only row 0 to show.
-    const int entry = song.arrangeCount() >= 1 ? 1 : 0;
-    arrangementList.setListIndex(entry);
-    showPattern(patternOf(tables, entry), entry);
+    // Entry 1 is shown (its click shows its pattern); a song without entries has only row 0.
+    arrangementList.setListIndex(song.arrangeCount() >= 1 ? 1 : 0);
     showFirstMap();
 }
 

@@ -131,6 +131,9 @@ Scene layOutRoll(const Content& content, const NoteNames& names, Zoom zoom) {
             scene.beats.push_back(xOfTick(scene, tick));
         }
     }
+    std::size_t noteCount = 0;
+    for (const ShownTrack& shown : content.tracks) noteCount += shown.notes.notes.size();
+    scene.notes.reserve(noteCount);
     for (const ShownTrack& shown : content.tracks) {
         const Colour colour = slotColour(shown.slot);
         scene.legend.push_back({colour, shown.slot, shown.notes.track, shown.name});
