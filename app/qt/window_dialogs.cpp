@@ -21,6 +21,11 @@
 #include "app/qt/local_path.h"
 
 namespace son::qt {
+namespace {
+
+constexpr const char* anyFileFilter = "Song files (*.SON *.son);;All files (*)";
+
+}  // namespace
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
     if (event->mimeData()->hasUrls()) event->acceptProposedAction();
@@ -37,37 +42,33 @@ void MainWindow::dropEvent(QDropEvent* event) {
     });
 }
 
-void MainWindow::showOpenDialog() {
-    auto* dialog = new QFileDialog(this, "Open a song", qtPath(form_.folderList.path()), "Song files (*.SON *.son)");
-    dialog->setObjectName("openDialog");
+// A file chosen in the desktop's dialog, from the chooser's folder, without blocking; its path
+// goes to use.
+void MainWindow::askForFile(const char* name, const QString& title, const QString& filter,
+                            std::function<void(const std::string&)> use) {
+    auto* dialog = new QFileDialog(this, title, qtPath(form_.folderList.path()), filter);
+    dialog->setObjectName(name);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this,
-            [this](const QString& file) { openPath(QFile::encodeName(file).toStdString()); });
+            [use = std::move(use)](const QString& file) { use(QFile::encodeName(file).toStdString()); });
     dialog->open();
+}
+
+void MainWindow::showOpenDialog() {
+    askForFile("openDialog", "Open a song", "Song files (*.SON *.son)", [this](const std::string& path) { openPath(path); });
 }
 
 // Any file, shown as its bytes: a damaged song to see where it breaks.
 void MainWindow::showOpenBytesDialog() {
-    auto* dialog = new QFileDialog(this, "Open a file as its bytes", qtPath(form_.folderList.path()),
-                                   "Song files (*.SON *.son);;All files (*)");
-    dialog->setObjectName("openBytesDialog");
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this,
-            [this](const QString& file) { forward([&] { form_.openBytes(QFile::encodeName(file).toStdString()); }); });
-    dialog->open();
+    askForFile("openBytesDialog", "Open a file as its bytes", anyFileFilter,
+               [this](const std::string& path) { forward([&] { form_.openBytes(path); }); });
 }
 
 // Another version of the song (or any file) to compare the shown one with.
 void MainWindow::showCompareDialog() {
-    auto* dialog = new QFileDialog(this, "Compare with", qtPath(form_.folderList.path()), "Song files (*.SON *.son);;All files (*)");
-    dialog->setObjectName("compareDialog");
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this,
-            [this](const QString& file) { forward([&] { form_.compareWith(QFile::encodeName(file).toStdString()); }); });
-    dialog->open();
+    askForFile("compareDialog", "Compare with", anyFileFilter,
+               [this](const std::string& path) { forward([&] { form_.compareWith(path); }); });
 }
 
 // A text, a note name or bytes in hex, looked for in the file's bytes; the text's characters are

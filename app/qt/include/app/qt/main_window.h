@@ -66,6 +66,7 @@ public:
     // Opens a song or a folder given by its path, as the command line and a drop do.
     void openPath(const std::string& path);
     // Opens the desktop's file dialog for song files; a chosen file opens as openPath does.
+    void askForFile(const char* name, const QString& title, const QString& filter, std::function<void(const std::string&)> use);
     void showOpenDialog();
     void showOpenBytesDialog();
     void showFindBytesDialog();
