@@ -118,6 +118,14 @@ void printGoals(const Collector& c) {
         ratioLine(c, "window / form, " + a, "window/" + a, "form/" + a, 2.0);
         const double* s = c.seconds("window/" + a);
         const double* paint = c.counter("window/" + a, "paint_ms");
+        const double* bare = c.seconds("bare Qt/" + a);
+        const double* barePaint = c.counter("bare Qt/" + a, "paint_ms");
+        if (s != nullptr && paint != nullptr && bare != nullptr && barePaint != nullptr) {
+            // Each with its paint: a view that shows rows lazily pays at paint time.
+            const double ratio = (*s * 1e3 + *paint) / (*bare * 1e3 + *barePaint);
+            const double goal = 1.5;
+            line("window / bare Qt views, " + a + ", with the paint", &ratio, "x", &goal);
+        }
         if (s != nullptr && paint != nullptr) {
             const double ms = *s * 1e3 + *paint;
             const double frame = 1e3 / 60;

@@ -1,9 +1,15 @@
 // The clicks of the window on the offscreen platform, each measured until the widgets hold the
-// new content, beside the same click on the form alone: what the window adds to the work. The
-// paint that follows is measured too.
+// new content, beside the same click on the form alone (what the window adds to the work) and
+// beside bare Qt views given the same content (what Qt itself needs to show it). The paint that
+// follows is measured too.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QStringListModel>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -19,6 +25,7 @@
 #include "app/qt/piano_roll_widget.h"
 #include "app/song_form.h"
 #include "bench_songs.h"
+#include "views/byte_map.h"
 #include "registry.h"
 
 namespace son::bench {
@@ -121,6 +128,104 @@ void act(benchmark::State& state, const Action& action, bool onWindow) {
     if (onWindow) state.counters["paint_ms"] = painting.count() / static_cast<double>(state.iterations());
 }
 
+// The yardstick of the window's actions: bare Qt views, each of the kind the window uses, given
+// the same rows and text the form holds after the action (a string list model, a plain text
+// box, line edits), and the map's kilobyte as cells drawn onto a plain widget. What Qt itself
+// needs to show what the action shows.
+class CellsWidget : public QWidget {
+public:
+    explicit CellsWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    void show(const ByteMapModel& map) {
+        cells_ = map;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        const QFontMetricsF metrics(font());
+        for (std::int64_t p = cells_.start(); const auto cell = cells_.cellOf(p); ++p) {
+            const ByteLook& look = byteLook(cells_.bytes()[static_cast<std::size_t>(p - cells_.start())]);
+            painter.setPen(QColor(look.colour.red, look.colour.green, look.colour.blue));
+            painter.drawText(QPointF(cell->column * metrics.averageCharWidth(), (cell->row + 1) * metrics.height()),
+                             QString(QChar(static_cast<char16_t>(static_cast<unsigned char>(look.ch)))));
+        }
+    }
+
+private:
+    ByteMapModel cells_;
+};
+
+struct BareWindow {
+    BareWindow() {
+        auto* layout = new QGridLayout(&window);
+        for (int k = 0; k < 4; ++k) {
+            lists[k] = new QListView(&window);
+            models[k] = new QStringListModel(lists[k]);
+            lists[k]->setModel(models[k]);
+            layout->addWidget(lists[k], 0, k);
+        }
+        report = new QPlainTextEdit(&window);
+        name = new QLineEdit(&window);
+        number = new QLineEdit(&window);
+        cells = new CellsWidget(&window);
+        layout->addWidget(report, 1, 0);
+        layout->addWidget(name, 1, 1);
+        layout->addWidget(number, 1, 2);
+        layout->addWidget(cells, 1, 3);
+        window.resize(1600, 1000);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+    static QStringList rowsOf(const tk::ListBox& list) {
+        QStringList rows;
+        rows.reserve(list.listCount());
+        for (const std::string& row : list.rows()) rows << QString::fromLatin1(row.data(), static_cast<qsizetype>(row.size()));
+        return rows;
+    }
+    // What the form shows now, put into the bare views.
+    void showAsTheForm(const SongForm& form) {
+        const tk::ListBox* shown[] = {&form.arrangementList, &form.slotList, &form.eventList, &form.patternInfoList};
+        for (int k = 0; k < 4; ++k) models[k]->setStringList(rowsOf(*shown[k]));
+        report->setPlainText(QString::fromLatin1(form.reportBox.text().c_str()));
+        name->setText(QString::fromLatin1(form.patternNameBox.text().c_str()));
+        number->setText(QString::fromLatin1(form.patternNumberBox.text().c_str()));
+        cells->show(form.byteMap.content());
+    }
+
+    QWidget window;
+    QListView* lists[4] = {};
+    QStringListModel* models[4] = {};
+    QPlainTextEdit* report = nullptr;
+    QLineEdit* name = nullptr;
+    QLineEdit* number = nullptr;
+    CellsWidget* cells = nullptr;
+};
+
+// The form's action outside the time; the bare views given its result, and painted apart.
+void yardstick(benchmark::State& state, const Action& action) {
+    Viewer viewer(false);
+    viewer.form.slotList.setListIndex(0);
+    BareWindow bare;
+    bare.showAsTheForm(viewer.form);
+    settle();
+    int k = 1;
+    std::chrono::duration<double, std::milli> painting{};
+    for (auto _ : state) {
+        state.PauseTiming();
+        action.onForm(viewer, k++);
+        state.ResumeTiming();
+        bare.showAsTheForm(viewer.form);
+        state.PauseTiming();
+        const auto begin = std::chrono::steady_clock::now();
+        settle();
+        painting += std::chrono::steady_clock::now() - begin;
+        state.ResumeTiming();
+    }
+    state.counters["paint_ms"] = painting.count() / static_cast<double>(state.iterations());
+}
+
 // The piano roll of a slot's track laid out and painted; the slot is chosen on the form outside
 // the time, alternating between two tracks of 2,000 events.
 void drawRoll(benchmark::State& state) {
@@ -148,6 +253,7 @@ void registerWindow() {
         const std::string name = action.name;
         benchmark::RegisterBenchmark(("form/" + name).c_str(), act, action, false)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("window/" + name).c_str(), act, action, true)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("bare Qt/" + name).c_str(), yardstick, action)->Unit(benchmark::kMicrosecond);
     }
 }
 

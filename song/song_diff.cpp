@@ -62,8 +62,8 @@ public:
                 loadedTrackPos(0) - arrangeEndPos(0));
         const std::size_t common = std::min(sa.tracks.size(), sb.tracks.size());
         for (std::size_t t = 0; t < common; ++t) track(sa.tracks[t], sb.tracks[t]);
-        for (std::size_t t = common; t < sa.tracks.size(); ++t) wholeTrack(sa.tracks[t], mapA_, a_, &Difference::first);
-        for (std::size_t t = common; t < sb.tracks.size(); ++t) wholeTrack(sb.tracks[t], mapB_, b_, &Difference::second);
+        for (std::size_t t = common; t < sa.tracks.size(); ++t) wholeTrack(sa.tracks[t], mapA_, &Difference::first);
+        for (std::size_t t = common; t < sb.tracks.size(); ++t) wholeTrack(sb.tracks[t], mapB_, &Difference::second);
         stretch(afterTracks(sa), afterTracks(sb), std::max(a_.size(), b_.size()));
         return std::move(out_);
     }
@@ -147,8 +147,7 @@ private:
         records(ta.position + trackHeaderSize, ta.eventCount, tb.position + trackHeaderSize, tb.eventCount, eventSize);
     }
 
-    void wholeTrack(const TrackSpan& t, const FieldMap& map, std::span<const std::uint8_t> bytes,
-                    std::optional<DifferenceSide> Difference::*side) {
+    void wholeTrack(const TrackSpan& t, const FieldMap& map, std::optional<DifferenceSide> Difference::*side) {
         const FileRange r{t.position, t.position + trackHeaderSize + std::int64_t{eventSize} * t.eventCount - 1};
         std::string name = map.recordNameOf(t.position);
         name.resize(name.find(','));  // the track, not its header

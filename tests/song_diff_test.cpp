@@ -194,8 +194,12 @@ TEST_P(RecordAlignmentTest, LinesUpTheRecordsThatStayTheSame) {
     std::string shape;
     int nextA = 0, nextB = 0;
     for (const AlignedPair& p : pairs) {
-        if (p.first) EXPECT_EQ(*p.first, nextA++) << "the first run in order";
-        if (p.second) EXPECT_EQ(*p.second, nextB++) << "the second run in order";
+        if (p.first) {
+            EXPECT_EQ(*p.first, nextA++) << "the first run in order";
+        }
+        if (p.second) {
+            EXPECT_EQ(*p.second, nextB++) << "the second run in order";
+        }
         shape += p.same ? '=' : p.first && p.second ? '~' : p.first ? '-' : '+';
     }
     EXPECT_EQ(nextA, static_cast<int>(a.size()));
