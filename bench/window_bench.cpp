@@ -141,16 +141,31 @@ public:
     }
 
 protected:
+    // Each row as runs of one colour, one text drawn a run.
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         const QFontMetricsF metrics(font());
+        QString run;
+        QColor colour;
+        QPointF at;
+        const auto flush = [&] {
+            if (run.isEmpty()) return;
+            painter.setPen(colour);
+            painter.drawText(at, run);
+            run.clear();
+        };
         for (std::int64_t p = cells_.start(); const auto cell = cells_.cellOf(p); ++p) {
             const ByteLook& look = byteLook(cells_.bytes()[static_cast<std::size_t>(p - cells_.start())]);
-            painter.setPen(QColor(look.colour.red, look.colour.green, look.colour.blue));
-            painter.drawText(QPointF(cell->column * metrics.averageCharWidth(), (cell->row + 1) * metrics.height()),
-                             QString(QChar(static_cast<char16_t>(static_cast<unsigned char>(look.ch)))));
+            const QColor c(look.colour.red, look.colour.green, look.colour.blue);
+            if (c != colour || cell->column == 0) {
+                flush();
+                colour = c;
+                at = QPointF(cell->column * metrics.averageCharWidth(), (cell->row + 1) * metrics.height());
+            }
+            run += QChar(static_cast<char16_t>(static_cast<unsigned char>(look.ch)));
         }
+        flush();
     }
 
 private:
@@ -162,6 +177,8 @@ struct BareWindow {
         auto* layout = new QGridLayout(&window);
         for (int k = 0; k < 4; ++k) {
             lists[k] = new QListView(&window);
+            // Rows of one height, as the window's lists have: no view of thousands of rows goes without.
+            lists[k]->setUniformItemSizes(true);
             models[k] = new QStringListModel(lists[k]);
             lists[k]->setModel(models[k]);
             layout->addWidget(lists[k], 0, k);
