@@ -101,6 +101,11 @@ void printGoals(const Collector& c) {
     ratioLine(c, "sondump notes / cat, largest song", "process/sondump notes", "process/cat", 2.0);
     ratioLine(c, "sondump fields --json / cat of its output, largest song", "process/sondump fields --json",
               "process/cat of the fields' JSON", 3.0);
+    if (const double* fieldsPeak = c.counter("process/sondump fields --json", "peak_MiB")) {
+        // The song itself and ten mebibytes for the program and its buffers.
+        const double limit = static_cast<double>(std::filesystem::file_size(largestSong())) / (1 << 20) + 10;
+        line("peak memory, sondump fields --json of the largest song", fieldsPeak, "MiB", &limit);
+    }
     ratioLine(c, "sondump bytes --all --hex / xxd, largest song", "process/sondump bytes --all --hex", "process/xxd", 2.0);
     ratioLine(c, "sondump diff / cmp, largest song with one byte changed", "process/sondump diff", "process/cmp", 3.0);
     if (const double* search = c.seconds("search/a text over the largest song")) {
