@@ -121,7 +121,7 @@ private:
     // each record only one file holds as one difference.
     void records(std::int64_t posA, int countA, std::int64_t posB, int countB, int size) {
         const auto at = [size](std::int64_t pos, int k) { return pos + std::int64_t{size} * k; };
-        const auto bytesOf = [size](std::span<const std::uint8_t> bytes, std::int64_t pos) {
+        const auto bytesOf = [](std::span<const std::uint8_t> bytes, std::int64_t pos) {
             return bytes.data() + (pos - 1);
         };
         // Nearly every run of records is the same in both files, and is passed over whole.
