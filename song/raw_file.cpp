@@ -4,9 +4,7 @@
 
 namespace son {
 
-RawFile::RawFile(std::string path, FileBytes bytes) : RawFile(std::move(path), std::move(bytes), std::nullopt) {}
-
-RawFile::RawFile(std::string path, FileBytes bytes, std::optional<FileStamp> stamp)
+RawFile::RawFile(std::string path, FileBytes bytes, FileStamp stamp)
     : path_(std::move(path)),
       bytes_(std::move(bytes)),
       stamp_(stamp),
@@ -35,6 +33,6 @@ std::optional<std::int64_t> RawFile::faultPosition() const {
     return std::min(*fault_->position, length());
 }
 
-bool RawFile::changedOnDisk() const { return stamp_ && FileStamp::of(path_) != stamp_; }
+bool RawFile::changedOnDisk() const { return FileStamp::of(path_) != stamp_; }
 
 }  // namespace son

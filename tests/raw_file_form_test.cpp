@@ -2,6 +2,7 @@
 // fault marked and named, the song's views empty saying why; and any file opened so.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "song/song_layout.h"
@@ -127,6 +128,26 @@ TEST(RawFileForm, ASongClickedAfterwardsReplacesTheBytes) {
     EXPECT_EQ(viewer.form.rawFile(), nullptr);
     EXPECT_EQ(viewer.form.titleNote(), "");
     EXPECT_FALSE(viewer.form.arrangementList.rows().empty());
+}
+
+// A file shown as bytes that changes on disk is offered for reloading, and reloads as bytes.
+TEST(RawFileForm, AChangedFileReloadsAsItsBytes) {
+    test::TempFolder folder;
+    test::Viewer viewer;
+    const std::string path = folder.write("CUT.SON", cutInsideTrack18());
+    viewer.form.openBytes(path);
+    EXPECT_EQ(viewer.form.titleNote(), "(refused)");
+    viewer.form.checkSongOnDisk();
+    EXPECT_FALSE(viewer.form.reloadButton.enabled());
+    (void)folder.write("CUT.SON.new", write(test::smallSong()));
+    std::filesystem::rename(path + ".new", path);
+    viewer.form.checkSongOnDisk();
+    ASSERT_TRUE(viewer.form.reloadButton.enabled());
+    viewer.form.reloadButton.click();
+    EXPECT_FALSE(viewer.form.reloadButton.enabled());
+    ASSERT_NE(viewer.form.rawFile(), nullptr);
+    EXPECT_EQ(viewer.form.titleNote(), "(bytes)");
+    EXPECT_FALSE(viewer.form.rawFile()->fault().has_value());
 }
 
 TEST(RawFileForm, NothingToShowIsNotOffered) {

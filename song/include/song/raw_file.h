@@ -25,8 +25,6 @@ public:
     // Reads the file at path whole; refused only where it cannot be read or is longer than
     // longestRawFile.
     [[nodiscard]] static OrRefusal<std::unique_ptr<RawFile>> read(const std::string& path);
-    // Bytes that came from no file.
-    RawFile(std::string path, FileBytes bytes);
     RawFile(const RawFile&) = delete;
     RawFile& operator=(const RawFile&) = delete;
 
@@ -48,11 +46,11 @@ public:
     void turnTo(std::int64_t page) { page_ = page; }
 
 private:
-    RawFile(std::string path, FileBytes bytes, std::optional<FileStamp> stamp);
+    RawFile(std::string path, FileBytes bytes, FileStamp stamp);
 
     std::string path_;
     FileBytes bytes_;
-    std::optional<FileStamp> stamp_;
+    FileStamp stamp_;
     SongShape shape_;  // set with the fault, by one walk of the bytes
     std::optional<Refusal> fault_;
     FieldMap fields_;
