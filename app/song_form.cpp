@@ -121,18 +121,13 @@ void SongForm::load(const std::string& path) {
         }
         return;
     }
-    song_ = std::make_unique<OpenSong>(std::move(std::get<CheckedSong>(read)));
     raw_.reset();
-    clearHits();
-    clearDifferences();
-    reloadButton.setEnabled(false);
-    showBytesButton.setEnabled(false);
+    song_ = std::make_unique<OpenSong>(std::move(std::get<CheckedSong>(read)));
+    forgetShownFile();
     const CheckedSong& song = song_->song();
     const SongTables& tables = song_->tables();
 
     const LoadTexts texts = loadTexts(tables, song);
-    byteMark.clear();
-    marked_ = RecordList::none;
     statusLine.clear();
     if (tk::joinPath(fileList.path(), fileList.fileName()) == path) fileList.markLoaded(fileList.fileName(), !song.warnings().empty());
     for (const LoadWarning& warning : song.warnings()) {
@@ -153,14 +148,9 @@ void SongForm::load(const std::string& path) {
 void SongForm::openBytes(const std::string& path) {
     auto read = RawFile::read(path);
     if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
-    raw_ = std::move(std::get<std::unique_ptr<RawFile>>(read));
     song_.reset();
-    clearHits();
-    clearDifferences();
-    reloadButton.setEnabled(false);
-    showBytesButton.setEnabled(false);
-    byteMark.clear();
-    marked_ = RecordList::none;
+    raw_ = std::move(std::get<std::unique_ptr<RawFile>>(read));
+    forgetShownFile();
     const std::optional<Refusal>& fault = raw_->fault();
     songPathLabel.setCaption(raw_->path());
     emptySongViews(fault ? quotedName(path) + " is no song that loads: " + fault->reason +
@@ -178,6 +168,17 @@ void SongForm::openBytes(const std::string& path) {
     } else {
         statusLine.clear();
     }
+}
+
+// What belonged to the file shown before: its searches, its comparison, its mark and the offers
+// to reload it or show its bytes.
+void SongForm::forgetShownFile() {
+    clearHits();
+    clearDifferences();
+    reloadButton.setEnabled(false);
+    showBytesButton.setEnabled(false);
+    byteMark.clear();
+    marked_ = RecordList::none;
 }
 
 // The views of a song, empty, the report saying why.
@@ -432,15 +433,14 @@ void SongForm::dropMark(RecordList from) {
 
 // The page that holds first, drawn anew, with first..last marked.
 void SongForm::showPageMarking(std::int64_t first, std::int64_t last) {
-    showPage((first - 1) / bytemap::pageSize + 1);
+    showPage(pageOf(first));
     byteMark.mark(first, last);
     marked_ = RecordList::none;
 }
 
 void SongForm::markBytes(std::int64_t first, std::int64_t last, std::int64_t at) {
     if (!shownFields() || first < 1 || last > shownLength() || first > last) return;
-    const std::int64_t page = (at - 1) / bytemap::pageSize + 1;
-    if (byteMap.content().start() != pageStart(page)) showPage(page);
+    if (byteMap.content().start() != pageStart(pageOf(at))) showPage(pageOf(at));
     byteMark.mark(first, last);
     marked_ = RecordList::none;
 }

@@ -235,6 +235,7 @@ private:
     [[nodiscard]] const FieldMap* shownFields() const;
     void turnTo(std::int64_t page);
     void emptySongViews(const std::string& why);
+    void forgetShownFile();
 
     std::unique_ptr<OpenSong> song_;
     std::unique_ptr<RawFile> raw_;

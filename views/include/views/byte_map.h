@@ -120,6 +120,8 @@ private:
 // Paging: a length that is a whole multiple of 1024 gets one page more than it fills.
 [[nodiscard]] constexpr std::int64_t pageCount(std::int64_t length) { return length / bytemap::pageSize + 1; }
 [[nodiscard]] constexpr std::int64_t pageStart(std::int64_t pageNo) { return (pageNo - 1) * bytemap::pageSize + 1; }
+// The page that holds a position.
+[[nodiscard]] constexpr std::int64_t pageOf(std::int64_t position) { return (position - 1) / bytemap::pageSize + 1; }
 // The pages next to a map that starts at a position: the first page that starts after it, and
 // the last that starts before it (for a start above 1). For a page, the pages after and before.
 [[nodiscard]] constexpr std::int64_t pageAfter(std::int64_t start) { return (start - 1) / bytemap::pageSize + 2; }
