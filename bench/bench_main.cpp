@@ -118,7 +118,8 @@ void printGoals(const Collector& c) {
         const double quarterFrame = 1e3 / 60 / 4;
         line("window, piano roll of a 2000-event track, painted", &ms, "ms", &quarterFrame);
     }
-    for (const char* action : {"file click", "arrangement click", "slot click (2000 events)", "NoteOff switch", "next page"}) {
+    for (const char* action : {"file click", "arrangement click", "slot click (2000 events)", "NoteOff switch", "next page",
+                               "piano-roll click", "hex-view page"}) {
         const std::string a = action;
         ratioLine(c, "window / form, " + a, "window/" + a, "form/" + a, 2.0);
         const double* s = c.seconds("window/" + a);

@@ -15,21 +15,37 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <span>
+#include <vector>
 #include <memory>
 
+#include "app/qt/hex_view_widget.h"
 #include "app/qt/main_window.h"
 #include "app/qt/piano_roll_widget.h"
 #include "app/song_form.h"
 #include "bench_songs.h"
 #include "views/byte_map.h"
+#include "views/hex_rows.h"
+#include "views/piano_roll.h"
+#include "views/shown_text.h"
 #include "registry.h"
 
 namespace son::bench {
 namespace {
+
+// Two notes of the first slot's track, far apart, as the roll shows it once the slot is chosen: a
+// click on the roll alternates between them.
+constexpr int clickedSlot = 1;
+constexpr int clickedNotes[] = {1, 1001};
 
 // The largest song, loaded in a form, and in a window over it when the window is wanted.
 struct Viewer {
@@ -62,9 +78,41 @@ struct Viewer {
         click(k % 2 == 0 ? "nextPageButton" : "previousPageButton");
     }
 
+    // A press on the note of the roll's scene, where the roll shows it.
+    void pressNote(int event) const {
+        auto* roll = widget<qt::PianoRollWidget>("pianoRoll");
+        const auto& notes = roll->scene().notes;
+        const auto note = std::find_if(notes.begin(), notes.end(), [event](const roll::NoteBox& n) {
+            return n.slot == clickedSlot && n.noteEvent == event;
+        });
+        if (note == notes.end()) return;
+        const QPointF at(note->box.x + note->box.width / 2 - roll->horizontalScrollBar()->value(),
+                         note->box.y + note->box.height / 2 - roll->verticalScrollBar()->value());
+        QMouseEvent press(QEvent::MouseButtonPress, at, roll->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(roll->viewport(), &press);
+    }
+    void pressHexKey(int key, Qt::KeyboardModifiers held = Qt::NoModifier) const {
+        QKeyEvent press(QEvent::KeyPress, key, held);
+        QCoreApplication::sendEvent(widget<qt::HexViewWidget>("hexView"), &press);
+    }
+    // The hex tab in front, the whole file in one scroll, the cursor on the last byte.
+    void showHexView() const {
+        auto* hex = widget<qt::HexViewWidget>("hexView");
+        for (QWidget* w = hex; w != nullptr; w = w->parentWidget()) {
+            if (auto* panel = qobject_cast<QTabWidget*>(w)) panel->setCurrentWidget(hex->parentWidget());
+        }
+        hex->setWholeFile(true);
+        pressHexKey(Qt::Key_End, Qt::ControlModifier);
+    }
+
     SongForm form;
     std::unique_ptr<qt::MainWindow> window;
 };
+
+// Which view the side panel shows while the action runs: the piano roll, as after a load, or
+// the hex view.
+enum class Side { roll, hex };
 
 struct Action {
     const char* name;
@@ -72,7 +120,11 @@ struct Action {
     // click on the same place twice would change nothing.
     std::function<void(Viewer&, int)> onForm;
     std::function<void(Viewer&, int)> onWindow;
+    Side side = Side::roll;
 };
+
+// A screen of hex rows, as the form's side of the hex view's Page Up and Down moves.
+constexpr std::int64_t hexScreen = 40 * hexRowBytes;
 
 // The window's clicks enter where the widgets hand them on: Enter on a file, a current row, a
 // clicked button. Mouse events sent by QTest would also run the event loop, and paint, midway.
@@ -99,6 +151,16 @@ const Action actions[] = {
      [](Viewer& v, int k) {
          v.turnPage(k, [&](const std::string& button) { v.widget<QAbstractButton>(button.c_str())->click(); });
      }},
+    {"piano-roll click", [](Viewer& v, int k) { v.form.chooseNote(clickedSlot, clickedNotes[k % 2]); },
+     [](Viewer& v, int k) { v.pressNote(clickedNotes[k % 2]); }},
+    {"hex-view page",
+     [](Viewer& v, int k) {
+         const std::int64_t at = v.form.shownLength() - k % 2 * hexScreen;
+         v.form.markBytes(at, at, at);
+     },
+     // Up a page from the file's end, then down again.
+     [](Viewer& v, int k) { v.pressHexKey(k % 2 == 1 ? Qt::Key_PageUp : Qt::Key_PageDown); },
+     Side::hex},
 };
 
 // Runs the event loop until nothing is left to do: the delayed layouts of the lists and the
@@ -113,6 +175,7 @@ void act(benchmark::State& state, const Action& action, bool onWindow) {
     // A slot's events are listed only once an entry and a slot are chosen.
     viewer.form.slotList.setListIndex(0);
     if (onWindow) viewer.window->sync();
+    if (onWindow && action.side == Side::hex) viewer.showHexView();
     settle();
     int k = 1;
     std::chrono::duration<double, std::milli> painting{};
@@ -130,8 +193,49 @@ void act(benchmark::State& state, const Action& action, bool onWindow) {
 
 // The yardstick of the window's actions: bare Qt views, each of the kind the window uses, given
 // the same rows and text the form holds after the action (a string list model, a plain text
-// box, line edits), and the map's kilobyte as cells drawn onto a plain widget. What Qt itself
-// needs to show what the action shows.
+// box, line edits), and the same cells drawn onto plain widgets: the map's kilobyte, the hex
+// rows in view, the piano roll's boxes. What Qt itself needs to show what the action shows.
+
+// Characters in a grid of cells, drawn in runs of one colour: one text drawn a run.
+class CellRuns {
+public:
+    CellRuns(QPainter& painter, const QFont& font) : painter_(painter), metrics_(font) {}
+    CellRuns(const CellRuns&) = delete;
+    CellRuns& operator=(const CellRuns&) = delete;
+    ~CellRuns() { flush(); }
+    void put(int column, int row, const QColor& colour, QChar c) {
+        if (colour != colour_ || row != row_ || column != next_) {
+            flush();
+            colour_ = colour;
+            at_ = QPointF(column * metrics_.averageCharWidth(), (row + 1) * metrics_.height());
+            row_ = row;
+        }
+        run_ += c;
+        next_ = column + 1;
+    }
+
+private:
+    void flush() {
+        if (run_.isEmpty()) return;
+        painter_.setPen(colour_);
+        painter_.drawText(at_, run_);
+        run_.clear();
+    }
+    QPainter& painter_;
+    QFontMetricsF metrics_;
+    QString run_;
+    QColor colour_;
+    QPointF at_;
+    int row_ = -1;
+    int next_ = -1;
+};
+
+QColor lookColour(std::uint8_t b) {
+    const Rgb c = byteLook(b).colour;
+    return {c.red, c.green, c.blue};
+}
+
+// The map's kilobyte, a character a byte.
 class CellsWidget : public QWidget {
 public:
     explicit CellsWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
@@ -141,36 +245,90 @@ public:
     }
 
 protected:
-    // Each row as runs of one colour, one text drawn a run.
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
-        const QFontMetricsF metrics(font());
-        QString run;
-        QColor colour;
-        QPointF at;
-        const auto flush = [&] {
-            if (run.isEmpty()) return;
-            painter.setPen(colour);
-            painter.drawText(at, run);
-            run.clear();
-        };
+        CellRuns runs(painter, font());
         for (std::int64_t p = cells_.start(); const auto cell = cells_.cellOf(p); ++p) {
-            const ByteLook& look = byteLook(cells_.bytes()[static_cast<std::size_t>(p - cells_.start())]);
-            const QColor c(look.colour.red, look.colour.green, look.colour.blue);
-            if (c != colour || cell->column == 0) {
-                flush();
-                colour = c;
-                at = QPointF(cell->column * metrics.averageCharWidth(), (cell->row + 1) * metrics.height());
-            }
-            run += QChar(static_cast<char16_t>(static_cast<unsigned char>(look.ch)));
+            const std::uint8_t b = cells_.bytes()[static_cast<std::size_t>(p - cells_.start())];
+            runs.put(cell->column, cell->row, lookColour(b), QChar(static_cast<char16_t>(static_cast<unsigned char>(byteLook(b).ch))));
         }
-        flush();
     }
 
 private:
     ByteMapModel cells_;
 };
+
+// Rows of sixteen bytes from a position: the offset, the bytes in hex, their characters.
+class HexCellsWidget : public QWidget {
+public:
+    explicit HexCellsWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    void show(std::span<const std::uint8_t> bytes, std::int64_t first) {
+        bytes_ = bytes;
+        first_ = first;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        CellRuns runs(painter, font());
+        const int rows = static_cast<int>(height() / QFontMetricsF(font()).height());
+        for (int r = 0; r < rows; ++r) {
+            const std::int64_t rowStart = first_ + std::int64_t{hexRowBytes} * r;
+            if (rowStart > static_cast<std::int64_t>(bytes_.size())) break;
+            const QString offset = QString::asprintf("%08llX", static_cast<unsigned long long>(rowStart - 1));
+            for (int c = 0; c < offset.size(); ++c) runs.put(c, r, Qt::gray, offset[c]);
+            for (int k = 0; k < hexRowBytes && rowStart + k <= static_cast<std::int64_t>(bytes_.size()); ++k) {
+                const std::uint8_t b = bytes_[static_cast<std::size_t>(rowStart + k - 1)];
+                const QString hex = QString::asprintf("%02X ", b);
+                for (int c = 0; c < hex.size(); ++c) runs.put(hexrow::hexColumn(k) + c, r, lookColour(b), hex[c]);
+                runs.put(hexrow::glyphColumn(k), r, lookColour(b), QChar(shownChar(b)));
+            }
+        }
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::int64_t first_ = 1;
+};
+
+// The roll's note boxes, filled and outlined, a batch of rectangles for each run of one colour.
+class RollCellsWidget : public QWidget {
+public:
+    explicit RollCellsWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    void show(std::vector<roll::NoteBox> notes) {
+        notes_ = std::move(notes);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        std::vector<QRectF> batch;
+        for (std::size_t n = 0; n < notes_.size(); ++n) {
+            const roll::Box& b = notes_[n].box;
+            batch.emplace_back(b.x, b.y, b.width - 1, b.height - 1);
+            if (n + 1 < notes_.size() && notes_[n + 1].fill == notes_[n].fill) continue;
+            const QColor fill(notes_[n].fill.red, notes_[n].fill.green, notes_[n].fill.blue);
+            painter.setBrush(fill);
+            painter.setPen(fill.darker());
+            painter.drawRects(batch.data(), static_cast<int>(batch.size()));
+            batch.clear();
+        }
+    }
+
+private:
+    std::vector<roll::NoteBox> notes_;
+};
+
+// The size of the window's piano roll, where the bare roll draws the same boxes.
+QSize windowRollSize() {
+    const Viewer viewer(true);
+    return viewer.widget<qt::PianoRollWidget>("pianoRoll")->viewport()->size();
+}
 
 struct BareWindow {
     BareWindow() {
@@ -187,10 +345,17 @@ struct BareWindow {
         name = new QLineEdit(&window);
         number = new QLineEdit(&window);
         cells = new CellsWidget(&window);
+        side = new QStackedWidget(&window);
+        roll = new RollCellsWidget(side);
+        roll->setFixedSize(windowRollSize());
+        hex = new HexCellsWidget(side);
+        side->addWidget(roll);
+        side->addWidget(hex);
         layout->addWidget(report, 1, 0);
         layout->addWidget(name, 1, 1);
         layout->addWidget(number, 1, 2);
         layout->addWidget(cells, 1, 3);
+        layout->addWidget(side, 0, 4, 2, 1, Qt::AlignTop);
         window.resize(1600, 1000);
         window.show();
         QCoreApplication::processEvents();
@@ -201,6 +366,13 @@ struct BareWindow {
         for (const std::string& row : list.rows()) rows << QString::fromLatin1(row.data(), static_cast<qsizetype>(row.size()));
         return rows;
     }
+    // The cells of the side view, as the form's views lay them out: outside the time.
+    void layOutSide(const SongForm& form, Side shown) {
+        side->setCurrentIndex(shown == Side::roll ? 0 : 1);
+        const roll::Content& content = form.pianoRoll.content();
+        rollNotes = roll::layOutRoll(content, form.noteNames, roll::openingZoom(content, roll->width(), roll->height())).notes;
+        hexFirst = std::max<std::int64_t>(1, form.byteMark.first() - form.byteMark.first() % hexRowBytes);
+    }
     // What the form shows now, put into the bare views.
     void showAsTheForm(const SongForm& form) {
         const tk::ListBox* shown[] = {&form.arrangementList, &form.slotList, &form.eventList, &form.patternInfoList};
@@ -209,6 +381,8 @@ struct BareWindow {
         name->setText(QString::fromLatin1(form.patternNameBox.text().c_str()));
         number->setText(QString::fromLatin1(form.patternNumberBox.text().c_str()));
         cells->show(form.byteMap.content());
+        if (side->currentWidget() == roll) roll->show(rollNotes);
+        if (side->currentWidget() == hex) hex->show(form.shownBytes(), hexFirst);
     }
 
     QWidget window;
@@ -218,6 +392,11 @@ struct BareWindow {
     QLineEdit* name = nullptr;
     QLineEdit* number = nullptr;
     CellsWidget* cells = nullptr;
+    QStackedWidget* side = nullptr;
+    RollCellsWidget* roll = nullptr;
+    HexCellsWidget* hex = nullptr;
+    std::vector<roll::NoteBox> rollNotes;
+    std::int64_t hexFirst = 1;
 };
 
 // The form's action outside the time; the bare views given its result, and painted apart.
@@ -225,6 +404,7 @@ void yardstick(benchmark::State& state, const Action& action) {
     Viewer viewer(false);
     viewer.form.slotList.setListIndex(0);
     BareWindow bare;
+    bare.layOutSide(viewer.form, action.side);
     bare.showAsTheForm(viewer.form);
     settle();
     int k = 1;
@@ -232,6 +412,7 @@ void yardstick(benchmark::State& state, const Action& action) {
     for (auto _ : state) {
         state.PauseTiming();
         action.onForm(viewer, k++);
+        bare.layOutSide(viewer.form, action.side);
         state.ResumeTiming();
         bare.showAsTheForm(viewer.form);
         state.PauseTiming();

@@ -24,8 +24,9 @@ std::vector<TimedEvent> eventsInTime(const SongTables& tables, int track) {
         const DecodedEvent e = decodeEvent(tables, track, n);
         if (!e.endMarker) events.push_back({n, e});
     }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TimedEvent& a, const TimedEvent& b) { return a.event.ticks < b.event.ticks; });
+    const auto earlier = [](const TimedEvent& a, const TimedEvent& b) { return a.event.ticks < b.event.ticks; };
+    // Most tracks are stored in time order already; the sort would only copy them.
+    if (!std::is_sorted(events.begin(), events.end(), earlier)) std::stable_sort(events.begin(), events.end(), earlier);
     return events;
 }
 
@@ -67,7 +68,10 @@ TrackNotes trackNotes(const SongTables& tables, int track) {
 std::vector<SlotNotes> patternNotes(const SongTables& tables, int entry) {
     std::vector<SlotNotes> slots;
     for (int s = 1; s <= layout::slotsPerPattern; ++s) {
-        TrackNotes notes = trackNotes(tables, trackOfSlot(tables, entry, s));
+        const int track = trackOfSlot(tables, entry, s);
+        // A track that an earlier slot plays too is paired once.
+        const auto same = std::find_if(slots.begin(), slots.end(), [track](const SlotNotes& n) { return n.notes.track == track; });
+        TrackNotes notes = same != slots.end() ? same->notes : trackNotes(tables, track);
         if (notes.hasEvents) slots.push_back({s, std::move(notes)});
     }
     return slots;

@@ -127,5 +127,18 @@ TEST_F(PianoRollTest, FittingShowsEveryBarAndKey) {
     EXPECT_EQ(fittedZoom(twoNotes, 50, 20), smallest);
 }
 
+TEST_F(PianoRollTest, ANewContentOpensFittedWithinReadableBounds) {
+    // Eight beats and nine keys beside the keyboard and under the ruler, as above.
+    const struct {
+        double width, height;
+        Zoom opening;
+    } cases[] = {
+        {44 + 384, 16 + 90, {48, 10}},     // fitted as it is
+        {44 + 8000, 16 + 9000, {120, 12}},  // a short pattern in a large view spreads out no further
+        {44 + 40, 16 + 9, {12, 3}},         // a small view scrolls at a readable beat and key
+    };
+    for (const auto& c : cases) EXPECT_EQ(openingZoom(twoNotes, c.width, c.height), c.opening) << c.width << "x" << c.height;
+}
+
 }  // namespace
 }  // namespace son::roll

@@ -162,4 +162,10 @@ Zoom fittedZoom(const Content& content, double width, double height) {
     return boundedZoom({(width - keyboardWidth) / beats, (height - rulerHeight) / keys});
 }
 
+Zoom openingZoom(const Content& content, double width, double height) {
+    const Zoom fitted = fittedZoom(content, width, height);
+    return {std::clamp(fitted.beatWidth, leastOpening.beatWidth, mostOpening.beatWidth),
+            std::clamp(fitted.keyHeight, leastOpening.keyHeight, mostOpening.keyHeight)};
+}
+
 }  // namespace son::roll

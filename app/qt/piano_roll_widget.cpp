@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "app/qt/display_text.h"
 
@@ -18,11 +20,9 @@ using roll::keyboardWidth;
 using roll::rulerHeight;
 
 constexpr double zoomStep = 1.25;
-// A new content is fitted to the view, within these bounds: a short pattern spreads out, a long
-// track keeps a readable beat and scrolls.
-constexpr roll::Zoom leastFitted{12, 3};
-constexpr roll::Zoom mostFitted{120, 12};
 constexpr int legendPadding = 4;
+// A note's outline, darker than its fill (in percent, as QColor::darker takes it).
+constexpr int outlineDarker = 133;
 
 QColor colourOf(roll::Colour c, int alpha = 255) { return {c.red, c.green, c.blue, alpha}; }
 
@@ -82,10 +82,7 @@ void PianoRollWidget::refreshContent() {
 
 void PianoRollWidget::fitNewContent() {
     fitPending_ = false;
-    const roll::Zoom fitted = roll::fittedZoom(content_.content(), viewport()->width(), viewport()->height());
-    layOut({std::clamp(fitted.beatWidth, leastFitted.beatWidth, mostFitted.beatWidth),
-            std::clamp(fitted.keyHeight, leastFitted.keyHeight, mostFitted.keyHeight)},
-           {}, {});
+    layOut(roll::openingZoom(content_.content(), viewport()->width(), viewport()->height()), {}, {});
 }
 
 void PianoRollWidget::refreshMark() {
@@ -209,21 +206,7 @@ void PianoRollWidget::paintNotes(QPainter& painter, const QRectF& visible) {
     painter.setPen(colourOf(roll::paint::barLine));
     for (const roll::BarLine& bar : scene_.bars) painter.drawLine(QPointF(bar.x, 0), QPointF(bar.x, scene_.height));
     const roll::Mark& mark = mark_.content();
-    for (const roll::NoteBox& note : scene_.notes) {
-        const QRectF box(note.box.x, note.box.y, note.box.width, note.box.height);
-        if (!box.intersects(visible)) continue;
-        const QColor fill = colourOf(note.fill);
-        if (note.open) {
-            QLinearGradient fade(box.topLeft(), box.topRight());
-            fade.setColorAt(0.6, fill);
-            fade.setColorAt(1, colourOf(note.fill, 0));
-            painter.fillRect(box, fade);
-        } else {
-            painter.fillRect(box, fill);
-        }
-        painter.setPen(fill.darker(133));
-        painter.drawRect(box.adjusted(0, 0, -1, -1));
-    }
+    paintBoxes(painter, visible);
     for (const roll::NoteBox& note : scene_.notes) {
         if (!mark.marks(note)) continue;
         painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
@@ -234,6 +217,45 @@ void PianoRollWidget::paintNotes(QPainter& painter, const QRectF& visible) {
         painter.setPen(QPen(QColor(220, 0, 0), 2));
         painter.drawLine(QPointF(x, 0), QPointF(x, scene_.height));
     }
+}
+
+// The notes in scene order, so that a later slot lies over an earlier one. Closed notes of one
+// look in a row are drawn as one batch of rectangles, filled and outlined at once: a pattern of
+// many slots holds tens of thousands of them.
+void PianoRollWidget::paintBoxes(QPainter& painter, const QRectF& visible) {
+    std::vector<QRectF> batch;
+    const auto flush = [&] {
+        if (!batch.empty()) painter.drawRects(batch.data(), static_cast<int>(batch.size()));
+        batch.clear();
+    };
+    std::optional<roll::Colour> batchFill;
+    for (const roll::NoteBox& note : scene_.notes) {
+        const QRectF box(note.box.x, note.box.y, note.box.width, note.box.height);
+        if (!box.intersects(visible)) continue;
+        const QColor fill = colourOf(note.fill);
+        if (note.open) {
+            flush();
+            batchFill.reset();
+            QLinearGradient fade(box.topLeft(), box.topRight());
+            fade.setColorAt(0.6, fill);
+            fade.setColorAt(1, colourOf(note.fill, 0));
+            painter.fillRect(box, fade);
+            painter.setPen(fill.darker(outlineDarker));
+            painter.drawRect(box.adjusted(0, 0, -1, -1));
+            continue;
+        }
+        if (batchFill != note.fill) {
+            flush();
+            batchFill = note.fill;
+            painter.setPen(fill.darker(outlineDarker));
+            painter.setBrush(fill);
+        }
+        // Short notes close together fall on the same pixels once zoomed out: each is drawn once.
+        const QRectF outline = box.adjusted(0, 0, -1, -1);
+        if (batch.empty() || batch.back().toRect() != outline.toRect()) batch.push_back(outline);
+    }
+    flush();
+    painter.setBrush(Qt::NoBrush);
 }
 
 void PianoRollWidget::paintRuler(QPainter& painter) {

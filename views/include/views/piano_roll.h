@@ -137,6 +137,12 @@ struct Mark {
 
 // The zoom that shows every bar and key of the content in a view of this many pixels.
 [[nodiscard]] Zoom fittedZoom(const Content& content, double width, double height);
+// The zoom a new content opens at: fitted to the view within bounds, so that a short pattern
+// spreads out no further than a large beat and key, and a long track keeps a readable beat and
+// scrolls.
+inline constexpr Zoom leastOpening{12, 3};
+inline constexpr Zoom mostOpening{120, 12};
+[[nodiscard]] Zoom openingZoom(const Content& content, double width, double height);
 
 // A zoom within the smallest and the largest.
 [[nodiscard]] Zoom boundedZoom(Zoom zoom);

@@ -59,6 +59,7 @@ private:
     void updateScrollBars();
     void fitNewContent();
     void paintNotes(QPainter& painter, const QRectF& visible);
+    void paintBoxes(QPainter& painter, const QRectF& visible);
     void paintRuler(QPainter& painter);
     void paintKeyboard(QPainter& painter);
     void paintLegend(QPainter& painter);
