@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 
 #include "song/song_layout.h"
@@ -14,20 +15,74 @@ using namespace layout;
 
 std::string str(std::int64_t v) { return std::to_string(v); }
 
-// Names are built into one buffer, without temporaries: the whole map names every byte.
-void put(std::string& out, std::int64_t v) {
-    char digits[24];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), v).ptr;
-    out.append(digits, end);
-}
+}  // namespace
+
+// The map's own words, looked at as the program compiles: a name is built of these and of
+// numbers only, so it holds printable ASCII and never a quote, a backslash or a song's byte.
+struct Words {
+    consteval Words(const char* words) : text(words) {
+        for (const char c : text) {
+            if (c == '"' || c == '\\' || c < ' ' || c > '~') throw "a field's words are printable, without quotes or backslashes";
+        }
+    }
+    std::string_view text;
+};
+
+// A name as it is built, in room of its own: the whole map names every byte, one after another.
+// The longest name is far shorter than the room.
+class FieldMap::NameText {
+public:
+    NameText() = default;
+    // Only the name's own characters are copied, not the room.
+    NameText(const NameText& other) { *this = other; }
+    NameText& operator=(const NameText& other) {
+        size_ = other.size_;
+        std::memcpy(text_, other.text_, size_);
+        return *this;
+    }
+    void clear() { size_ = 0; }
+    NameText& operator+=(Words words) {
+        add(words.text);
+        return *this;
+    }
+    void put(std::int64_t v) {
+        if (v >= 0 && v <= 9) {
+            const char digit = static_cast<char>('0' + v);
+            return add({&digit, 1});
+        }
+        char digits[24];
+        add({digits, static_cast<std::size_t>(std::to_chars(std::begin(digits), std::end(digits), v).ptr - digits)});
+    }
+    [[nodiscard]] std::string_view view() const { return {text_, size_}; }
+    friend bool operator==(const NameText& a, const NameText& b) { return a.view() == b.view(); }
+
+private:
+    // Words that would not fit are left out whole; the size of words known as the program
+    // compiles makes their copy a few moves.
+    void add(std::string_view text) {
+        if (text.size() > room - size_) return;
+        std::memcpy(text_ + size_, text.data(), text.size());
+        size_ += text.size();
+    }
+
+    static constexpr std::size_t room = 160;
+    char text_[room];
+    std::size_t size_ = 0;
+};
+
+namespace {
+
+using NameText = FieldMap::NameText;
+
+void put(NameText& out, std::int64_t v) { out.put(v); }
 
 // What the bytes of a track header mean, where a view reads them.
-void putHeaderMeaning(std::string& out, int b) {
+void putHeaderMeaning(NameText& out, int b) {
     using namespace headerByte;
     if (b >= nameFirst && b < nameFirst + trackNameLength) {
         out += " (name, character ";
         put(out, b - nameFirst + 1);
-        out += ')';
+        out += ")";
         return;
     }
     switch (b) {
@@ -41,15 +96,16 @@ void putHeaderMeaning(std::string& out, int b) {
     }
 }
 
-void putEventMeaning(std::string& out, int b, const EventBytes& event) {
+void putEventMeaning(NameText& out, int b, const DecodedEvent& e) {
     using namespace eventByte;
-    const DecodedEvent e = decodeEvent(event);
     if (e.endMarker && b <= tickLow) {
         out += " (end marker)";
         return;
     }
     switch (b) {
-        case data: out += e.type == eventType::note || e.type == eventType::noteOff ? " (note number)" : " (first data value)"; return;
+        case data:
+            out += e.type == eventType::note || e.type == eventType::noteOff ? Words(" (note number)") : Words(" (first data value)");
+            return;
         case typeAndTickHigh:
             out += " (type ";
             put(out, e.type);
@@ -63,12 +119,12 @@ void putEventMeaning(std::string& out, int b, const EventBytes& event) {
     }
 }
 
-void putEntryMeaning(std::string& out, int f) {
+void putEntryMeaning(NameText& out, int f) {
     using namespace entryField;
     if (f >= textFirst && f < textFirst + entryTextLength) {
         out += " (text, character ";
         put(out, f - textFirst + 1);
-        out += ')';
+        out += ")";
         return;
     }
     switch (f) {
@@ -87,7 +143,14 @@ void putEntryMeaning(std::string& out, int f) {
     }
 }
 
-const char* lowOrHigh(std::int64_t offset) { return offset % 2 == 0 ? ", low byte" : ", high byte"; }
+// The words between a track's number and its event byte's: ", event 33, byte ".
+void putEventWords(NameText& out, int event) {
+    out += ", event ";
+    put(out, event);
+    out += ", byte ";
+}
+
+Words lowOrHigh(std::int64_t offset) { return offset % 2 == 0 ? Words(", low byte") : Words(", high byte"); }
 
 // Regions named as a whole, not byte by byte.
 bool namedWhole(RegionKind kind) {
@@ -177,25 +240,17 @@ FieldPlace FieldMap::placeIn(const Region& r, std::int64_t pos) const {
 }
 
 std::string FieldMap::nameOf(std::int64_t pos) const {
-    std::string name;
+    NameText name;
     putName(name, regionOf(pos), pos);
-    return name;
+    return std::string(name.view());
 }
 
-void FieldMap::putName(std::string& out, const Region& region, std::int64_t pos) const {
+void FieldMap::putName(NameText& out, const Region& region, std::int64_t pos) const {
     const FieldPlace p = placeIn(region, pos);
-    const auto eventAt = [&](std::int64_t first) {
-        EventBytes bytes{};
-        // A fixed record cut short by the end of a refused file reads as zeros past it.
-        for (int k = 0; k < eventSize; ++k) {
-            bytes[static_cast<std::size_t>(k)] = first + k <= length() ? bytes_[static_cast<std::size_t>(first + k - 1)] : 0;
-        }
-        return bytes;
-    };
     switch (region.kind) {
         case RegionKind::headerWords1:
         case RegionKind::headerWords3:
-            out += region.kind == RegionKind::headerWords1 ? "header block 1, value " : "header block 3, value ";
+            out += region.kind == RegionKind::headerWords1 ? Words("header block 1, value ") : Words("header block 3, value ");
             put(out, p.record);
             out += lowOrHigh(p.byte - 1);
             return;
@@ -238,7 +293,7 @@ void FieldMap::putName(std::string& out, const Region& region, std::int64_t pos)
             } else {
                 out += "event byte ";
                 put(out, p.byte);
-                putEventMeaning(out, p.byte, eventAt(pos - p.byte + 1));
+                putEventMeaning(out, p.byte, decodeEvent(eventAt(pos - p.byte + 1)));
             }
             return;
         case RegionKind::arrangement:
@@ -269,17 +324,24 @@ void FieldMap::putName(std::string& out, const Region& region, std::int64_t pos)
                 put(out, p.byte);
                 putHeaderMeaning(out, p.byte);
             } else {
-                out += ", event ";
-                put(out, p.event);
-                out += ", byte ";
+                putEventWords(out, p.event);
                 put(out, p.byte);
-                putEventMeaning(out, p.byte, eventAt(pos - p.byte + 1));
+                putEventMeaning(out, p.byte, decodeEvent(eventAt(pos - p.byte + 1)));
             }
             return;
         case RegionKind::notUsed: out += "not used"; return;
         case RegionKind::afterLastTrack: out += "after the last track"; return;
         case RegionKind::notFollowed: out += "past the fault, not followed"; return;
     }
+}
+
+EventBytes FieldMap::eventAt(std::int64_t first) const {
+    EventBytes bytes{};
+    // A record cut short by the end of a refused file reads as zeros past it.
+    for (int k = 0; k < eventSize; ++k) {
+        bytes[static_cast<std::size_t>(k)] = first + k <= length() ? bytes_[static_cast<std::size_t>(first + k - 1)] : 0;
+    }
+    return bytes;
 }
 
 std::string FieldMap::recordNameOf(std::int64_t pos) const {
@@ -341,25 +403,51 @@ Field FieldMap::fieldOf(std::int64_t pos) const {
 }
 
 void FieldMap::forEachRange(const RangeVisitor& visit) const {
-    std::string pending, current;
+    // Two names in turn: the one waiting to be handed over, and the next position's.
+    NameText names[2];
+    NameText* pending = &names[0];
+    NameText* current = &names[1];
+    bool waiting = false;
     std::int64_t first = 0, last = 0;
+    // The current name goes on the waiting range where it is the same name, or ends it.
+    const auto named = [&](std::int64_t pos, std::int64_t end) {
+        if (waiting && *current == *pending && last + 1 == pos) {
+            last = end;
+            return;
+        }
+        if (waiting) visit(first, last, pending->view());
+        std::swap(pending, current);
+        waiting = true;
+        first = pos;
+        last = end;
+    };
+    // Most of a large file is events: each is decoded once, its record's words put once.
+    NameText eventWords;
     for (const Region& region : regions_) {
         const bool whole = namedWhole(region.kind);
         for (std::int64_t pos = region.first; pos <= region.last; pos = whole ? region.last + 1 : pos + 1) {
-            current.clear();
-            putName(current, region, pos);
-            const std::int64_t end = whole ? region.last : pos;
-            if (!pending.empty() && current == pending && last + 1 == pos) {
-                last = end;
+            const FieldPlace p = placeIn(region, pos);
+            if (region.kind != RegionKind::loadedTrack || p.event == 0 || p.byte != 1 || pos + eventSize - 1 > region.last) {
+                current->clear();
+                putName(*current, region, pos);
+                named(pos, whole ? region.last : pos);
                 continue;
             }
-            if (!pending.empty()) visit(first, last, pending);
-            pending.swap(current);
-            first = pos;
-            last = end;
+            eventWords.clear();
+            eventWords += "track ";
+            put(eventWords, p.record);
+            putEventWords(eventWords, p.event);
+            const DecodedEvent event = decodeEvent(eventAt(pos));
+            for (int b = 1; b <= eventSize; ++b) {
+                *current = eventWords;
+                put(*current, b);
+                putEventMeaning(*current, b, event);
+                named(pos + b - 1, pos + b - 1);
+            }
+            pos += eventSize - 1;
         }
     }
-    if (!pending.empty()) visit(first, last, pending);
+    if (waiting) visit(first, last, pending->view());
 }
 
 std::vector<FieldRange> FieldMap::ranges() const {
@@ -369,10 +457,6 @@ std::vector<FieldRange> FieldMap::ranges() const {
     });
     return out;
 }
-
-namespace {
-
-}  // namespace
 
 // A record's range, where the file holds the whole of it.
 std::optional<FileRange> FieldMap::rangeOf(std::int64_t first, std::int64_t size) const {

@@ -48,6 +48,11 @@ void expectCoverage(const FieldMap& map, std::int64_t length, const std::string&
             ASSERT_NE(ranges[k].name, ranges[k - 1].name) << what << " range " << k;
         }
         ASSERT_FALSE(ranges[k].name.empty()) << what;
+        // Names are the map's words and numbers, never the song's bytes: they go into JSON and
+        // onto a terminal as they are.
+        for (const char c : ranges[k].name) {
+            ASSERT_TRUE(c >= ' ' && c <= '~' && c != '"' && c != '\\') << what << ": " << ranges[k].name;
+        }
     }
 }
 
@@ -64,6 +69,15 @@ TEST(FieldMapCoverage, EveryPositionOnceInFileOrder) {
     expectCoverage(shortest, "the smallest song");
     expectCoverage(write(test::smallSong()), "the small song");
     expectCoverage(write(namedSong()), "three entries, two tracks and a byte after them");
+
+    Song quoting = namedSong();
+    const std::string awkward = "\"\\\x01\x1b[";
+    quoting.channels[0].name = awkward;
+    quoting.patternNames[1] = awkward;
+    quoting.textBlocks[0] = awkward;
+    quoting.arrangement[0] = arrangeEntry({.pattern = 1, .text = awkward});
+    quoting.tracks[0].header = trackHeader({.name = awkward});
+    expectCoverage(write(quoting), "texts of quotes, backslashes and control characters");
 
     Song largest;
     for (int n = 0; n < 99; ++n) largest.arrangement.push_back(arrangeEntry({.pattern = 1}));
@@ -254,6 +268,18 @@ TEST(SondumpFields, WhereAndFieldsOfASmallSong) {
         next = range["last"].get<std::int64_t>() + 1;
     }
     EXPECT_EQ(next, static_cast<std::int64_t>(bytes.size()) + 1);
+
+    // Both forms are written straight from the map as it walks the file: each holds its ranges
+    // exactly, numbers and names, across the positions where a number gains a digit.
+    const std::vector<FieldRange> ranges = FieldMap(checked(bytes)).ranges();
+    const auto lines = test::linesOf(text.out);
+    ASSERT_EQ(lines.size(), ranges.size());
+    ASSERT_EQ(json.size(), ranges.size());
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+        const FieldRange& r = ranges[k];
+        EXPECT_EQ(lines[k], std::to_string(r.first) + "-" + std::to_string(r.last) + " " + r.name);
+        EXPECT_EQ(json[k], (nlohmann::json{{"first", r.first}, {"last", r.last}, {"name", r.name}}));
+    }
 }
 
 // The records of namedSong, where its layout puts them: entries from 8383, 24 bytes each; fixed

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <ostream>
@@ -30,26 +31,59 @@ namespace {
 // How much output is gathered before it is written.
 constexpr std::size_t outputChunk = std::size_t{1} << 20;
 
-// A field's name as JSON text: its quotes and backslashes, and any control character, escaped.
-void appendJsonText(std::string& out, std::string_view text) {
-    const auto plain = [](char c) { return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20; };
-    if (std::all_of(text.begin(), text.end(), plain)) {
-        out += text;
-        return;
-    }
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
+// Text put at a place of a buffer with room for it; the place after it.
+char* putText(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
 }
+
+// Words of the program's own: their size is known as it compiles, and their copy is a few moves.
+template <std::size_t N>
+char* putWords(char* at, const char (&words)[N]) {
+    std::memcpy(at, words, N - 1);
+    return at + (N - 1);
+}
+
+// The positions of the ranges in turn, as decimal digits: each range most often starts just past
+// the last one, and is one byte long, so its numbers are counted on from the last digits rather
+// than written anew.
+class PositionDigits {
+public:
+    // The range's first and last positions with the words between them; the place after them.
+    template <std::size_t N>
+    char* put(char* at, std::int64_t first, const char (&between)[N], std::int64_t last) {
+        moveTo(first);
+        at = putText(at, view());
+        at = putWords(at, between);
+        moveTo(last);
+        return putText(at, view());
+    }
+
+private:
+    void moveTo(std::int64_t position) {
+        if (position == value_) return;
+        if (position == value_ + 1 && countOn()) return;
+        size_ = static_cast<std::size_t>(std::to_chars(digits_, digits_ + sizeof digits_, position).ptr - digits_);
+        value_ = position;
+    }
+    // One more, where no new digit is needed at the front.
+    bool countOn() {
+        for (std::size_t k = size_; k-- > 0;) {
+            if (digits_[k] != '9') {
+                ++digits_[k];
+                std::fill(digits_ + k + 1, digits_ + size_, '0');
+                ++value_;
+                return true;
+            }
+        }
+        return false;
+    }
+    [[nodiscard]] std::string_view view() const { return {digits_, size_}; }
+
+    char digits_[24] = {'0'};
+    std::size_t size_ = 1;
+    std::int64_t value_ = 0;
+};
 
 // A range of the file in one run: map rows of 64 bytes (in colour where asked), or hex rows.
 int writeRange(std::span<const std::uint8_t> file, const Request& rq, const Terminal& terminal, std::ostream& out) {
@@ -86,41 +120,43 @@ int writeFields(const FieldMap& fields, std::int64_t length, const Request& rq, 
         out << fields.nameOf(rq.position) << '\n';
         return done;
     }
-    // Each range goes straight into the output as the map walks the file, through one buffer.
-    std::string buffer;
-    const auto flush = [&buffer, &out](std::size_t above) {
-        if (buffer.size() <= above) return;
-        out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        buffer.clear();
+    // Each range goes straight into the output as the map walks the file, through one buffer
+    // written whole whenever it fills. A range's text is put with a pointer of its own, kept in
+    // a register while the range is written.
+    std::vector<char> buffer(outputChunk);
+    char* end = buffer.data();
+    // A name, a range's numbers and the words around them never come near this.
+    constexpr std::size_t longestRange = 1024;
+    const auto makeRoom = [&](std::size_t room) {
+        if (static_cast<std::size_t>(buffer.data() + buffer.size() - end) >= room) return;
+        out.write(buffer.data(), end - buffer.data());
+        end = buffer.data();
     };
-    const auto number = [&buffer](std::int64_t v) {
-        char digits[24];
-        buffer.append(digits, std::to_chars(std::begin(digits), std::end(digits), v).ptr);
-    };
+    PositionDigits positions;
     bool firstRange = true;
-    if (rq.json) buffer += '[';
+    if (rq.json) end = putWords(end, "[");
     fields.forEachRange([&](std::int64_t first, std::int64_t last, std::string_view name) {
+        makeRoom(longestRange + name.size());
+        char* at = end;
         if (rq.json) {
-            buffer += firstRange ? "{\"first\":" : ",{\"first\":";
-            number(first);
-            buffer += ",\"last\":";
-            number(last);
-            buffer += ",\"name\":\"";
-            appendJsonText(buffer, name);
-            buffer += "\"}";
+            if (!firstRange) at = putWords(at, ",");
+            at = putWords(at, "{\"first\":");
+            at = positions.put(at, first, ",\"last\":", last);
+            // The map's names are its own words and numbers: they go into JSON as they are.
+            at = putWords(at, ",\"name\":\"");
+            at = putText(at, name);
+            at = putWords(at, "\"}");
         } else {
-            number(first);
-            buffer += '-';
-            number(last);
-            buffer += ' ';
-            buffer += name;
-            buffer += '\n';
+            at = positions.put(at, first, "-", last);
+            at = putWords(at, " ");
+            at = putText(at, name);
+            at = putWords(at, "\n");
         }
+        end = at;
         firstRange = false;
-        flush(outputChunk);
     });
-    if (rq.json) buffer += "]\n";
-    flush(0);
+    if (rq.json) end = putWords(end, "]\n");
+    makeRoom(buffer.size());
     return done;
 }
 

@@ -3,7 +3,9 @@
 // the file's regions, built from the layout's named positions and fields and the song's shape,
 // so that the names follow the layout the load reads, not a copy of it. A refused file is named
 // as far as its layout can be followed, and the rest as not followed. Numbering is the views':
-// tracks by index 0..200, events and arrangement entries from 1.
+// tracks by index 0..200, events and arrangement entries from 1. A name is built of the map's
+// own words and of numbers only, never of the song's bytes: it is printable ASCII without quotes
+// or backslashes, and goes into JSON, a terminal or a window as it is.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 
 #include "song/checked_song.h"
 #include "song/file_range.h"
+#include "song/song_records.h"
 
 namespace son {
 
@@ -106,10 +109,15 @@ public:
     [[nodiscard]] std::optional<FileRange> headerRange(int track) const;
     [[nodiscard]] std::optional<FileRange> eventRange(int track, int event) const;
 
+    // Where the map builds a name; its own.
+    class NameText;
+
 private:
     [[nodiscard]] const Region& regionOf(std::int64_t pos) const;
     [[nodiscard]] FieldPlace placeIn(const Region& region, std::int64_t pos) const;
-    void putName(std::string& out, const Region& region, std::int64_t pos) const;
+    void putName(NameText& out, const Region& region, std::int64_t pos) const;
+    // The six bytes of an event from its first position, as far as the file holds them.
+    [[nodiscard]] EventBytes eventAt(std::int64_t first) const;
     // Where track t's record starts (its header) and the events it holds, if the song has it.
     [[nodiscard]] std::optional<TrackSpan> trackSpan(int track) const;
     [[nodiscard]] std::optional<FileRange> rangeOf(std::int64_t first, std::int64_t size) const;
