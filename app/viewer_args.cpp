@@ -43,8 +43,8 @@ std::string viewerUsage() {
            "  -h, --help           show this help and quit\n"
            "  -v, --version        show the version and quit\n"
            "      --quit-when-shown\n"
-           "                       write \"shown\" on stdout as soon as the window is shown, and quit:\n"
-           "                       how long start-up takes\n"
+           "                       write \"shown\" on stdout once the window's first frame is drawn,\n"
+           "                       and quit: how long start-up takes\n"
            "      --no-settings    start without the remembered window, folder and recent files,\n"
            "                       and remember nothing (as SONVIEW_NO_SETTINGS=1 does)\n"
            "  --                   the end of the options: a PATH after it may start with a dash\n";

@@ -2,13 +2,13 @@
 #include <QApplication>
 #include <QIcon>
 #include <QSettings>
-#include <QTimer>
 
 #include <cstdio>
 #include <optional>
 #include <variant>
 
 #include "about/about.h"
+#include "app/qt/first_frame.h"
 #include "app/qt/local_path.h"
 #include "app/qt/main_window.h"
 #include "app/song_form.h"
@@ -57,14 +57,13 @@ int main(int argc, char** argv) {
     window.useSettings(settings ? &*settings : nullptr);
     window.formLoad();
     if (args.path) window.openPath(son::qt::localPathOf(*args.path));
-    window.show();
-    // The word and the quit wait in the event loop behind the events that show the window.
     if (args.quitWhenShown) {
-        QTimer::singleShot(0, &app, [] {
+        new son::qt::AfterFirstFrame(window, [] {
             std::fputs("shown\n", stdout);
             std::fflush(stdout);
             QCoreApplication::quit();
         });
     }
+    window.show();
     return QApplication::exec();
 }

@@ -56,6 +56,9 @@ void PianoRollWidget::layOut(roll::Zoom zoom, QPointF keptScenePoint, QPointF at
     const roll::Zoom before = zoom_;
     zoom_ = roll::boundedZoom(zoom);
     hovered_ = nullptr;
+    // The old picture goes before the new one is laid out: a pattern's may hold tens of thousands
+    // of boxes, and two at once would double what the roll holds.
+    scene_ = {};
     scene_ = roll::layOutRoll(content_.content(), names_, zoom_);
     updateScrollBars();
     const double x = keyboardWidth + (keptScenePoint.x() - keyboardWidth) * zoom_.beatWidth / before.beatWidth;
