@@ -8,10 +8,20 @@ namespace son::detail {
 namespace {
 
 constexpr std::size_t hugePage = std::size_t{2} << 20;
+// From here up to a huge page, a buffer is mapped with its pages filled at once: a read into it
+// would otherwise stop at every 4 KiB for a page fault of its own.
+constexpr std::size_t populatedFrom = std::size_t{256} << 10;
+
+bool populated(std::size_t size) { return size >= populatedFrom && size < hugePage; }
 
 }  // namespace
 
 void* allocateFileBuffer(std::size_t size) {
+    if (populated(size)) {
+        void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        return p;
+    }
     if (size < hugePage) {
         if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
         throw std::bad_alloc();
@@ -26,6 +36,12 @@ void* allocateFileBuffer(std::size_t size) {
     return p;
 }
 
-void freeFileBuffer(void* p) noexcept { std::free(p); }
+void freeFileBuffer(void* p, std::size_t size) noexcept {
+    if (populated(size)) {
+        ::munmap(p, size);
+        return;
+    }
+    std::free(p);
+}
 
 }  // namespace son::detail

@@ -1,6 +1,7 @@
 // Bytes read from a file, in memory that suits being read into once: a buffer is not zero-filled
-// when it is sized (the read overwrites every byte it keeps), and a buffer of megabytes asks for
-// huge pages, so that the read fills it with a few page faults instead of one every 4 KiB.
+// when it is sized (the read overwrites every byte it keeps), a buffer of megabytes asks for huge
+// pages, and one of hundreds of kilobytes has its pages filled as it is mapped, so that the read
+// fills it without a page fault every 4 KiB.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +14,8 @@ namespace son {
 
 namespace detail {
 [[nodiscard]] void* allocateFileBuffer(std::size_t size);
-void freeFileBuffer(void* p) noexcept;
+// The size is the one the buffer was allocated with.
+void freeFileBuffer(void* p, std::size_t size) noexcept;
 }  // namespace detail
 
 template <class T>
@@ -23,7 +25,7 @@ struct FileAllocator : std::allocator<T> {
     explicit FileAllocator(const FileAllocator<U>&) noexcept {}
 
     [[nodiscard]] T* allocate(std::size_t n) { return static_cast<T*>(detail::allocateFileBuffer(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t) noexcept { detail::freeFileBuffer(p); }
+    void deallocate(T* p, std::size_t n) noexcept { detail::freeFileBuffer(p, n * sizeof(T)); }
 
     // New elements of a resized vector are default-initialised: for bytes, not written at all.
     template <class U>
