@@ -118,10 +118,17 @@ void printGoals(const Collector& c) {
         const double quarterFrame = 1e3 / 60 / 4;
         line("window, piano roll of a 2000-event track, painted", &ms, "ms", &quarterFrame);
     }
-    for (const char* action : {"file click", "arrangement click", "slot click (2000 events)", "NoteOff switch", "next page",
-                               "piano-roll click", "hex-view page"}) {
+    // The window against the form alone: a goal for the actions the first round measured; the
+    // roll's click and the hex view's page do almost nothing on the form, so only their ratio.
+    const struct {
+        const char* name;
+        std::optional<double> overForm;
+    } windowActions[] = {{"file click", 2.0},     {"arrangement click", 2.0}, {"slot click (2000 events)", 2.0},
+                         {"NoteOff switch", 2.0}, {"next page", 2.0},         {"piano-roll click", std::nullopt},
+                         {"hex-view page", std::nullopt}};
+    for (const auto& [action, overForm] : windowActions) {
         const std::string a = action;
-        ratioLine(c, "window / form, " + a, "window/" + a, "form/" + a, 2.0);
+        ratioLine(c, "window / form, " + a, "window/" + a, "form/" + a, overForm);
         const double* s = c.seconds("window/" + a);
         const double* paint = c.counter("window/" + a, "paint_ms");
         const double* bare = c.seconds("bare Qt/" + a);
