@@ -235,19 +235,31 @@ QColor lookColour(std::uint8_t b) {
     return {c.red, c.green, c.blue};
 }
 
-// The map's kilobyte, a character a byte.
-class CellsWidget : public QWidget {
+// A plain widget that draws its cells onto white.
+class Canvas : public QWidget {
 public:
-    explicit CellsWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    explicit Canvas(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    virtual void draw(QPainter& painter) = 0;
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        draw(painter);
+    }
+};
+
+// The map's kilobyte, a character a byte.
+class CellsWidget : public Canvas {
+public:
+    using Canvas::Canvas;
     void show(const ByteMapModel& map) {
         cells_ = map;
         update();
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
+    void draw(QPainter& painter) override {
         CellRuns runs(painter, font());
         for (std::int64_t p = cells_.start(); const auto cell = cells_.cellOf(p); ++p) {
             const std::uint8_t b = cells_.bytes()[static_cast<std::size_t>(p - cells_.start())];
@@ -260,9 +272,9 @@ private:
 };
 
 // Rows of sixteen bytes from a position: the offset, the bytes in hex, their characters.
-class HexCellsWidget : public QWidget {
+class HexCellsWidget : public Canvas {
 public:
-    explicit HexCellsWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    using Canvas::Canvas;
     void show(std::span<const std::uint8_t> bytes, std::int64_t first) {
         bytes_ = bytes;
         first_ = first;
@@ -270,9 +282,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
+    void draw(QPainter& painter) override {
         CellRuns runs(painter, font());
         const int rows = static_cast<int>(height() / QFontMetricsF(font()).height());
         for (int r = 0; r < rows; ++r) {
@@ -295,18 +305,16 @@ private:
 };
 
 // The roll's note boxes, filled and outlined, a batch of rectangles for each run of one colour.
-class RollCellsWidget : public QWidget {
+class RollCellsWidget : public Canvas {
 public:
-    explicit RollCellsWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    using Canvas::Canvas;
     void show(std::vector<roll::NoteBox> notes) {
         notes_ = std::move(notes);
         update();
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
+    void draw(QPainter& painter) override {
         std::vector<QRectF> batch;
         for (std::size_t n = 0; n < notes_.size(); ++n) {
             const roll::Box& b = notes_[n].box;
