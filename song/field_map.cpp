@@ -15,8 +15,6 @@ using namespace layout;
 
 std::string str(std::int64_t v) { return std::to_string(v); }
 
-}  // namespace
-
 // The map's own words, looked at as the program compiles: a name is built of these and of
 // numbers only, so it holds printable ASCII and never a quote, a backslash or a song's byte.
 struct Words {
@@ -27,6 +25,8 @@ struct Words {
     }
     std::string_view text;
 };
+
+}  // namespace
 
 // A name as it is built, in room of its own: the whole map names every byte, one after another.
 // The longest name is far shorter than the room.
