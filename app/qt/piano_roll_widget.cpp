@@ -239,6 +239,7 @@ void PianoRollWidget::paintBoxes(QPainter& painter, const QRectF& visible) {
         if (note.open) {
             flush();
             batchFill.reset();
+            painter.setBrush(Qt::NoBrush);
             QLinearGradient fade(box.topLeft(), box.topRight());
             fade.setColorAt(0.6, fill);
             fade.setColorAt(1, colourOf(note.fill, 0));

@@ -29,6 +29,17 @@ writer::Song rollSong() {
     return song;
 }
 
+// A loud closed note, then a softer note that no NoteOff ends, open for four bars.
+writer::Song openNoteSong() {
+    using namespace writer;
+    writer::Song song = test::smallSong();
+    song.tracks = {LoadedTrack{trackHeader({.name = "Open"}),
+                               {note(barOne, 72, 250), noteOff(barOne + 96, 72), note(barOne + 96, 48, 120),
+                                control(barOne + 1536, 7, 100), endMarker()}}};
+    song.slots[1][0] = loadedTrackOffset(song, 0);
+    return song;
+}
+
 }  // namespace
 
 class PianoRollWindowTest : public QObject, public test::WindowFixture {
@@ -41,6 +52,7 @@ private Q_SLOTS:
         window->resize(1920, 1050);
         QTRY_COMPARE(widget<QWidget>("designArea")->width(), 1920);
         (void)folder->write("ROLL.SON", writer::write(rollSong()));
+        (void)folder->write("OPEN.SON", writer::write(openNoteSong()));
         clickFile("ROLL.SON");
         QTRY_VERIFY(roll()->isVisible());
     }
@@ -63,6 +75,22 @@ private Q_SLOTS:
             ++looked;
         }
         QCOMPARE(looked, 3);
+    }
+
+    // A note that no NoteOff ends fades out towards its end, also after notes of another shade
+    // were drawn in a batch before it.
+    void anOpenNoteFadesOutAfterClosedNotes() {
+        clickFile("OPEN.SON");
+        QTRY_COMPARE(roll()->scene().notes.size(), std::size_t{2});
+        const roll::NoteBox open = roll()->scene().notes.back();
+        QVERIFY(open.open);
+        const QImage painted = roll()->viewport()->grab().toImage();
+        const auto pixelAt = [&](double across) {
+            const QPointF at(open.box.x + open.box.width * across, open.box.y + open.box.height / 2);
+            return painted.pixelColor(roll()->viewportPoint(at).toPoint() * painted.devicePixelRatio());
+        };
+        QCOMPARE(pixelAt(0.3), QColor(open.fill.red, open.fill.green, open.fill.blue));
+        QVERIFY(pixelAt(0.97).lightness() > pixelAt(0.3).lightness() + 40);
     }
 
     // The pointer on a note names its event row in the status bar's readout; off it, nothing.
