@@ -124,8 +124,8 @@ private:
 [[nodiscard]] constexpr std::int64_t pageOf(std::int64_t position) { return (position - 1) / bytemap::pageSize + 1; }
 // The pages next to a map that starts at a position: the first page that starts after it, and
 // the last that starts before it (for a start above 1). For a page, the pages after and before.
-[[nodiscard]] constexpr std::int64_t pageAfter(std::int64_t start) { return (start - 1) / bytemap::pageSize + 2; }
-[[nodiscard]] constexpr std::int64_t pageBefore(std::int64_t start) { return (start - 2) / bytemap::pageSize + 1; }
+[[nodiscard]] constexpr std::int64_t pageAfter(std::int64_t start) { return pageOf(start) + 1; }
+[[nodiscard]] constexpr std::int64_t pageBefore(std::int64_t start) { return pageOf(start - 1); }
 [[nodiscard]] std::string pageCaption(std::int64_t length, std::int64_t pageNo);
 
 // What the map's part of the window shows: the map, its captions, and whether the paging

@@ -3,7 +3,6 @@
 // same moment. Header only, so that the label program stays a bare Qt program.
 #pragma once
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
