@@ -2,22 +2,27 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
 #include <string>
+#include <utility>
+
+#include "song/name_text.h"
 
 namespace son::sound {
 namespace {
 
-// FluidSynth says what went wrong through its log: nothing of it is printed, and its last error
-// is kept for the sentence the user reads.
-std::mutex loggedMutex;
-std::string lastLogged;
+// FluidSynth says what went wrong through its log, on the thread that asked: nothing of it is
+// printed, and each thread keeps its own last error for the sentence its caller reads, so that
+// a probe and the player never take each other's reasons.
+thread_local std::string lastLogged;
 
 void keepLogged(int level, const char* message, void*) {
-    if (level > FLUID_ERR) return;
-    const std::lock_guard lock(loggedMutex);
-    lastLogged = message;
+    if (level <= FLUID_ERR) lastLogged = message;
 }
+
+// The SoundFont loaders FluidSynth brings (libinstpatch for DLS files) log through GLib, which
+// prints to stderr, names and all, unless given a handler of its own.
+void quietGlib(const char*, int, const char*, void*) {}
+using GlibLogHandler = void (*)(const char*, int, const char*, void*);
 
 // ALSA, which FluidSynth's driver of that name opens, prints its own complaints unless told not to.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
@@ -55,6 +60,8 @@ Opened open() {
     // library's own dependencies.
     using SetHandler = int (*)(AlsaErrorHandler);
     if (auto* setHandler = reinterpret_cast<SetHandler>(::dlsym(handle, "snd_lib_error_set_handler"))) setHandler(quietAlsa);
+    using SetGlibHandler = GlibLogHandler (*)(GlibLogHandler, void*);
+    if (auto* setGlib = reinterpret_cast<SetGlibHandler>(::dlsym(handle, "g_log_set_default_handler"))) setGlib(quietGlib, nullptr);
     for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
         lib.fluid_set_log_function(level, level <= FLUID_ERR ? keepLogged : nullptr, nullptr);
     }
@@ -69,10 +76,10 @@ const Opened& opened() {
 }  // namespace
 
 std::string takeLogged() {
-    const std::lock_guard lock(loggedMutex);
-    std::string message = lastLogged.empty() ? std::string("no reason given") : lastLogged;
-    lastLogged.clear();
-    return message;
+    std::string message = std::exchange(lastLogged, {});
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+    // The message may repeat a file's name, bytes and all: it is shown escaped.
+    return message.empty() ? std::string("no reason given") : escapedName(message);
 }
 
 std::optional<SoundError> openFluid() { return opened().error; }

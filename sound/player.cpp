@@ -1,8 +1,17 @@
 #include "sound/player.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
 
+#include "output/save_file.h"
 #include "sound/fluid_library.h"
 #include "sound/synth_parts.h"
 
@@ -12,10 +21,11 @@ namespace {
 // How often the player's thread looks at the time played and at the end of the music.
 constexpr auto tick = std::chrono::milliseconds(15);
 
-// A driver of the output on a synthesizer's settings, or the reason none opened.
+// A driver of the output on a synthesizer's settings, or the reason none opened. fileName is
+// where the "file" driver writes.
 fluid_audio_driver_t* openDriver(fluid_settings_t* settings, fluid_synth_t* synth, const AudioOutput& output,
-                                 std::string& reason) {
-    if (!output.fileName.empty()) fluid().fluid_settings_setstr(settings, "audio.file.name", output.fileName.c_str());
+                                 const std::string& fileName, std::string& reason) {
+    if (!fileName.empty()) fluid().fluid_settings_setstr(settings, "audio.file.name", fileName.c_str());
     for (const std::string& driver : output.drivers) {
         if (fluid().fluid_settings_setstr(settings, "audio.driver", driver.c_str()) != FLUID_OK) {
             reason = "FluidSynth has no audio driver \"" + driver + "\"";
@@ -27,12 +37,72 @@ fluid_audio_driver_t* openDriver(fluid_settings_t* settings, fluid_synth_t* synt
     return nullptr;
 }
 
+std::string baseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Why the sound may not go to a file: it would take the song's place, or it is no regular file
+// (a FIFO nobody reads would hold the player, and the quit, forever).
+std::optional<std::string> audioFileRefusal(const std::string& path, const std::string& song) {
+    struct stat target {};
+    if (::stat(path.c_str(), &target) != 0) return std::nullopt;
+    struct stat played {};
+    if (!song.empty() && ::stat(song.c_str(), &played) == 0 && target.st_dev == played.st_dev && target.st_ino == played.st_ino) {
+        return quotedName(path) + ": is the song played: it is never overwritten";
+    }
+    if (!S_ISREG(target.st_mode)) return quotedName(path) + ": is no regular file: the sound is written to a file only";
+    return std::nullopt;
+}
+
 }  // namespace
 
+// The open device; for the "file" driver, the file it writes aside in a folder of its own, which
+// the safe writer puts in place when the device closes.
 struct Player::Device {
     fluid_audio_driver_t* driver = nullptr;
-    ~Device() {
-        if (driver != nullptr) fluid().delete_fluid_audio_driver(driver);
+    std::string target;
+    std::string aside;
+    std::string song;  // the last song played, which the file never replaces
+
+    static std::unique_ptr<Device> open(Synth::Parts& parts, const AudioOutput& output, std::string& reason) {
+        auto device = std::make_unique<Device>();
+        device->target = output.fileName;
+        if (!device->target.empty()) {
+            const char* temp = std::getenv("TMPDIR");
+            std::string folder = std::string(temp != nullptr && *temp != '\0' ? temp : "/tmp") + "/sonview-sound-XXXXXX";
+            if (::mkdtemp(folder.data()) == nullptr) {
+                reason = "no folder for the sound file: " + std::string(std::strerror(errno));
+                return nullptr;
+            }
+            // The same name, so that FluidSynth picks the file's type by its extension.
+            device->aside = folder + "/" + baseName(device->target);
+        }
+        device->driver = openDriver(parts.settings, parts.synth, output, device->aside, reason);
+        if (device->driver == nullptr) return nullptr;
+        return device;
+    }
+    Device() = default;
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+    ~Device() { (void)close(); }
+
+    // Stops the sound and puts the file in place; why it could not be, if so.
+    std::optional<std::string> close() {
+        if (driver != nullptr) fluid().delete_fluid_audio_driver(std::exchange(driver, nullptr));
+        if (aside.empty()) return std::nullopt;
+        const std::string written = std::exchange(aside, {});
+        std::optional<std::string> error;
+        std::ifstream in(written, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (auto refused = audioFileRefusal(target, song)) {
+            error = *refused;
+        } else if (auto refusal = saveFile(target, bytes, song)) {
+            error = refusal->message();
+        }
+        ::unlink(written.c_str());
+        ::rmdir(written.substr(0, written.find_last_of('/')).c_str());
+        return error;
     }
 };
 
@@ -41,7 +111,8 @@ std::optional<SoundError> probeAudio(const AudioOutput& output) {
     fluid_settings_t* settings = fluid().new_fluid_settings();
     fluid_synth_t* synth = settings != nullptr ? fluid().new_fluid_synth(settings) : nullptr;
     std::string reason = "the synthesizer could not start";
-    fluid_audio_driver_t* driver = synth != nullptr ? openDriver(settings, synth, output, reason) : nullptr;
+    // A file driver's probe writes nothing: its file is named only when the player opens it.
+    fluid_audio_driver_t* driver = synth != nullptr ? openDriver(settings, synth, output, "/dev/null", reason) : nullptr;
     if (driver != nullptr) fluid().delete_fluid_audio_driver(driver);
     if (synth != nullptr) fluid().delete_fluid_synth(synth);
     if (settings != nullptr) fluid().delete_fluid_settings(settings);
@@ -61,12 +132,13 @@ Player::~Player() {
     thread_.join();
 }
 
-void Player::play(midi::Performance performance) {
+void Player::play(midi::Performance performance, std::string song) {
     {
         const std::lock_guard lock(mutex_);
-        wanted_ = std::move(performance);
+        wanted_ = Wanted{std::move(performance), std::move(song)};
         stopWanted_ = false;
-        status_ = {State::starting, 0, {}};
+        status_ = {State::starting, 0, {}, status_.handled};
+        ++asked_;
     }
     wake_.notify_one();
 }
@@ -76,6 +148,7 @@ void Player::stop() {
         const std::lock_guard lock(mutex_);
         wanted_.reset();
         stopWanted_ = true;
+        ++asked_;
         if (status_.state != State::failed) status_.state = State::idle;
     }
     wake_.notify_one();
@@ -92,26 +165,34 @@ Player::Status Player::status() const {
 // failure closes it.
 void Player::finish(State state, const std::string& error) {
     schedule_.reset();
-    if (state == State::failed) device_.reset();
+    seconds_ = 0;
+    std::string why = error;
+    if (state == State::failed && device_) {
+        if (auto unsaved = device_->close(); unsaved && why.empty()) why = *unsaved;
+        device_.reset();
+    }
     const std::lock_guard lock(mutex_);
-    if (status_.state == State::playing || state == State::failed) status_ = {state, 0, error};
+    if (status_.state == State::playing || state == State::failed) status_ = {state, 0, why, status_.handled};
 }
 
-void Player::start(const midi::Performance& performance) {
+void Player::start(const Wanted& wanted) {
     schedule_.reset();
     if (!synth_) {
         auto loaded = Synth::load(soundFont_);
         if (auto* error = std::get_if<SoundError>(&loaded)) return finish(State::failed, error->message);
         synth_ = std::move(std::get<std::unique_ptr<Synth>>(loaded));
     }
+    if (!output_.fileName.empty()) {
+        if (auto refused = audioFileRefusal(output_.fileName, wanted.song)) return finish(State::failed, *refused);
+    }
     seconds_ = 0;
-    schedule_ = std::make_unique<Schedule>(*synth_, performance);
+    schedule_ = std::make_unique<Schedule>(*synth_, wanted.performance);
     if (!device_) {
         std::string reason;
-        device_ = std::make_unique<Device>();
-        device_->driver = openDriver(synth_->parts_->settings, synth_->parts_->synth, output_, reason);
-        if (device_->driver == nullptr) return finish(State::failed, noDevice + reason);
+        device_ = Device::open(*synth_->parts_, output_, reason);
+        if (!device_) return finish(State::failed, noDevice + reason);
     }
+    if (!wanted.song.empty()) device_->song = wanted.song;
     const std::lock_guard lock(mutex_);
     if (status_.state == State::starting) status_.state = State::playing;
 }
@@ -120,8 +201,9 @@ void Player::start(const midi::Performance& performance) {
 // ends it when the music has rung out.
 void Player::run() {
     for (;;) {
-        std::optional<midi::Performance> next;
+        std::optional<Wanted> next;
         bool stopping = false;
+        std::uint64_t taken = 0;
         {
             std::unique_lock lock(mutex_);
             const auto asked = [this] { return quitting_ || wanted_ || stopWanted_; };
@@ -136,6 +218,7 @@ void Player::run() {
             wanted_.reset();
             stopping = stopWanted_;
             stopWanted_ = false;
+            taken = asked_;
         }
         if (next) {
             start(*next);
@@ -145,9 +228,11 @@ void Player::run() {
             seconds_ = schedule_->elapsed();
             if (schedule_->finished()) finish(State::idle);
         }
+        const std::lock_guard lock(mutex_);
+        status_.handled = taken;
     }
-    device_.reset();
     schedule_.reset();
+    device_.reset();
 }
 
 }  // namespace son::sound

@@ -106,29 +106,31 @@ std::variant<std::unique_ptr<Synth>, SoundError> Synth::load(const std::string& 
     if (fluid().fluid_synth_sfload(parts.synth, soundFont.c_str(), 1) == FLUID_FAILED) {
         return SoundError{quotedName(soundFont) + " could not be loaded as a SoundFont: " + takeLogged()};
     }
+    // Time runs with the synthesizer's samples, not the wall clock: a render runs as fast as it
+    // can, and a playback keeps step with the sound card.
+    parts.sequencer = fluid().new_fluid_sequencer2(0);
+    if (parts.sequencer == nullptr) return SoundError{"the sequencer could not start: " + takeLogged()};
+    parts.destination = fluid().fluid_sequencer_register_fluidsynth(parts.sequencer, parts.synth);
+    if (parts.destination == FLUID_FAILED) return SoundError{"the sequencer could not start: " + takeLogged()};
     return made;
 }
 
-struct Schedule::Sequencer {
-    fluid_sequencer_t* sequencer = nullptr;
-    ~Sequencer() {
-        if (sequencer != nullptr) fluid().delete_fluid_sequencer(sequencer);
-    }
-};
+// Drops whatever an earlier performance left queued, then silences the synthesizer.
+void Schedule::clear() {
+    const Synth::Parts& parts = *synth_.parts_;
+    fluid().fluid_sequencer_remove_events(parts.sequencer, -1, parts.destination, -1);
+    fluid().fluid_synth_all_sounds_off(parts.synth, -1);
+}
 
-Schedule::Schedule(Synth& synth, const midi::Performance& performance)
-    : synth_(synth), sequencer_(std::make_unique<Sequencer>()) {
-    fluid_synth_t* s = synth.parts_->synth;
-    fluid().fluid_synth_system_reset(s);
-    // Time runs with the synthesizer's samples, not the wall clock: a render runs as fast as it
-    // can, and a playback keeps step with the sound card.
-    sequencer_->sequencer = fluid().new_fluid_sequencer2(0);
-    fluid_sequencer_t* sequencer = sequencer_->sequencer;
-    const fluid_seq_id_t destination = fluid().fluid_sequencer_register_fluidsynth(sequencer, s);
+Schedule::Schedule(Synth& synth, const midi::Performance& performance) : synth_(synth) {
+    const Synth::Parts& parts = *synth.parts_;
+    clear();
+    fluid().fluid_synth_system_reset(parts.synth);
+    fluid_sequencer_t* sequencer = parts.sequencer;
     startMs_ = fluid().fluid_sequencer_get_tick(sequencer);
     fluid_event_t* event = fluid().new_fluid_event();
     fluid().fluid_event_set_source(event, -1);
-    fluid().fluid_event_set_dest(event, destination);
+    fluid().fluid_event_set_dest(event, parts.destination);
     for (const midi::TimedMessage& timed : performance.messages) {
         if (timed.message.empty() || !setMessage(event, timed.message)) continue;
         const double at = performance.secondsAt(timed.ticks);
@@ -138,12 +140,9 @@ Schedule::Schedule(Synth& synth, const midi::Performance& performance)
     fluid().delete_fluid_event(event);
 }
 
-Schedule::~Schedule() {
-    sequencer_.reset();
-    fluid().fluid_synth_all_sounds_off(synth_.parts_->synth, -1);
-}
+Schedule::~Schedule() { clear(); }
 
-double Schedule::elapsed() const { return (fluid().fluid_sequencer_get_tick(sequencer_->sequencer) - startMs_) / 1000.0; }
+double Schedule::elapsed() const { return (fluid().fluid_sequencer_get_tick(synth_.parts_->sequencer) - startMs_) / 1000.0; }
 
 bool Schedule::finished() const {
     const double now = elapsed();

@@ -117,7 +117,7 @@ void MainWindow::togglePlay() {
         }
         player_ = std::make_unique<sound::Player>(std::get<std::string>(font), audioOutput_);
     }
-    player_->play(what->performance);
+    player_->play(what->performance, form_.song() != nullptr ? form_.song()->path() : std::string());
     playing_ = std::move(what);
     playCommand_->setText("&Stop");
     playTimer_->start();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,7 +19,9 @@
 namespace son::sound {
 
 // Where sound goes: the audio drivers FluidSynth tries in turn (the desktop's sound server,
-// then ALSA), and for FluidSynth's "file" driver the file it writes.
+// then ALSA), and for FluidSynth's "file" driver the file it writes. That file is made aside
+// and written by the safe writer when the device closes: never over the song played, never
+// into a FIFO or a device.
 struct AudioOutput {
     std::vector<std::string> drivers{"pulseaudio", "pipewire", "alsa"};
     std::string fileName;
@@ -37,6 +40,9 @@ public:
         State state = State::idle;
         double seconds = 0;  // played of the current performance
         std::string error;   // why the last start failed
+        // How many plays and stops the player's thread has carried out; one that was replaced
+        // before the thread took it counts too.
+        std::uint64_t handled = 0;
     };
 
     Player(std::string soundFont, AudioOutput output);
@@ -44,22 +50,27 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // Stops what plays and plays this from its start.
-    void play(midi::Performance performance);
+    // Stops what plays and plays this from its start; song names the file it comes from.
+    void play(midi::Performance performance, std::string song = {});
     void stop();
     [[nodiscard]] Status status() const;
 
 private:
+    struct Wanted {
+        midi::Performance performance;
+        std::string song;
+    };
     void run();
-    void start(const midi::Performance& performance);
+    void start(const Wanted& wanted);
     void finish(State state, const std::string& error = {});
 
     std::string soundFont_;
     AudioOutput output_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::optional<midi::Performance> wanted_;
+    std::optional<Wanted> wanted_;
     bool stopWanted_ = false;
+    std::uint64_t asked_ = 0;
     bool quitting_ = false;
     Status status_;
     std::atomic<double> seconds_{0};

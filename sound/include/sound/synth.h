@@ -22,7 +22,8 @@ struct SoundError {
     std::string message;
 };
 
-// FluidSynth prints nothing of its own; its last error is kept for such a sentence.
+// FluidSynth prints nothing of its own; the last error it logged on this thread, escaped, for
+// such a sentence.
 [[nodiscard]] std::string takeLogged();
 
 // The SoundFont to play with: the one asked for (which must be there), else the system's default
@@ -74,9 +75,9 @@ public:
     [[nodiscard]] bool finished() const;
 
 private:
+    void clear();
+
     Synth& synth_;
-    struct Sequencer;
-    std::unique_ptr<Sequencer> sequencer_;
     unsigned startMs_ = 0;
     double musicEnd_ = 0;
 };
