@@ -21,11 +21,18 @@
 namespace son::qt {
 namespace {
 
-QAction* addCommand(QMenu* menu, const QString& name, const QKeySequence& keys, std::function<void()> run) {
+// Every key is named here, never taken from the platform's standard keys: those differ between
+// desktops (GNOME's Find Next is Ctrl+G, which Go to Position holds) and the keys the manual
+// promises must hold on each.
+QAction* addCommand(QMenu* menu, const QString& name, const QList<QKeySequence>& keys, std::function<void()> run) {
     QAction* action = menu->addAction(name);
-    action->setShortcut(keys);
+    action->setShortcuts(keys);
     QObject::connect(action, &QAction::triggered, menu, std::move(run));
     return action;
+}
+
+QAction* addCommand(QMenu* menu, const QString& name, const QKeySequence& key, std::function<void()> run) {
+    return addCommand(menu, name, key.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{key}, std::move(run));
 }
 
 }  // namespace
@@ -36,27 +43,27 @@ void MainWindow::buildMenus() {
     static_cast<QVBoxLayout*>(layout())->setMenuBar(menuBar_);
 
     QMenu* file = menuBar_->addMenu("&File");
-    addCommand(file, QString::fromUtf8("&Open\u2026"), QKeySequence::Open, [this] { showOpenDialog(); });
+    addCommand(file, QString::fromUtf8("&Open\u2026"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { showOpenDialog(); });
     QMenu* recent = file->addMenu("Open Recen&t");
     recent->setObjectName("recentMenu");
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { listRecentFiles(recent); });
-    addCommand(file, QString::fromUtf8("Open &Bytes\u2026"), {}, [this] { showOpenBytesDialog(); });
+    addCommand(file, QString::fromUtf8("Open &Bytes\u2026"), QKeySequence(), [this] { showOpenBytesDialog(); });
     addCommand(file, QString::fromUtf8("&Compare With\u2026"), QKeySequence(Qt::CTRL | Qt::Key_K), [this] { showCompareDialog(); });
     reloadCommand_ = addCommand(file, "&Reload", QKeySequence(Qt::Key_F5), [this] { forward([&] { form_.reload(); }); });
     file->addSeparator();
-    exportTrackCommand_ = addCommand(file, QString::fromUtf8("Export &Track as MIDI\u2026"), {}, [this] { showTrackExportDialog(); });
+    exportTrackCommand_ = addCommand(file, QString::fromUtf8("Export &Track as MIDI\u2026"), QKeySequence(), [this] { showTrackExportDialog(); });
     exportPatternCommand_ =
-        addCommand(file, QString::fromUtf8("Export &Pattern as MIDI\u2026"), {}, [this] { showPatternExportDialog(); });
+        addCommand(file, QString::fromUtf8("Export &Pattern as MIDI\u2026"), QKeySequence(), [this] { showPatternExportDialog(); });
     file->addSeparator();
     addCommand(file, "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
     QMenu* edit = menuBar_->addMenu("&Edit");
-    addCommand(edit, "&Copy", {}, [this] { copyFromFocus(false); });
-    addCommand(edit, "Copy &All", {}, [this] { copyFromFocus(true); });
+    addCommand(edit, "&Copy", QKeySequence(), [this] { copyFromFocus(false); });
+    addCommand(edit, "Copy &All", QKeySequence(), [this] { copyFromFocus(true); });
     edit->addSeparator();
-    addCommand(edit, QString::fromUtf8("&Find\u2026"), QKeySequence::Find, [this] { showFindDialog(); });
-    addCommand(edit, "Find &Next", QKeySequence::FindNext, [this] { forward([&] { form_.findNext(); }); });
-    addCommand(edit, "Find &Previous", QKeySequence::FindPrevious, [this] { forward([&] { form_.findPrevious(); }); });
+    addCommand(edit, QString::fromUtf8("&Find\u2026"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { showFindDialog(); });
+    addCommand(edit, "Find &Next", QKeySequence(Qt::Key_F3), [this] { forward([&] { form_.findNext(); }); });
+    addCommand(edit, "Find &Previous", QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { forward([&] { form_.findPrevious(); }); });
     addCommand(edit, QString::fromUtf8("Find in &Bytes\u2026"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
                [this] { showFindBytesDialog(); });
     addCommand(edit, "Next &Difference", QKeySequence(Qt::Key_F6), [this] { forward([&] { form_.nextDifference(); }); });
@@ -65,11 +72,11 @@ void MainWindow::buildMenus() {
     addCommand(edit, QString::fromUtf8("&Go to Position\u2026"), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { showGoToDialog(); });
 
     QMenu* view = menuBar_->addMenu("&View");
-    noteOffCommand_ = addCommand(view, "Show &NoteOff Events", {}, [this] { forward([&] { form_.noteOffCheck.click(); }); });
+    noteOffCommand_ = addCommand(view, "Show &NoteOff Events", QKeySequence(), [this] { forward([&] { form_.noteOffCheck.click(); }); });
     noteOffCommand_->setCheckable(true);
     view->addSeparator();
-    addCommand(view, "Zoom &In", QKeySequence::ZoomIn, [this] { zoomTo(zoom_ + 1); });
-    addCommand(view, "Zoom &Out", QKeySequence::ZoomOut, [this] { zoomTo(zoom_ - 1); });
+    addCommand(view, "Zoom &In", {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, [this] { zoomTo(zoom_ + 1); });
+    addCommand(view, "Zoom &Out", QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { zoomTo(zoom_ - 1); });
     addCommand(view, "&Reset Zoom", QKeySequence(Qt::CTRL | Qt::Key_0), [this] { zoomTo(fixedPointSize); });
     QMenu* roll = view->addMenu("&Piano Roll");
     roll->setObjectName("pianoRollMenu");
@@ -79,11 +86,11 @@ void MainWindow::buildMenus() {
             run();
         };
     };
-    addCommand(roll, "Zoom &In Time", {}, onRoll([this] { pianoRoll_->zoomTime(1); }));
-    addCommand(roll, "Zoom &Out Time", {}, onRoll([this] { pianoRoll_->zoomTime(-1); }));
-    addCommand(roll, "Zoom In &Pitch", {}, onRoll([this] { pianoRoll_->zoomPitch(1); }));
-    addCommand(roll, "Zoom Out P&itch", {}, onRoll([this] { pianoRoll_->zoomPitch(-1); }));
-    addCommand(roll, "&Fit to Window", {}, onRoll([this] { pianoRoll_->fitToWindow(); }));
+    addCommand(roll, "Zoom &In Time", QKeySequence(), onRoll([this] { pianoRoll_->zoomTime(1); }));
+    addCommand(roll, "Zoom &Out Time", QKeySequence(), onRoll([this] { pianoRoll_->zoomTime(-1); }));
+    addCommand(roll, "Zoom In &Pitch", QKeySequence(), onRoll([this] { pianoRoll_->zoomPitch(1); }));
+    addCommand(roll, "Zoom Out P&itch", QKeySequence(), onRoll([this] { pianoRoll_->zoomPitch(-1); }));
+    addCommand(roll, "&Fit to Window", QKeySequence(), onRoll([this] { pianoRoll_->fitToWindow(); }));
 
     QMenu* play = menuBar_->addMenu("&Play");
     play->setObjectName("playMenu");
@@ -95,7 +102,7 @@ void MainWindow::buildMenus() {
         helpBrowser_->setSource(QUrl(QString("qrc:/help/") + browserPage));
         helpBrowser_->setFocus(Qt::ShortcutFocusReason);
     });
-    addCommand(help, "&About sonview", {}, [this] { showAboutBox(); });
+    addCommand(help, "&About sonview", QKeySequence(), [this] { showAboutBox(); });
 }
 
 // What the menus offer follows the form: what can be reloaded or exported, and the switch.
