@@ -7,12 +7,14 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QSettings>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "app/qt/display_text.h"
+#include "app/qt/remembered_geometry.h"
 #include "song/name_text.h"
 
 namespace son::qt {
@@ -37,11 +39,16 @@ void MainWindow::useSettings(QSettings* settings) { settings_ = settings; }
 
 void MainWindow::restoreSettings() {
     if (settings_ == nullptr) return;
-    // The window's place as its frame stands, where a screen still shows it. (A geometry saved and
-    // restored whole drifts by the frame on a display without a window manager.)
+    // The window's place as its frame stands, where a screen still shows it, and its size, both
+    // fitted to the screen's room. (A geometry saved and restored whole drifts by the frame on a
+    // display without a window manager.) What is not taken is not written back: the window
+    // writes what it is.
     const QPoint position = settings_->value(positionKey, pos()).toPoint();
-    if (QGuiApplication::screenAt(position) != nullptr) move(position);
-    resize(settings_->value(sizeKey, size()).toSize());
+    const QScreen* shown = QGuiApplication::screenAt(position) != nullptr ? QGuiApplication::screenAt(position) : screen();
+    const QRect room = shown->availableGeometry();
+    const RememberedGeometry fitted = fittedGeometry(position, settings_->value(sizeKey, size()).toSize(), room);
+    if (fitted.size) resize(*fitted.size);
+    if (fitted.position) move(*fitted.position);
     if (settings_->value(maximizedKey, false).toBool()) setWindowState(windowState() | Qt::WindowMaximized);
     for (const QVariant& path : settings_->value(recentKey).toList()) recent_.push_back(path.toByteArray().toStdString());
     if (recent_.size() > recentCount) recent_.resize(recentCount);
@@ -50,8 +57,10 @@ void MainWindow::restoreSettings() {
     if (!folder.empty() && std::filesystem::is_directory(folder, error)) form_.openPath(folder);
     if (settings_->value(noteOffKey, true).toBool() != (form_.noteOffCheck.value() == 1)) form_.noteOffCheck.click();
     settings_->beginGroup(splittersGroup);
-    for (const QString& line : settings_->childKeys()) lineMoves_[line.toStdString()] = settings_->value(line).toInt();
+    LineMoves saved;
+    for (const QString& line : settings_->childKeys()) saved[line.toStdString()] = settings_->value(line).toInt();
     settings_->endGroup();
+    lineMoves_ = rememberedMoves(saved, room.size());
     zoomTo(settings_->value(zoomKey, fixedPointSize).toInt());
 }
 

@@ -15,3 +15,14 @@ SONVIEW_NO_SETTINGS=1 XDG_CONFIG_HOME=$config "$sonview" --quit-when-shown "$son
 XDG_CONFIG_HOME=$config "$sonview" --quit-when-shown "$song" >/dev/null
 grep -q "$(basename "$song")" "$config/sonview/sonview.conf" || fail "the song is not among the recent files"
 echo "settings_test: remembered in $config/sonview/sonview.conf, and nothing without settings"
+
+# A size and splitter moves that make no sense, as an edited file may hold: the window starts at
+# most as large as the screen, and the file no longer holds them afterwards.
+conf=$config/sonview/sonview.conf
+sed -i '/^size=/d' "$conf"
+sed -i 's/^\[window\]$/[window]\nsize=@Size(2147483647 2147483647)/' "$conf"
+printf '[splitters]\nchooser=2147483647\n' >>"$conf"
+XDG_CONFIG_HOME=$config "$sonview" --quit-when-shown "$song" >/dev/null
+! grep -q "2147483647" "$conf" || fail "the size or the splitter move from the file was written back: $(grep 2147483647 "$conf")"
+grep -q "^size=@Size(" "$conf" || fail "no size was written"
+echo "settings_test: a size and a splitter move past the screen were fitted and not written back"
