@@ -39,9 +39,13 @@ void renderLongestTrack(benchmark::State& state) {
     const midi::Performance performance = loaded.form.playable()->performance;
     double music = 0;
     for (auto _ : state) {
-        const std::vector<std::int16_t> frames = sound::render(synth, performance);
-        music = static_cast<double>(frames.size() / sound::channels) / synth.rate();
-        benchmark::DoNotOptimize(frames.data());
+        std::int64_t sum = 0;
+        const std::uint64_t frames = sound::render(synth, performance, [&sum](const std::int16_t* samples, std::size_t) {
+            sum += samples[0];
+            return true;
+        });
+        music = static_cast<double>(frames) / synth.rate();
+        benchmark::DoNotOptimize(sum);
     }
     state.counters["music_s"] = music;
 }

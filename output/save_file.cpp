@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -43,16 +44,18 @@ OrRefusal<std::string> linkTarget(const std::string& path) {
     return cannotWrite(path, ELOOP);
 }
 
-bool writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         done += static_cast<std::size_t>(n);
     }
     return true;
 }
+
+constexpr std::size_t copyBlock = std::size_t{1} << 20;
 
 // An open descriptor, closed on every path.
 class Descriptor {
@@ -163,15 +166,15 @@ private:
     std::string name_;  // the temporary name, while the file has one
 };
 
-std::optional<Refusal> writeNewFile(const std::string& path, const std::string& shownPath,
-                                    const std::vector<std::uint8_t>& bytes, const struct stat* replaced) {
+std::optional<Refusal> writeNewFile(const std::string& path, const std::string& shownPath, const SaveContent& content,
+                                    const struct stat* replaced) {
     // A new file gets the usual permissions (the umask applies as the file is made); a file that
     // takes another's place keeps that one's mode whole.
     auto created = NewFile::create(path, 0666);
     if (auto* refusal = std::get_if<Refusal>(&created)) return Refusal{shownPath, refusal->reason};
     NewFile& file = std::get<NewFile>(created);
     const bool modeKept = replaced == nullptr || ::fchmod(file.fd(), replaced->st_mode & 07777) == 0;
-    if (!modeKept || !writeAll(file.fd(), bytes) || ::fsync(file.fd()) != 0) return cannotWrite(shownPath, errno);
+    if (!modeKept || !content.writeTo(file.fd()) || ::fsync(file.fd()) != 0) return cannotWrite(shownPath, errno);
     if (!(replaced != nullptr ? file.replace(path) : file.linkAs(path))) return cannotWrite(shownPath, errno);
     const Descriptor folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) ::fsync(folder.get());
@@ -179,8 +182,8 @@ std::optional<Refusal> writeNewFile(const std::string& path, const std::string& 
 }
 
 // Into a file that stays what it is: a device, a FIFO, or a file with other names or owner.
-std::optional<Refusal> writeInto(const std::string& path, const std::string& shownPath,
-                                 const std::vector<std::uint8_t>& bytes, const struct stat& st) {
+std::optional<Refusal> writeInto(const std::string& path, const std::string& shownPath, const SaveContent& content,
+                                 const struct stat& st) {
     const bool fifo = S_ISFIFO(st.st_mode);
     // A FIFO nobody reads would hold the open forever.
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (fifo ? O_NONBLOCK : 0)));
@@ -189,14 +192,14 @@ std::optional<Refusal> writeInto(const std::string& path, const std::string& sho
         return cannotWrite(shownPath, errno);
     }
     if (fifo && ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK) != 0) return cannotWrite(shownPath, errno);
-    if (S_ISREG(st.st_mode) && !bytes.empty()) {
+    if (S_ISREG(st.st_mode) && content.size() > 0) {
         // The room first: a full disk leaves the file as it was.
-        const int reserved = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes.size()));
+        const int reserved = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(content.size()));
         if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) return cannotWrite(shownPath, reserved);
     }
-    if (!writeAll(fd.get(), bytes)) return cannotWrite(shownPath, errno);
+    if (!content.writeTo(fd.get())) return cannotWrite(shownPath, errno);
     if (S_ISREG(st.st_mode) &&
-        (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd.get()) != 0)) {
+        (::ftruncate(fd.get(), static_cast<off_t>(content.size())) != 0 || ::fsync(fd.get()) != 0)) {
         return cannotWrite(shownPath, errno);
     }
     if (!fd.close()) return cannotWrite(shownPath, errno);
@@ -208,10 +211,35 @@ bool sameFile(const struct stat& a, const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Why a file is not replaced: a new file in its place would leave its other names the old bytes,
+// or take it from its owner.
+std::string inPlaceReason(const struct stat& st) {
+    const std::string what = st.st_nlink > 1 ? "has other names (hard links), which a new file in its place would leave with the old bytes"
+                                             : "belongs to another user, from whom a new file in its place would take it";
+    return what + "; writing into it instead could leave it half written if cut off: name another file, or ask for "
+                  "it to be written in place (--in-place)";
+}
+
 }  // namespace
 
-std::optional<Refusal> saveFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                                const std::string& protectedPath) {
+bool SaveContent::writeTo(int fd) const {
+    if (bytes_ != nullptr) return writeAll(fd, bytes_->data(), bytes_->size());
+    std::vector<std::uint8_t> block(copyBlock);
+    for (std::uint64_t at = 0; at < size_;) {
+        const ssize_t n = ::pread(source_, block.data(), std::min<std::uint64_t>(block.size(), size_ - at), static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;  // the source is shorter than it said
+            return false;
+        }
+        if (!writeAll(fd, block.data(), static_cast<std::size_t>(n))) return false;
+        at += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+std::optional<Refusal> saveFile(const std::string& path, const SaveContent& content, const std::string& protectedPath,
+                                InPlace inPlace) {
     const SignalsHeld held;
     auto followed = linkTarget(path);
     if (auto* refusal = std::get_if<Refusal>(&followed)) return *refusal;
@@ -219,17 +247,20 @@ std::optional<Refusal> saveFile(const std::string& path, const std::vector<std::
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0) {
         if (errno != ENOENT) return cannotWrite(path, errno);
-        return writeNewFile(target, path, bytes, nullptr);
+        return writeNewFile(target, path, content, nullptr);
     }
     if (sameFile(st, protectedPath)) return Refusal{path, "is the song the export is made from: it is never overwritten"};
     if (S_ISDIR(st.st_mode)) return Refusal{path, "is a folder"};
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode)) return writeInto(target, path, bytes, st);
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode)) return writeInto(target, path, content, st);
     if (!S_ISREG(st.st_mode)) return Refusal{path, "is a socket, not a file"};
     // Root may write anything: a file without a write bit is refused for everyone.
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Refusal{path, "is read-only: it has no write permission"};
     if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return cannotWrite(path, errno);
-    if (st.st_nlink > 1 || st.st_uid != ::geteuid()) return writeInto(target, path, bytes, st);
-    return writeNewFile(target, path, bytes, &st);
+    if (st.st_nlink > 1 || st.st_uid != ::geteuid()) {
+        if (inPlace == InPlace::refused) return Refusal{path, inPlaceReason(st)};
+        return writeInto(target, path, content, st);
+    }
+    return writeNewFile(target, path, content, &st);
 }
 
 }  // namespace son

@@ -93,7 +93,9 @@ std::variant<std::unique_ptr<Synth>, SoundError> Synth::load(const std::string& 
     Parts& parts = *made->parts_;
     parts.settings = fluid().new_fluid_settings();
     if (parts.settings == nullptr) return SoundError{"the synthesizer could not start: " + takeLogged()};
-    fluid().fluid_settings_setnum(parts.settings, "synth.sample-rate", rate);
+    if (fluid().fluid_settings_setnum(parts.settings, "synth.sample-rate", rate) != FLUID_OK) {
+        return SoundError{"the synthesizer does not take a sample rate of " + std::to_string(rate) + " Hz"};
+    }
     // FluidSynth's own gain (0.2) leaves a General MIDI song some 40 dB below full scale.
     fluid().fluid_settings_setnum(parts.settings, "synth.gain", gain);
     // Voices enough for sixteen slots of layered sounds (the General MIDI modules of the songs'
@@ -150,27 +152,47 @@ bool Schedule::finished() const {
     return fluid().fluid_synth_get_active_voice_count(synth_.parts_->synth) == 0 || now > musicEnd_ + longestRelease;
 }
 
-std::vector<std::int16_t> render(Synth& synth, const midi::Performance& performance, const std::function<void(double)>& progress) {
+std::optional<RateRange> sampleRates() {
+    if (openFluid()) return std::nullopt;
+    fluid_settings_t* settings = fluid().new_fluid_settings();
+    if (settings == nullptr) return std::nullopt;
+    double lowest = 0, highest = 0;
+    const bool asked = fluid().fluid_settings_getnum_range(settings, "synth.sample-rate", &lowest, &highest) == FLUID_OK;
+    fluid().delete_fluid_settings(settings);
+    if (!asked) return std::nullopt;
+    return RateRange{static_cast<int>(std::ceil(lowest)), static_cast<int>(std::floor(highest))};
+}
+
+double longestRender(const midi::Performance& performance) {
+    std::int32_t last = 0;
+    for (const midi::TimedMessage& timed : performance.messages) last = std::max(last, timed.ticks);
+    return performance.secondsAt(last) + longestRelease + 1;
+}
+
+std::uint64_t render(Synth& synth, const midi::Performance& performance, const SoundSink& sink,
+                     const std::function<void(double)>& progress) {
     const Schedule schedule(synth, performance);
-    std::vector<std::int16_t> frames;
+    std::vector<std::int16_t> block(renderBlock * channels);
     const double end = schedule.musicEnd();
-    const auto most = static_cast<std::size_t>((end + longestRelease + 1) * synth.rate()) * channels;
-    while (!schedule.finished() && frames.size() < most) {
-        const std::size_t at = frames.size();
-        frames.resize(at + renderBlock * channels);
-        synth.write(frames.data() + at, renderBlock);
+    const auto most = static_cast<std::uint64_t>(longestRender(performance) * synth.rate());
+    std::uint64_t frames = 0;
+    while (!schedule.finished() && frames < most) {
+        synth.write(block.data(), renderBlock);
+        frames += renderBlock;
+        if (!sink(block.data(), block.size())) break;
         if (progress && end > 0) progress(std::min(1.0, schedule.elapsed() / end));
     }
     if (progress) progress(1.0);
     return frames;
 }
 
-std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& frames, int rate) {
-    const auto dataBytes = static_cast<std::uint32_t>(frames.size() * 2);
+std::optional<std::vector<std::uint8_t>> wavHeader(std::uint64_t dataBytes, int rate) {
+    if (dataBytes > largestWavData) return std::nullopt;
+    const auto data = static_cast<std::uint32_t>(dataBytes);
     std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
+    out.reserve(wavHeaderBytes);
     putTag(out, "RIFF");
-    put32(out, 36 + dataBytes);
+    put32(out, static_cast<std::uint32_t>(wavHeaderBytes - 8) + data);
     putTag(out, "WAVE");
     putTag(out, "fmt ");
     put32(out, 16);
@@ -181,8 +203,7 @@ std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& frames, int r
     put16(out, channels * 2);
     put16(out, 16);
     putTag(out, "data");
-    put32(out, dataBytes);
-    for (const std::int16_t sample : frames) put16(out, static_cast<std::uint16_t>(sample));
+    put32(out, data);
     return out;
 }
 

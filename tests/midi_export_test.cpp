@@ -2,6 +2,8 @@
 // field read back by an independent reader (midicsv), and sondump midi's errors.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -321,6 +323,26 @@ TEST_F(MidiExportTest, SondumpRefusesWhatItCannotWrite) {
     for (const auto& entry : fs::directory_iterator(folder.path())) {
         EXPECT_FALSE(entry.path().filename().string().starts_with("out.mid.")) << "a partial file is left";
     }
+}
+
+// A terminal named by its path gets what "-o -" on a terminal gets: no MIDI bytes (which carry the
+// song's texts raw), for midi and render alike.
+TEST_F(MidiExportTest, ATerminalNamedAsTheOutputGetsNothing) {
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    const std::string device = ::ptsname(terminal);
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"midi", path, "--entry", "1", "-o", device},
+                                                  std::vector<std::string>{"render", path, "17", "-o", device}}) {
+        const DumpRun run = sondump(words);
+        EXPECT_EQ(run.status, 2) << words.front();
+        EXPECT_NE(run.err.find("is not written to a terminal"), std::string::npos) << run.err;
+    }
+    ::fcntl(terminal, F_SETFL, O_NONBLOCK);
+    char byte = 0;
+    EXPECT_LT(::read(terminal, &byte, 1), 1) << "the terminal was written to";
+    ::close(terminal);
 }
 
 // An existing file is replaced whole: a reader never sees a part of the new one.

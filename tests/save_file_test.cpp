@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <functional>
 #include <set>
 #include <thread>
@@ -115,7 +117,7 @@ const TargetCase targetCases[] = {
      [](auto& folder, auto&) {
          touch(folder + "/one.mid", 0644);
          fs::create_hard_link(folder + "/one.mid", folder + "/two.mid");
-         return Target{folder + "/one.mid", folder + "/two.mid"};
+         return Target{folder + "/one.mid", "", "has other names (hard links)"};
      }},
     {"ANameOf255Bytes",
      [](auto& folder, auto&) {
@@ -192,6 +194,57 @@ TEST(SaveFile, AFifoThatIsReadGetsTheBytes) {
     ::close(reader);
     EXPECT_EQ(read, writer::Bytes(midiBytes.begin(), midiBytes.end()));
     EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
+}
+
+// Asked for, a file with two names is written into: both names hold the new bytes.
+TEST(SaveFile, InPlaceWhenAskedKeepsTheOtherNames) {
+    test::TempFolder folder;
+    const std::string one = touch(folder.path() + "/one.mid", 0644);
+    fs::create_hard_link(one, folder.path() + "/two.mid");
+    ASSERT_FALSE(saveFile(one, midiBytes, "", InPlace::asked).has_value());
+    EXPECT_EQ(contentsOf(one), writer::Bytes(midiBytes.begin(), midiBytes.end()));
+    EXPECT_EQ(contentsOf(folder.path() + "/two.mid"), writer::Bytes(midiBytes.begin(), midiBytes.end()));
+}
+
+// A large content read from an open file, as render hands its sound over.
+TEST(SaveFile, WritesTheWholeOfAnOpenFile) {
+    test::TempFolder folder;
+    writer::Bytes big(3 * (1 << 20) + 17);
+    for (std::size_t k = 0; k < big.size(); ++k) big[k] = static_cast<std::uint8_t>(k * 7);
+    const std::string source = folder.write("source", big);
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_FALSE(saveFile(folder.path() + "/copy", SaveContent::ofFile(fd, big.size()), "").has_value());
+    EXPECT_EQ(contentsOf(folder.path() + "/copy"), big);
+    // A source shorter than it is said to be is an error, and leaves nothing.
+    const auto refusal = saveFile(folder.path() + "/short", SaveContent::ofFile(fd, big.size() + 1), "");
+    ::close(fd);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_FALSE(fs::exists(folder.path() + "/short"));
+}
+
+// Killed at any moment, a save leaves the old file or the new one, never a mix of the two.
+TEST(SaveFile, AKillAtAnyMomentLeavesTheOldFileOrTheNew) {
+    test::TempFolder folder;
+    const writer::Bytes oldBytes(8 << 20, 'o');
+    const std::vector<std::uint8_t> newBytes(8 << 20, 'n');
+    const std::string target = folder.write("target.wav", oldBytes);
+    bool sawOld = false, sawNew = false;
+    for (const int microseconds : {0, 100, 300, 1'000, 2'000, 4'000, 8'000, 15'000, 30'000, 60'000, 200'000}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) ::_exit(saveFile(target, newBytes, "").has_value() ? 1 : 0);
+        ::usleep(static_cast<useconds_t>(microseconds));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const writer::Bytes now = contentsOf(target);
+        const bool old = now == oldBytes, fresh = now == writer::Bytes(newBytes.begin(), newBytes.end());
+        EXPECT_TRUE(old || fresh) << "killed after " << microseconds << " us: " << now.size() << " bytes, a mix";
+        sawOld = sawOld || old;
+        sawNew = sawNew || fresh;
+        if (fresh) writer::writeFile(target, oldBytes);
+    }
+    EXPECT_TRUE(sawNew) << "no save finished, even given 0.2 s";
 }
 
 // In a folder anyone may write to, an ordinary user cannot replace a file that is not theirs to

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "sound/synth.h"
 #include "test_support/recorded_sound.h"
@@ -83,6 +84,61 @@ TEST_F(SoundRenderTest, AProgressLineOnATerminal) {
     EXPECT_EQ(sondump({"render", songOf({}), track, "-o", out}).err.find('\r'), std::string::npos);
 }
 
+// The header counts exactly the bytes it heads, and --max-length lets a longer sound through.
+TEST_F(SoundRenderTest, TheHeaderCountsTheBytesItHeads) {
+    ASSERT_EQ(sondump({"render", songOf({}), track, "-o", out, "--max-length", "1m"}).status, 0);
+    writer::Bytes bytes;
+    {
+        std::ifstream in(out, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), sound::wavHeaderBytes);
+    const auto le32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    };
+    EXPECT_EQ(le32(4), bytes.size() - 8);
+    EXPECT_EQ(le32(40), bytes.size() - sound::wavHeaderBytes);
+}
+
+// A header is made for as much as RIFF's 32-bit sizes hold, and for no more.
+TEST(WavHeader, HoldsUpTo4GiBAndRefusesMore) {
+    EXPECT_TRUE(sound::wavHeader(0, 44100).has_value());
+    EXPECT_TRUE(sound::wavHeader(0xFFFF'FFFFull - 36, 44100).has_value());
+    EXPECT_FALSE(sound::wavHeader(0xFFFF'FFFFull - 35, 44100).has_value());
+    EXPECT_FALSE(sound::wavHeader(std::uint64_t{1} << 33, 44100).has_value());
+}
+
+// A note at the largest tick the events hold, at 4 beats a minute, would sound for many hours:
+// render says how long and writes nothing.
+TEST_F(SoundRenderTest, MusicLongerThanTheLimitIsRefusedWithItsLength) {
+    Song song = test::smallSong();
+    constexpr int largestTick = (1 << 20) - 1;
+    song.tracks = {LoadedTrack{trackHeader({.name = "Late"}), {note(largestTick, 60), endMarker()}}};
+    const std::string path = folder.write("LATE.SON", write(song));
+    const auto run = sondump({"render", path, track, "-o", out, "--tempo", "4"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("longer than render writes (4:00:00)"), std::string::npos) << run.err;
+    // At 4 beats a minute and 192 ticks a beat, a million ticks last some 22 hours.
+    EXPECT_NE(run.err.find("lasts 22:"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
+// A rate the checks let through but the synthesizer does not take is a wrong argument, with the
+// rates it takes.
+TEST_F(SoundRenderTest, ARateTheSynthesizerRefusesIsAWrongArgument) {
+    const std::optional<sound::RateRange> rates = sound::sampleRates();
+    ASSERT_TRUE(rates.has_value());
+    if (rates->highest >= 192'000) GTEST_SKIP() << "this FluidSynth takes every rate render offers";
+    const std::string above = std::to_string(rates->highest + 1);
+    const auto run = sondump({"render", songOf({}), track, "-o", out, "--rate", above});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("--rate " + above + " is not a rate the synthesizer takes: " + std::to_string(rates->lowest) +
+                           " to " + std::to_string(rates->highest)),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(out));
+}
+
 struct Refusal {
     const char* name;
     std::vector<std::string> args;  // after FILE and TRACK, with OUT for the output
@@ -106,6 +162,11 @@ TEST_P(SoundRenderRefusalTest, SaysWhyAndWritesNothing) {
         if (arg == "NOTFONT") arg = folder.path() + "/NOT.sf2";
         if (arg == "NOFOLDER") arg = folder.path() + "/no/such/folder/x.wav";
         if (arg == "SONG") arg = song;
+        if (arg == "LINKED") {
+            arg = folder.path() + "/linked.wav";
+            (void)folder.write("other.wav", {'o', 'l', 'd'});
+            fs::create_hard_link(folder.path() + "/other.wav", arg);
+        }
         args.push_back(arg);
     }
     const auto size = fs::file_size(song);
@@ -122,7 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"NotASoundFont", {"-o", "OUT", "--soundfont", "NOTFONT"}, 3, "could not be loaded as a SoundFont"},
                     Refusal{"NoSuchFolder", {"-o", "NOFOLDER"}, 3, "x.wav"},
                     Refusal{"TheSongItself", {"-o", "SONG"}, 3, "TONE.SON"},
-                    Refusal{"RateTooLow", {"-o", "OUT", "--rate", "100"}, 2, "--rate 100 is out of range: 8000 to 192000"}),
+                    Refusal{"RateTooLow", {"-o", "OUT", "--rate", "100"}, 2, "--rate 100 is out of range: 8000 to 192000"},
+                    // The tone lasts a second, and rings five more.
+                    Refusal{"LongerThanAskedFor", {"-o", "OUT", "--max-length", "3s"}, 3,
+                            "lasts 0:00:07, longer than render writes (0:00:03)"},
+                    Refusal{"NoLengthOfTime", {"-o", "OUT", "--max-length", "4 hours"}, 2, "is no length of time"},
+                    Refusal{"LimitOutOfRange", {"-o", "OUT", "--max-length", "101h"}, 2, "--max-length 101h is out of range"},
+                    Refusal{"AHardLinkedFile", {"-o", "LINKED"}, 3, "has other names (hard links)"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 }  // namespace

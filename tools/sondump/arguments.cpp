@@ -40,6 +40,19 @@ OrArgumentError<double> realNumber(const std::string& name, const std::string& t
     return value;
 }
 
+OrArgumentError<double> duration(const std::string& name, const std::string& text, double first, double last,
+                                 const std::string& rangeWords) {
+    const char unit = text.empty() ? '\0' : text.back();
+    const double scale = unit == 'h' ? 3600 : unit == 'm' ? 60 : 1;
+    const bool withUnit = unit == 'h' || unit == 'm' || unit == 's';
+    auto number = realNumber(name, withUnit ? text.substr(0, text.size() - 1) : text, first / scale, last / scale, rangeWords);
+    if (auto* wrong = std::get_if<ArgumentError>(&number)) {
+        const bool notANumber = wrong->message.ends_with("is not a number");
+        return ArgumentError{name + " " + (notANumber ? quotedName(text) + " is no length of time (4h, 90m, 30s)" : text + " is out of range: " + rangeWords)};
+    }
+    return std::get<double>(number) * scale;
+}
+
 OrArgumentError<std::string> oneOf(const std::string& name, const std::string& text, std::initializer_list<const char*> words) {
     std::string list;
     std::size_t k = 0;

@@ -75,6 +75,8 @@ struct Words {
     bool unchecked = false;
     std::string pattern;
     std::string other;
+    bool inPlace = false;
+    std::string maxLength = "4h";
 };
 
 constexpr std::int64_t int32Max = std::numeric_limits<std::int32_t>::max();
@@ -83,6 +85,7 @@ constexpr const char* tempoRange = "3.5763 to 60000000 beats a minute";
 constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t minimumRate = 8'000;
 constexpr std::int64_t maximumRate = 192'000;
+constexpr double longestMaxLength = 100 * 60 * 60;
 
 // The subcommands that write the song's own text.
 bool writesSongText(const std::string& command) {
@@ -130,6 +133,9 @@ void buildCommandLine(CLI::App& app, Words& w) {
     midi->add_option("TRACK", w.oneTrack, "the track index, 0 to 200");
     midi->add_option("--entry", w.oneEntry, "the row of the arrangement list whose pattern to export");
     midi->add_option("-o,--output", w.output, "the MIDI file to write, or - for stdout")->required();
+    constexpr const char* inPlaceHelp =
+        "write into a file that has other names (hard links) or another owner, keeping them; a cut-off write leaves it half written";
+    midi->add_flag("--in-place", w.inPlace, inPlaceHelp);
     midi->add_option("--tempo", w.tempo, "a tempo in beats a minute, written at the start (3.5763 to 60000000)")
         ->option_text("BPM");
     const auto trackOrEntry = [&](CLI::App* sub) {
@@ -141,10 +147,14 @@ void buildCommandLine(CLI::App& app, Words& w) {
         ->add_flag("--json", w.json, "one JSON object instead of lines");
     CLI::App* roll = trackOrEntry(withFile("roll", "the piano roll of a track or a pattern, as SVG"));
     roll->add_option("-o,--output", w.output, "the SVG file to write, or - for stdout")->required();
+    roll->add_flag("--in-place", w.inPlace, inPlaceHelp);
     roll->add_option("--beat-width", w.beatWidth, "the width of a beat in pixels (2 to 400; 24)")->option_text("PX");
     roll->add_option("--key-height", w.keyHeight, "the height of a key's row in pixels (3 to 40; 8)")->option_text("PX");
     CLI::App* render = trackOrEntry(withFile("render", "a track or a pattern played as a WAV file"));
     render->add_option("-o,--output", w.output, "the WAV file to write, or - for stdout")->required();
+    render->add_flag("--in-place", w.inPlace, inPlaceHelp);
+    render->add_option("--max-length", w.maxLength, "the longest sound to write, music and release (4h; 90m, 30s)")
+        ->option_text("TIME");
     render->add_option("--soundfont", w.soundFont, "the SoundFont to play with (else the system's General MIDI one)")
         ->option_text("FILE");
     render->add_option("--tempo", w.tempo, "a tempo in beats a minute for the whole (3.5763 to 60000000)")->option_text("BPM");
@@ -282,7 +292,9 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
         std::int64_t rate = 0;
         take(wholeNumber("--rate", w.rate, minimumRate, maximumRate), rate, error);
         rq.rate = static_cast<int>(rate);
+        take(duration("--max-length", w.maxLength, 1, longestMaxLength, "1s to 100h"), rq.maxSeconds, error);
     }
+    if (command == "midi" || command == "roll" || command == "render") rq.inPlace = w.inPlace ? InPlace::asked : InPlace::refused;
     if (command == "midi" || command == "render") {
         if (w.output.empty()) return ArgumentError{"-o is empty: name the MIDI file to write, or - for stdout"};
         if (w.tempo) {

@@ -5,9 +5,11 @@
 //   - A device or a FIFO is written into, never replaced.
 //   - A symbolic link is followed: its target is written.
 //   - A regular file is replaced: the bytes go to an unnamed file in the target's folder, which
-//     then takes the name, so a failure or a kill leaves the old file and no litter. The new
-//     file keeps the old one's mode. A file with other names (hard links), or owned by someone
-//     else, is written in place after its room is reserved, so it keeps its links and owner.
+//     then takes the name, so a failure or a kill at any moment leaves the old file or the new
+//     one, never a mix, and no litter. The new file keeps the old one's mode.
+//   - A file with other names (hard links), or owned by someone else, cannot be replaced without
+//     losing those; it is refused unless the caller asks for it to be written in place, which
+//     keeps its links and owner but which a kill halfway leaves half written.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +21,30 @@
 
 namespace son {
 
+// What a save writes: bytes in memory, or the whole of an open file, read from its start (for
+// what is too large to hold).
+class SaveContent {
+public:
+    SaveContent(const std::vector<std::uint8_t>& bytes) : bytes_(&bytes), size_(bytes.size()) {}  // NOLINT: implicit
+    [[nodiscard]] static SaveContent ofFile(int fd, std::uint64_t size) { return SaveContent(fd, size); }
+    [[nodiscard]] std::uint64_t size() const { return size_; }
+    // Writes it all to the descriptor; false with errno set where it could not.
+    [[nodiscard]] bool writeTo(int fd) const;
+
+private:
+    SaveContent(int fd, std::uint64_t size) : source_(fd), size_(size) {}
+    const std::vector<std::uint8_t>* bytes_ = nullptr;
+    int source_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+// Whether a file that cannot be replaced without losing its other names or owner is written
+// into, as the user asked, or refused.
+enum class InPlace { refused, asked };
+
 // The reason the file at path could not be written, with its path; nothing when it was.
 // protectedPath names the file that must survive (the song exported from); empty for none.
-[[nodiscard]] std::optional<Refusal> saveFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                                              const std::string& protectedPath);
+[[nodiscard]] std::optional<Refusal> saveFile(const std::string& path, const SaveContent& content,
+                                              const std::string& protectedPath, InPlace inPlace = InPlace::refused);
 
 }  // namespace son

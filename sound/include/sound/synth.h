@@ -82,12 +82,30 @@ private:
     double musicEnd_ = 0;
 };
 
-// Renders a performance whole, as interleaved 16-bit stereo frames: the music and its release.
-// progress is told the share done, from 0 to 1, now and then.
-[[nodiscard]] std::vector<std::int16_t> render(Synth& synth, const midi::Performance& performance,
-                                               const std::function<void(double)>& progress = {});
+// The sample rates the synthesizer takes, lowest and highest; none where it cannot be asked
+// (loading it then says why).
+struct RateRange {
+    int lowest = 0;
+    int highest = 0;
+};
+[[nodiscard]] std::optional<RateRange> sampleRates();
 
-// A RIFF WAVE file of such frames.
-[[nodiscard]] std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& frames, int rate);
+// The longest a render of the performance lasts, in seconds: its music and the longest release.
+[[nodiscard]] double longestRender(const midi::Performance& performance);
+
+// Where a render's sound goes, a block at a time: interleaved 16-bit stereo samples. False stops
+// the render.
+using SoundSink = std::function<bool(const std::int16_t* samples, std::size_t count)>;
+
+// Renders a performance into the sink, the music and its release, never longer than
+// longestRender says; the frames it made. progress is told the share done, from 0 to 1.
+std::uint64_t render(Synth& synth, const midi::Performance& performance, const SoundSink& sink,
+                     const std::function<void(double)>& progress = {});
+
+// A RIFF WAVE file's header for 16-bit stereo sound of dataBytes at a rate. RIFF counts in 32
+// bits: no header is made for more than it can hold.
+inline constexpr std::size_t wavHeaderBytes = 44;
+inline constexpr std::uint64_t largestWavData = 0xFFFF'FFFFull - (wavHeaderBytes - 8);
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> wavHeader(std::uint64_t dataBytes, int rate);
 
 }  // namespace son::sound

@@ -25,6 +25,11 @@ using OrArgumentError = std::variant<T, ArgumentError>;
 [[nodiscard]] OrArgumentError<double> realNumber(const std::string& name, const std::string& text, double first,
                                                  double last, const std::string& rangeWords);
 
+// A length of time in seconds: a number of seconds, or of hours, minutes or seconds with the
+// unit after it (4h, 90m, 30s); from first to last seconds, which rangeWords says.
+[[nodiscard]] OrArgumentError<double> duration(const std::string& name, const std::string& text, double first, double last,
+                                               const std::string& rangeWords);
+
 // One of the words an option takes.
 [[nodiscard]] OrArgumentError<std::string> oneOf(const std::string& name, const std::string& text,
                                                  std::initializer_list<const char*> words);

@@ -1,6 +1,6 @@
 // What sondump's commands share: the request its words make, and the commands over one song,
 // each in the file named for what it writes (byte_commands.cpp: bytes, fields, find, check;
-// diff_command.cpp: diff; music_commands.cpp: notes, roll, render, midi).
+// diff_command.cpp: diff; music_commands.cpp: notes, roll, midi; render_command.cpp: render).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "midi/midi_export.h"
+#include "output/save_file.h"
 #include "song/open_song.h"
 #include "song/raw_file.h"
 #include "sondump/map_colours.h"
@@ -23,6 +24,9 @@
 namespace son::dump {
 
 enum class TextMode { raw, utf8 };
+
+// The longest sound render writes unless asked for more: four hours.
+inline constexpr double defaultMaxRender = 4 * 60 * 60;
 
 // What the words mean, checked.
 struct Request {
@@ -51,6 +55,8 @@ struct Request {
     std::vector<std::uint8_t> pattern;  // the bytes to find
     std::string patternWords;           // as given
     std::string other;                  // the file diff compares with
+    InPlace inPlace = InPlace::refused;  // a file with other names or owner written into
+    double maxSeconds = defaultMaxRender;
     // A range rather than one map: the whole file, a length, or hex rows.
     [[nodiscard]] bool range() const { return all || length > 0 || hex; }
 };
@@ -74,6 +80,13 @@ int checkFile(const Request& rq, std::ostream& out);
 [[nodiscard]] std::unique_ptr<RawFile> readAnyFile(const std::string& path, std::ostream& err);
 // sondump diff: two files field by field; status 0 the same, 1 different, 2 one unreadable.
 int writeDifferences(const Request& rq, std::ostream& out, std::ostream& err);
+
+// What midi, notes, roll and render take: a row of the arrangement list, or a track the song
+// holds; the status and the reason said where it is neither.
+[[nodiscard]] std::optional<int> checkSubject(const OpenSong& song, const Request& rq, std::ostream& err);
+// Whether an output ("-" for stdout) is a terminal, by whatever path: a terminal gets no raw
+// song bytes.
+[[nodiscard]] bool namesTerminal(const std::string& output, const Terminal& terminal);
 
 int writeNotes(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err);
 int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err);

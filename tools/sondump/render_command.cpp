@@ -1,0 +1,167 @@
+// sondump render: a track or a pattern played through the synthesizer into a WAV file, faster
+// than real time, with a progress line where stderr is a terminal. The sound streams through a
+// temporary file, never held whole: its length is checked against a limit first, and a sound
+// larger than a WAV file can say is refused before it is made.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+#include "output/save_file.h"
+#include "sondump/commands.h"
+#include "sondump/sondump.h"
+
+namespace son::dump {
+namespace {
+
+constexpr std::size_t copyBlock = std::size_t{1} << 20;
+
+std::string clockText(double seconds) {
+    const auto whole = static_cast<long long>(std::ceil(seconds));
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    return text;
+}
+
+std::string systemReason() { return std::strerror(errno); }
+
+// A file of no name in the temporary folder, gone when closed.
+int unnamedFile() {
+    const char* temp = std::getenv("TMPDIR");
+    const std::string folder = temp != nullptr && *temp != '\0' ? temp : "/tmp";
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+    std::string name = folder + "/sondump-XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0) ::unlink(name.c_str());
+    return named;
+}
+
+bool writeAll(int fd, const void* bytes, std::size_t size, off_t at) {
+    const auto* from = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, from, size, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        from += n;
+        at += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool copyToStream(int fd, std::uint64_t size, std::ostream& out) {
+    std::vector<char> block(copyBlock);
+    for (std::uint64_t at = 0; at < size;) {
+        const ssize_t n = ::pread(fd, block.data(), std::min<std::uint64_t>(block.size(), size - at), static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        out.write(block.data(), n);
+        at += static_cast<std::uint64_t>(n);
+    }
+    return static_cast<bool>(out.flush());
+}
+
+// Why the performance is not rendered: longer than the limit, or more sound than a WAV file holds.
+std::optional<std::string> tooLong(const midi::Performance& performance, const Request& rq) {
+    const double seconds = sound::longestRender(performance);
+    if (seconds > rq.maxSeconds) {
+        return "the music with its release lasts " + clockText(seconds) + ", longer than render writes (" +
+               clockText(rq.maxSeconds) + "); --max-length sets another limit";
+    }
+    const auto bytes = static_cast<std::uint64_t>(std::ceil(seconds * rq.rate)) * sound::channels * 2;
+    if (bytes > sound::largestWavData) {
+        return "the music with its release lasts " + clockText(seconds) + ": at " + std::to_string(rq.rate) +
+               " Hz that is more sound than a WAV file can hold (4 GiB); a lower --rate takes less";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int writeRender(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
+    if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
+    if (namesTerminal(rq.output, terminal)) {
+        err << "sondump: a WAV file is not written to a terminal; name a file with -o, or redirect stdout\n";
+        return usage;
+    }
+    if (const std::optional<sound::RateRange> rates = sound::sampleRates();
+        rates && (rq.rate < rates->lowest || rq.rate > rates->highest)) {
+        err << "sondump: --rate " << rq.rate << " is not a rate the synthesizer takes: " << rates->lowest << " to "
+            << rates->highest << '\n';
+        return usage;
+    }
+    const NoteNames names = builtNoteNames();
+    const midi::Performance performance = rq.oneEntry ? midi::performPattern(song.tables(), names, *rq.oneEntry, rq.tempo)
+                                                      : midi::performTrack(song.tables(), names, static_cast<int>(rq.track), rq.tempo);
+    if (const std::optional<std::string> why = tooLong(performance, rq)) {
+        err << "sondump: " << *why << '\n';
+        return failed;
+    }
+    auto font = sound::findSoundFont(rq.soundFont);
+    if (auto* missing = std::get_if<sound::SoundError>(&font)) {
+        err << "sondump: " << missing->message << '\n';
+        return failed;
+    }
+    auto loaded = sound::Synth::load(std::get<std::string>(font), rq.rate);
+    if (auto* broken = std::get_if<sound::SoundError>(&loaded)) {
+        err << "sondump: " << broken->message << '\n';
+        return failed;
+    }
+    const int fd = unnamedFile();
+    if (fd < 0) {
+        err << "sondump: no temporary file for the sound: " << systemReason() << '\n';
+        return failed;
+    }
+    const struct Closed {
+        int fd;
+        ~Closed() { ::close(fd); }
+    } closed{fd};
+    int shown = -1;
+    const auto progress = [&](double done) {
+        const int percent = static_cast<int>(done * 100);
+        if (!terminal.stderrIsTerminal || percent == shown) return;
+        shown = percent;
+        err << "\rsondump: rendering " << percent << '%' << std::flush;
+    };
+    auto at = static_cast<off_t>(sound::wavHeaderBytes);
+    bool written = true;
+    // The samples as the file holds them: 16-bit little-endian, as the machine's own.
+    static_assert(std::endian::native == std::endian::little);
+    const std::uint64_t frames = sound::render(*std::get<std::unique_ptr<sound::Synth>>(loaded), performance,
+                                               [&](const std::int16_t* samples, std::size_t count) {
+                                                   written = writeAll(fd, samples, count * 2, at);
+                                                   at += static_cast<off_t>(count * 2);
+                                                   return written;
+                                               }, progress);
+    if (terminal.stderrIsTerminal) err << '\n';
+    const std::uint64_t dataBytes = frames * sound::channels * 2;
+    const std::optional<std::vector<std::uint8_t>> header = sound::wavHeader(dataBytes, rq.rate);
+    if (!written || !header || !writeAll(fd, header->data(), header->size(), 0)) {
+        err << "sondump: the sound could not be written to a temporary file: "
+            << (header ? systemReason() : std::string("more than a WAV file holds")) << '\n';
+        return failed;
+    }
+    const std::uint64_t size = sound::wavHeaderBytes + dataBytes;
+    if (rq.output == "-") {
+        if (!copyToStream(fd, size, out)) return failed;  // said by the caller, which names standard output
+    } else if (auto refusal = saveFile(rq.output, SaveContent::ofFile(fd, size), rq.file, rq.inPlace)) {
+        err << "sondump: " << refusal->message() << '\n';
+        return failed;
+    }
+    char length[32];
+    std::snprintf(length, sizeof length, "%.2f", static_cast<double>(frames) / rq.rate);
+    err << "sondump: wrote " << length << " seconds of sound at " << rq.rate << " Hz from " << performance.messages.size()
+        << " channel messages\n";
+    return done;
+}
+
+}  // namespace son::dump
