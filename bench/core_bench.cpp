@@ -15,9 +15,12 @@
 #include "bench_songs.h"
 #include "registry.h"
 #include "song/byte_search.h"
+#include "song/open_song.h"
 #include "song/checked_song.h"
 #include "song/field_map.h"
 #include "song/song_load.h"
+#include "views/byte_hits.h"
+#include "views/field_text.h"
 
 namespace son::bench {
 namespace {
@@ -115,6 +118,15 @@ void searchText(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(findText(song.bytes(), text));
 }
 
+// A note name, which the search finds in every Note and NoteOff of every track as well as in
+// the text: it should cost about what the text search does.
+void searchNoteName(benchmark::State& state) {
+    const OpenSong song(checked(largestSong()));
+    NoteNames names;
+    buildNoteNames(names);
+    for (auto _ : state) benchmark::DoNotOptimize(findTextHits(song.bytes(), "D4", &song.tables(), song.fields(), names));
+}
+
 }  // namespace
 
 void registerCore() {
@@ -132,6 +144,7 @@ void registerCore() {
     benchmark::RegisterBenchmark("view/byte-map page", byteMapPage)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("view/field map, largest song", fieldMap)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("search/a text over the largest song", searchText)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("search/a note name over the largest song", searchNoteName)->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace son::bench

@@ -42,7 +42,9 @@ std::vector<Hit> findTextHits(std::span<const std::uint8_t> file, const std::str
         name.erase(0, name.find_first_not_of(' '));
         if (name.empty() || name != text) continue;
         for (int track = 0; track < tables->trackCount; ++track) {
-            for (int n = 1; n <= storedEventCount(*tables, track); ++n) {
+            // Counted once: the count walks the track.
+            const int stored = storedEventCount(*tables, track);
+            for (int n = 1; n <= stored; ++n) {
                 const DecodedEvent e = decodeEvent(*tables, track, n);
                 if ((e.type != eventType::note && e.type != eventType::noteOff) || e.data != pitch) continue;
                 if (const auto range = fields.eventRange(track, n)) hits.push_back({{range->first, 1, false}, HitKind::note});

@@ -24,7 +24,7 @@ _sondump() {
             esac
             return ;;
         --soundfont) _filedir '@(sf2|SF2)'; return ;;
-        --start|--page|--length|--entry|--tempo|--beat-width|--key-height|--rate) return ;;
+        --start|--page|--length|--entry|--tempo|--beat-width|--key-height|--rate|--max-length) return ;;
     esac
     if [[ $cur == -* ]]; then
         local options="-h --help"
@@ -35,10 +35,10 @@ _sondump() {
             pattern) options+=" --text" ;;
             events) options+=" --text --hide-noteoff" ;;
             bytes) options+=" --start --page --all --length --hex --unchecked --json --color" ;;
-            midi) options+=" --entry -o --output --tempo" ;;
+            midi) options+=" --entry -o --output --tempo --in-place" ;;
             notes) options+=" --entry --json" ;;
-            roll) options+=" --entry -o --output --beat-width --key-height" ;;
-            render) options+=" --entry -o --output --soundfont --tempo --rate" ;;
+            roll) options+=" --entry -o --output --beat-width --key-height --in-place" ;;
+            render) options+=" --entry -o --output --soundfont --tempo --rate --max-length --in-place" ;;
             where) options+=" --unchecked" ;;
             fields) options+=" --json --unchecked" ;;
             check) options+=" --json" ;;

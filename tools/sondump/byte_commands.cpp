@@ -18,6 +18,7 @@
 #include "song/song_file.h"
 #include "song/song_records.h"
 #include "sondump/commands.h"
+#include "sondump/json_text.h"
 #include "sondump/scan.h"
 #include "sondump/sondump.h"
 #include "views/byte_hits.h"
@@ -173,7 +174,7 @@ int writeFound(const OpenSong& song, const Request& rq, std::ostream& out) {
             array.push_back({{"position", f.at.position}, {"offset", offsetText(f.at.position)}, {"length", f.at.length},
                              {"field", song.fields().nameOf(f.at.position)}, {"kind", hitKindWords(f.kind)}});
         }
-        out << array.dump() << '\n';
+        out << jsonText(array) << '\n';
         return done;
     }
     for (const Hit& f : found) {

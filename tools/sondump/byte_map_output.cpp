@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "sondump/json_text.h"
 #include "sondump/sondump.h"
 #include "views/byte_map.h"
 #include "views/shown_text.h"
@@ -33,10 +34,10 @@ void forEachCell(const ByteMapModel& map, Visit visit) {
 std::string byteMapJson(const MapView& view) {
     static const std::array<std::string, 256> charJson = [] {
         std::array<std::string, 256> table;
-        for (int b = 0; b < 256; ++b) table[static_cast<std::size_t>(b)] = nlohmann::json(latin1ToUtf8(std::string(1, static_cast<char>(b)))).dump();
+        for (int b = 0; b < 256; ++b) table[static_cast<std::size_t>(b)] = dump::jsonText(nlohmann::json(latin1ToUtf8(std::string(1, static_cast<char>(b)))));
         return table;
     }();
-    const auto text = [](const std::string& s) { return nlohmann::json(latin1ToUtf8(s)).dump(); };
+    const auto text = [](const std::string& s) { return dump::jsonText(nlohmann::json(latin1ToUtf8(s))); };
     const auto flag = [](bool b) { return b ? "true" : "false"; };
     std::string out = "{\"start_caption\":" + text(view.startCaption) + ",\"page_caption\":" + text(view.pageCaption) +
                       ",\"text_caption\":" + text(view.textCaption) + ",\"cells\":[";

@@ -6,6 +6,7 @@
 #include "song/position_text.h"
 #include "song/song_diff.h"
 #include "sondump/commands.h"
+#include "sondump/json_text.h"
 #include "sondump/sondump.h"
 
 namespace son::dump {
@@ -40,12 +41,11 @@ int writeDifferences(const Request& rq, std::ostream& out, std::ostream& err) {
         const auto refusalJson = [](const std::optional<Refusal>& r) -> nlohmann::ordered_json {
             return r ? nlohmann::ordered_json(r->reason) : nlohmann::ordered_json(nullptr);
         };
-        out << nlohmann::ordered_json{{"a", rq.file},
-                                      {"b", rq.other},
-                                      {"a_refused", refusalJson(a->fault())},
-                                      {"b_refused", refusalJson(b->fault())},
-                                      {"differences", list}}
-                   .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+        out << jsonText(nlohmann::ordered_json{{"a", rq.file},
+                                               {"b", rq.other},
+                                               {"a_refused", refusalJson(a->fault())},
+                                               {"b_refused", refusalJson(b->fault())},
+                                               {"differences", list}})
             << '\n';
     } else {
         for (const Difference& d : differences) out << differenceText(d) << '\n';

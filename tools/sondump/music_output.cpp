@@ -10,6 +10,7 @@
 
 #include "song/musical_time.h"
 #include "views/shown_text.h"
+#include "sondump/json_text.h"
 
 namespace son {
 namespace {
@@ -140,14 +141,14 @@ std::vector<std::string> noteLines(const roll::Content& content, const NoteNames
 }
 
 std::string notesJson(const roll::Content& content, const NoteNames& names, std::optional<PatternOf> pattern) {
-    if (!pattern) return content.tracks.empty() ? Json::object().dump() : trackJson(content.tracks.front(), names).dump();
+    if (!pattern) return dump::jsonText(content.tracks.empty() ? Json::object() : trackJson(content.tracks.front(), names));
     Json slots = Json::array();
     for (const roll::ShownTrack& shown : content.tracks) {
         Json slot = {{"slot", shown.slot}};
         slot.update(trackJson(shown, names));
         slots.push_back(slot);
     }
-    return Json{{"entry", pattern->entry}, {"pattern", pattern->pattern}, {"slots", slots}}.dump();
+    return dump::jsonText(Json{{"entry", pattern->entry}, {"pattern", pattern->pattern}, {"slots", slots}});
 }
 
 std::string rollSvg(const roll::Scene& scene) {

@@ -18,6 +18,7 @@
 #include "song/position_text.h"
 #include "song/song_file.h"
 #include "song/song_load.h"
+#include "sondump/json_text.h"
 #include "sondump/sondump.h"
 #include "views/field_text.h"
 
@@ -206,7 +207,7 @@ std::string scanJson(const ScanResult& r) {
         line["length"] = r.length;
     }
     // A path that is no UTF-8 shows with U+FFFD where JSON cannot hold its bytes; path_hex has them.
-    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return dump::jsonText(line);
 }
 
 namespace {
