@@ -83,6 +83,38 @@ TEST_F(SondumpArgumentsTest, EachWrongArgumentIsOnePlainSentenceWithStatus2) {
     }
 }
 
+// The largest numbers the words take, where a sum of them could overflow: each is answered with
+// a status and, where it asks for bytes, with just the bytes the file holds. (The sanitizer
+// build stops at any overflow.)
+TEST_F(SondumpArgumentsTest, ExtremeNumbersNeverOverflow) {
+    const std::string size = std::to_string(std::filesystem::file_size(path));
+    const std::string int64Max = "9223372036854775807";
+    const std::string int32Max = "2147483647";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::size_t outLines;  // lines written to stdout
+    } cases[] = {
+        {{"bytes", "S", "--start", size, "--length", int64Max, "--hex"}, 0, 1},
+        {{"bytes", "S", "--start", "1", "--length", int64Max}, 0, (std::stoul(size) + 63) / 64},
+        {{"bytes", "S", "--start", "2", "--length", int64Max, "--hex"}, 0, (std::stoul(size) - 1 + 15) / 16},
+        {{"bytes", "S", "--start", int32Max, "--length", int64Max}, 2, 0},
+        {{"bytes", "S", "--page", int32Max}, 2, 0},
+        {{"bytes", "S", "--start", "1", "--length", "9223372036854775808"}, 2, 0},
+        {{"where", "S", int64Max}, 2, 0},
+        {{"where", "S", "0x7FFFFFFFFFFFFFFF"}, 2, 0},
+        {{"midi", "S", "--entry", "99999999999999999999", "-o", "O"}, 2, 0},
+        {{"roll", "S", "17", "-o", "O", "--beat-width", "1e308"}, 2, 0},
+        {{"render", "S", "17", "-o", "O", "--max-length", "1e308h"}, 2, 0},
+        {{"render", "S", "17", "-o", "O", "--tempo", "1e308"}, 2, 0},
+    };
+    for (const auto& c : cases) {
+        const DumpResult run = sondump(words(c.args));
+        EXPECT_EQ(run.status, c.status) << c.args[2] << ' ' << c.args[3] << ": " << run.err;
+        EXPECT_EQ(test::linesOf(run.out).size(), c.outLines) << c.args[2] << ' ' << c.args[3];
+    }
+}
+
 TEST_F(SondumpArgumentsTest, TheFirstRowOfATwoRowSongIsAPattern) {
     EXPECT_EQ(sondump(words({"pattern", "S", "0"})).status, 0);
     EXPECT_EQ(sondump(words({"pattern", "S", "1"})).status, 0);

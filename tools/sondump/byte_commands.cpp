@@ -90,7 +90,9 @@ private:
 int writeRange(std::span<const std::uint8_t> file, const Request& rq, const Terminal& terminal, std::ostream& out) {
     const auto length = static_cast<std::int64_t>(file.size());
     const std::int64_t first = rq.all ? 1 : rq.page > 0 ? pageStart(rq.page) : rq.start;
-    const std::int64_t last = rq.all ? length : std::min(length, first - 1 + (rq.length > 0 ? rq.length : bytemap::pageSize));
+    // Counted against what is left of the file, so that no length the user gives can overflow.
+    const std::int64_t wanted = rq.length > 0 ? rq.length : bytemap::pageSize;
+    const std::int64_t last = rq.all ? length : first - 1 + std::min(wanted, length - (first - 1));
     if (last < first) return done;
     const std::span<const std::uint8_t> range = file.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
     std::string text;
