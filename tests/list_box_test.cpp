@@ -51,3 +51,25 @@ TEST(ListBox, AnIndexOutsideTheRowsIsRefused) {
 
 }  // namespace
 }  // namespace son::tk
+
+namespace son::tk {
+namespace {
+
+// Two readers of one control each see every change: reading does not take it from the other.
+TEST(ChangeWatch, EachReaderSeesEveryChange) {
+    ListBox box;
+    ChangeWatch list, hint;
+    EXPECT_TRUE(list.changed(box));  // the first look
+    EXPECT_TRUE(hint.changed(box));
+    EXPECT_FALSE(list.changed(box));
+    box.addItem("row");
+    EXPECT_TRUE(list.changed(box));
+    EXPECT_TRUE(hint.changed(box));
+    EXPECT_FALSE(hint.changed(box));
+    box.clear();
+    EXPECT_TRUE(hint.changed(box));
+    EXPECT_TRUE(list.changed(box));
+}
+
+}  // namespace
+}  // namespace son::tk

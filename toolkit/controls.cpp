@@ -5,6 +5,13 @@
 
 namespace son::tk {
 
+bool ChangeWatch::changed(const Control& control) {
+    const auto [at, added] = seen_.try_emplace(&control, control.revision());
+    if (!added && at->second == control.revision()) return false;
+    at->second = control.revision();
+    return true;
+}
+
 void ListBox::clear() { setRows({}); }
 
 void ListBox::addItem(std::string row) {

@@ -127,15 +127,16 @@ const QColor* HexViewWidget::backgroundAt(std::int64_t position) const {
     return nullptr;
 }
 
-const QStaticText& HexViewWidget::text(const QString& s) {
-    auto at = texts_.find(s);
-    if (at == texts_.end()) {
-        QStaticText laid{s};
-        laid.setTextFormat(Qt::PlainText);
-        laid.prepare(QTransform(), font());
-        at = texts_.insert(s, laid);
+const QStaticText& HexViewWidget::byteText(std::uint8_t b, ByteForm form) {
+    std::optional<QStaticText>& laid = (form == ByteForm::hex ? hexTexts_ : glyphTexts_)[b];
+    if (!laid) {
+        std::string glyph;
+        appendUtf8(glyph, shownChar(b));
+        laid.emplace(form == ByteForm::hex ? hexPair(b) : QString::fromStdString(glyph));
+        laid->setTextFormat(Qt::PlainText);
+        laid->prepare(QTransform(), font());
     }
-    return *at;
+    return *laid;
 }
 
 void HexViewWidget::paintEvent(QPaintEvent*) {
@@ -159,7 +160,10 @@ void HexViewWidget::paintEvent(QPaintEvent*) {
         const std::int64_t rowStart = s.first + std::int64_t{hexRowBytes} * (top + r);
         const double y = r * h;
         painter.setPen(offsetColour);
-        painter.drawStaticText(QPointF(left, y), text(offsetText(rowStart)));
+        // Offsets are many and each drawn once a view: not kept.
+        QStaticText offset(offsetText(rowStart));
+        offset.setTextFormat(Qt::PlainText);
+        painter.drawStaticText(QPointF(left, y), offset);
         for (int k = 0; k < hexRowBytes && rowStart + k <= s.last; ++k) {
             const std::int64_t position = rowStart + k;
             const std::uint8_t b = bytes[static_cast<std::size_t>(position - 1)];
@@ -173,10 +177,8 @@ void HexViewWidget::paintEvent(QPaintEvent*) {
             }
             const Rgb c = byteLook(b).colour;
             painter.setPen(QColor(c.red, c.green, c.blue));
-            painter.drawStaticText(hexCell.topLeft(), text(hexPair(b)));
-            std::string glyph;
-            appendUtf8(glyph, shownChar(b));
-            painter.drawStaticText(glyphCell.topLeft(), text(QString::fromStdString(glyph)));
+            painter.drawStaticText(hexCell.topLeft(), byteText(b, ByteForm::hex));
+            painter.drawStaticText(glyphCell.topLeft(), byteText(b, ByteForm::glyph));
             const bool framed = position == cursor_ || position == hovered_ || position == linkedHover_;
             if (framed) {
                 painter.setPen(QPen(position == cursor_ && hasFocus() ? palette().color(QPalette::Highlight) : offsetColour, 1));
@@ -195,7 +197,8 @@ void HexViewWidget::resizeEvent(QResizeEvent* event) {
 
 void HexViewWidget::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
-        texts_.clear();
+        hexTexts_.fill(std::nullopt);
+        glyphTexts_.fill(std::nullopt);
         updateScrollBars();
     }
     QAbstractScrollArea::changeEvent(event);

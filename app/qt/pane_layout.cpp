@@ -65,34 +65,26 @@ private:
     const LineMoves& moves_;
 };
 
-const ControlPlace& placeNamed(std::string_view name) {
-    return *std::find_if(std::begin(controlPlaces), std::end(controlPlaces),
-                         [name](const ControlPlace& place) { return place.name == name; });
-}
-
-std::size_t indexOf(std::string_view name) {
-    return static_cast<std::size_t>(&placeNamed(name) - std::begin(controlPlaces));
-}
 
 // Wide enough when the report's room, where the shares alone put it, holds the event list and
 // the report side by side at their designed widths.
 bool isWide(QSize extra) {
-    const int report = pixels(placeNamed("reportBox").width);
+    const int report = pixels(controlPlaces[placeIndex("reportBox")].width);
     return report + std::lround((1 - share::lists) * extra.width()) >=
-           pixels(placeNamed("eventList").width) + gapPixels + report;
+           pixels(controlPlaces[placeIndex("eventList")].width) + gapPixels + report;
 }
 
 // The event list at full height from the report's top, under the map's captions and right of
 // the map, the slot list reaching over to it; the report and the side panel beside it, the side
 // panel down to the event list's foot.
 void standBeside(PaneLayout& layout, const LineMoves& moves) {
-    QRect& events = layout.controls[indexOf("eventList")];
-    QRect& slots = layout.controls[indexOf("slotList")];
-    QRect& report = layout.controls[indexOf("reportBox")];
-    QRect& panel = layout.controls[indexOf("sidePanel")];
-    QRect& noteOff = layout.controls[indexOf("noteOffCheck")];
-    const int designedEvents = pixels(placeNamed("eventList").width);
-    const int spare = report.width() - designedEvents - gapPixels - pixels(placeNamed("reportBox").width);
+    QRect& events = layout.controls[placeIndex("eventList")];
+    QRect& slots = layout.controls[placeIndex("slotList")];
+    QRect& report = layout.controls[placeIndex("reportBox")];
+    QRect& panel = layout.controls[placeIndex("sidePanel")];
+    QRect& noteOff = layout.controls[placeIndex("noteOffCheck")];
+    const int designedEvents = pixels(controlPlaces[placeIndex("eventList")].width);
+    const int spare = report.width() - designedEvents - gapPixels - pixels(controlPlaces[placeIndex("reportBox")].width);
     const int width = designedEvents + static_cast<int>(std::lround(besideEventsShare * spare)) + moveOf(moves, besideLine);
     events = QRect(report.left(), report.top(), width, events.bottom() + 1 - report.top());
     slots.setRight(events.left() - gapPixels - 1);
@@ -140,7 +132,7 @@ bool keepsMinimums(const PaneLayout& layout, QSize mapRoom) {
             return false;
         }
     }
-    const QRect& map = layout.controls[indexOf("byteMap")];
+    const QRect& map = layout.controls[placeIndex("byteMap")];
     return map.width() >= mapRoom.width() && map.height() >= mapRoom.height();
 }
 

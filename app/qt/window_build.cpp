@@ -262,6 +262,8 @@ void MainWindow::placeControls() {
     QWidget* previous = nullptr;
     for (const ControlPlace& place : controlPlaces) {
         auto* widget = designArea_->findChild<QWidget*>(place.name);
+        // Every place has its widget, or the window does not start.
+        if (widget == nullptr) qFatal("the window has no control \"%s\" for its place", place.name);
         placed_.emplace_back(&place, widget);
         if (qobject_cast<QLabel*>(widget) != nullptr) continue;
         if (previous != nullptr) setTabOrder(previous, widget);
@@ -284,8 +286,7 @@ void MainWindow::zoomTo(int pointSize) {
     byteMap_->refresh();
     hexView_->setFont(font);
     // The room the map needs for its cells, found in the share of the room it is given.
-    const ControlPlace& map = *std::find_if(std::begin(controlPlaces), std::end(controlPlaces),
-                                            [](const ControlPlace& place) { return std::string_view(place.name) == "byteMap"; });
+    const ControlPlace& map = controlPlaces[placeIndex("byteMap")];
     const QRectF last = qt::ByteMapGeometry(QFontMetricsF(font), byteMap_->logicalDpiY(), static_cast<double>(zoom_) / fixedPointSize)
                             .cellRect({bytemap::steps / bytemap::cellsPerRow - 1, bytemap::cellsPerRow - 1});
     mapRoom_ = QSize(static_cast<int>(std::ceil(last.right() + 2)), static_cast<int>(std::ceil(last.bottom() + 2)));

@@ -58,12 +58,7 @@ QString fileNameOf(const std::string& path) {
 
 }  // namespace
 
-bool MainWindow::changed(const tk::Control& control) {
-    auto [it, added] = seen_.try_emplace(&control, control.revision());
-    if (!added && it->second == control.revision()) return false;
-    it->second = control.revision();
-    return true;
-}
+bool MainWindow::changed(const tk::Control& control) { return shownWatch_.changed(control); }
 
 void MainWindow::syncList(const tk::ListBox& box, QListView* view, RowsModel* model) {
     if (!changed(box)) return;
@@ -184,7 +179,7 @@ void MainWindow::syncBound(const BoundWidget& bound) {
     if (const auto* label = std::get_if<LabelOf>(&binding)) return syncLabel(*label, qobject_cast<QLabel*>(bound.widget));
     if (const auto* list = std::get_if<ListOf>(&binding)) {
         auto* view = static_cast<HintedListView*>(bound.widget);
-        if (list->hint != nullptr && changed(form_.*list->hint)) view->setHint(displayText((form_.*list->hint).caption(), LineEnds::none));
+        if (list->hint != nullptr && hintWatch_.changed(form_.*list->hint)) view->setHint(displayText((form_.*list->hint).caption(), LineEnds::none));
         return syncList(form_.*list->list, view, bound.model);
     }
     if (const auto* button = std::get_if<ButtonOf>(&binding)) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,18 @@ protected:
 
 private:
     std::uint64_t revision_ = 0;
+};
+
+// What one reader has seen of the controls' changes. A control's revision is only read, never
+// taken: each reader keeps its own watch, so that two readers of one control (a list and the
+// hint drawn over it from the same label) never take each other's updates.
+class ChangeWatch {
+public:
+    // Whether the control changed since this watch last asked of it; true the first time.
+    [[nodiscard]] bool changed(const Control& control);
+
+private:
+    std::map<const Control*, std::uint64_t> seen_;
 };
 
 // Rows in the order they were added, counted from 0; one row selected at a time.

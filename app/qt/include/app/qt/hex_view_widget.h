@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QStaticText>
 
+#include <array>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -77,7 +79,10 @@ private:
     void moveCursor(std::int64_t to, bool extend);
     // The selection onto the clipboard in one of the forms the menu offers.
     void copySelection(std::string (*form)(std::span<const std::uint8_t>));
-    [[nodiscard]] const QStaticText& text(const QString& s);
+    // A byte's hex pair and its character, laid out once for the font: 512 texts at most,
+    // whatever the file holds.
+    enum class ByteForm { hex, glyph };
+    [[nodiscard]] const QStaticText& byteText(std::uint8_t b, ByteForm form);
     [[nodiscard]] const QColor* backgroundAt(std::int64_t position) const;
 
     const SongForm& form_;
@@ -86,7 +91,8 @@ private:
     std::optional<std::int64_t> anchor_;
     std::optional<std::int64_t> hovered_;
     std::optional<std::int64_t> linkedHover_;
-    QHash<QString, QStaticText> texts_;
+    std::array<std::optional<QStaticText>, 256> hexTexts_;
+    std::array<std::optional<QStaticText>, 256> glyphTexts_;
 };
 
 }  // namespace son::qt

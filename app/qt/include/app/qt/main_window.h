@@ -161,7 +161,9 @@ private:
     void forward(Handler&& handler);
 
     SongForm& form_;
-    std::map<const tk::Control*, std::uint64_t> seen_;
+    // The widgets' watch on the controls they show, and the list hints' own on their labels.
+    tk::ChangeWatch shownWatch_;
+    tk::ChangeWatch hintWatch_;
     bool syncing_ = false;
     int fileRowBeforePress_ = -1;
     bool maximizeOnShow_ = false;

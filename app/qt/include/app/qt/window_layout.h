@@ -3,6 +3,7 @@
 // form's controls it shows.
 #pragma once
 
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -126,6 +127,14 @@ inline constexpr ControlPlace controlPlaces[] = {
      LabelOf{&SongForm::columnCaptionLabel, false}},
     {"patternTitle", 3600, 4680, 1455, 285, FontKind::standard, {share::chooser, share::panes, share::chooser, share::panes}},
 };
+
+// The index of the place of a control named in the code: a name no place has does not compile.
+consteval std::size_t placeIndex(std::string_view name) {
+    for (std::size_t k = 0; k < std::size(controlPlaces); ++k) {
+        if (std::string_view(controlPlaces[k].name) == name) return k;
+    }
+    throw "no control place has this name";
+}
 
 enum class Axis { across, down };
 
