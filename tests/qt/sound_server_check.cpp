@@ -1,17 +1,36 @@
-// Space plays HARBOUR.SON's third pattern through a real sound server: the window, on the
-// offscreen platform, plays to the server's null sink while parec records the sink's monitor,
-// and the recording is measured. Run by sound_server_test.sh, which starts the server; alone,
-// without one, it skips.
+// Space plays a long A4 through a real sound server and Space stops it: the window, on the
+// offscreen platform, plays to the server's null sink while parec records the sink's monitor.
+// What holds on any machine, however loaded, is checked: silence before the key, the note's
+// pitch where it sounds, and silence after Stop, well before the note would have ended. How soon
+// the sound comes is the benchmarks' to measure. Run by sound_server_test.sh, which starts the
+// server; alone, without one, it skips.
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QProcess>
 #include <QtTest>
 
+#include <cmath>
+
 #include "test_support/recorded_sound.h"
 #include "window_fixture.h"
 
 using namespace son;
+
+namespace {
+
+// A4 on a flute (a strong fundamental) held for sixteen beats: eight seconds at 120 a minute.
+writer::Song longNote() {
+    using namespace writer;
+    Song song = test::smallSong();
+    constexpr std::uint8_t flute = 73;
+    song.tracks = {LoadedTrack{trackHeader({.name = "A4"}),
+                               {event(12, barOne, flute), note(barOne, 69, 200), noteOff(barOne + 16 * 192, 69), endMarker()}}};
+    song.slots[1][0] = loadedTrackOffset(song, 0);
+    return song;
+}
+
+}  // namespace
 
 class SoundServerCheck : public QObject, public test::WindowFixture {
     Q_OBJECT
@@ -25,31 +44,34 @@ private Q_SLOTS:
         parec.start("parec", {"-d", qEnvironmentVariable("SONVIEW_SOUND_SERVER_SINK") + ".monitor", "--file-format=wav", recording});
         QVERIFY(parec.waitForStarted());
         startWindow();
-        window->openPath(SONVIEW_EXAMPLES_DIR "/HARBOUR.SON");
-        clickRow(widget<QListView>("arrangementList"), 3);
-        QCOMPARE(form->arrangementList.listIndex(), 3);
+        window->openPath(folder->write("LONG.SON", writer::write(longNote())));
+        clickRow(widget<QListView>("arrangementList"), 1);
+        QCOMPARE(form->arrangementList.listIndex(), 1);
         // The recorder and the window's audio device take their time to connect; then silence
         // before the key.
         Q_EMIT window->findChild<QMenu*>("playMenu")->aboutToShow();
         QTest::qWait(2500);
         QTest::keyClick(widget<QListView>("arrangementList"), Qt::Key_Space);
         auto* label = widget<QLabel>("playLabel");
-        QTRY_VERIFY_WITH_TIMEOUT(label->text().startsWith("playing pattern 3"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(label->text().isEmpty(), 15000);  // the music has rung out
-        QTest::qWait(500);
+        QTRY_VERIFY_WITH_TIMEOUT(label->text().startsWith("playing pattern 1"), 10000);
+        QTest::qWait(1500);
+        QTest::keyClick(widget<QListView>("arrangementList"), Qt::Key_Space);
+        QVERIFY(label->text().isEmpty());
+        QTest::qWait(2500);
         stopWindow();
         parec.terminate();
         QVERIFY(parec.waitForFinished());
 
-        // One bar at 120 beats a minute: two seconds of music, then its release.
         const test::RecordedSound heard = test::readWav(recording.toStdString());
         QVERIFY2(heard.rate > 0, "parec wrote no WAV file");
         const test::RecordedSound::Stretch loud = heard.louderThan(50);
         QVERIFY2(loud.from >= 0, "nothing was heard");
-        QVERIFY2(loud.from >= 0.3, qPrintable(QString::number(loud.from)));
-        const double length = loud.to - loud.from;
-        QVERIFY2(length > 1.8 && length < 4.0, qPrintable(QString::number(length)));
-        QVERIFY(heard.loudness(loud.from, loud.from + 1.5) > 200);
+        QVERIFY2(loud.from >= 0.3, qPrintable("sound before the key, at " + QString::number(loud.from)));
+        const double pitch = heard.strongestFrequency(loud.from + 0.1, std::min(loud.to, loud.from + 0.6), 300, 600);
+        QVERIFY2(std::abs(pitch - 440) < 440 * 0.02, qPrintable("heard " + QString::number(pitch) + " Hz"));
+        // Stopped, the note (eight seconds long) ends long before it would have.
+        QVERIFY2(loud.to - loud.from < 6.0, qPrintable("sounded " + QString::number(loud.to - loud.from) + " s"));
+        QVERIFY2(heard.seconds() - loud.to > 0.3, qPrintable("no silence after Stop: " + QString::number(heard.seconds() - loud.to)));
     }
 
 private:
