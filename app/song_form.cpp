@@ -572,17 +572,32 @@ void SongForm::stepFound(int step) {
 }
 
 void SongForm::findInBytes(const std::string& pattern, bool hex) {
+    if (std::unique_ptr<FormJob> job = findInBytesJob(pattern, hex)) job->runHere(*this);
+}
+
+std::unique_ptr<FormJob> SongForm::findInBytesJob(const std::string& pattern, bool hex) {
     const FieldMap* fields = shownFields();
-    if (fields == nullptr) return statusLine.show("no file is shown to search", tk::StatusLine::Kind::note);
+    if (fields == nullptr) {
+        statusLine.show("no file is shown to search", tk::StatusLine::Kind::note);
+        return nullptr;
+    }
     std::optional<std::vector<std::uint8_t>> bytes = hex ? hexPattern(pattern) : std::nullopt;
     if (hex && !bytes) {
-        return statusLine.show("\"" + shownUtf8(pattern, LineEnds::none) + "\" is no bytes in hex (3E 90)", tk::StatusLine::Kind::error);
+        statusLine.show("\"" + shownUtf8(pattern, LineEnds::none) + "\" is no bytes in hex (3E 90)", tk::StatusLine::Kind::error);
+        return nullptr;
     }
-    if (pattern.empty()) return statusLine.show("nothing to find: type a text, a note name or bytes", tk::StatusLine::Kind::note);
+    if (pattern.empty()) {
+        statusLine.show("nothing to find: type a text, a note name or bytes", tk::StatusLine::Kind::note);
+        return nullptr;
+    }
+    const std::string query = hex ? hexCopy(*bytes) : "\"" + shownUtf8(pattern, LineEnds::none) + "\"";
+    return byteSearchJob({keepShown(), shownBytes(), song_ ? &song_->tables() : nullptr, fields, noteNames}, pattern, bytes, query);
+}
+
+void SongForm::takeByteHits(std::vector<Hit> hits, std::string query) {
     search_ = Search::bytes;
-    hits_ = hex ? findByteHits(shownBytes(), *bytes)
-                : findTextHits(shownBytes(), pattern, song_ ? &song_->tables() : nullptr, *fields, noteNames);
-    hitQuery_ = hex ? hexCopy(*bytes) : "\"" + shownUtf8(pattern, LineEnds::none) + "\"";
+    hits_ = std::move(hits);
+    hitQuery_ = std::move(query);
     std::vector<tk::PositionMarks::Stretch> stretches;
     stretches.reserve(hits_.size());
     for (const Hit& hit : hits_) stretches.push_back({hit.at.position, hit.at.position + hit.at.length - 1});
@@ -604,13 +619,20 @@ void SongForm::showHit(std::size_t index) {
 }
 
 void SongForm::compareWith(const std::string& path) {
-    const std::span<const std::uint8_t> shown = shownBytes();
-    if (!shownFields()) return statusLine.show("no file is shown to compare", tk::StatusLine::Kind::note);
-    auto read = RawFile::read(path);
-    if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
-    const RawFile& other = *std::get<std::unique_ptr<RawFile>>(read);
+    if (std::unique_ptr<FormJob> job = compareJob(path)) job->runHere(*this);
+}
+
+std::unique_ptr<FormJob> SongForm::compareJob(const std::string& path) {
+    if (!shownFields()) {
+        statusLine.show("no file is shown to compare", tk::StatusLine::Kind::note);
+        return nullptr;
+    }
     const SongShape& shape = song_ ? song_->song().shape() : raw_->shape();
-    differences_ = compareFiles({shown, shape}, {other.bytes(), other.shape()});
+    return comparisonJob({keepShown(), shownBytes(), song_ ? &song_->tables() : nullptr, shownFields(), noteNames}, shape, path);
+}
+
+void SongForm::takeDifferences(std::vector<Difference> differences, const std::string& path, const std::string& broken) {
+    differences_ = std::move(differences);
     std::vector<std::string> rows;
     std::vector<tk::PositionMarks::Stretch> stretches;
     for (const Difference& d : differences_) {
@@ -620,11 +642,15 @@ void SongForm::compareWith(const std::string& path) {
     differenceList.setRows(std::move(rows));
     differenceMarks.mark(std::move(stretches));
     const std::string against = quotedName(path);
-    const std::string broken = other.fault() ? "; it is no song that loads (" + other.fault()->reason + "), so it was compared byte by byte" : "";
     if (differences_.empty()) return statusLine.show("the file holds the same as " + against + broken, tk::StatusLine::Kind::note);
     statusLine.show(std::to_string(differences_.size()) + (differences_.size() == 1 ? " difference" : " differences") + " from " +
                         against + broken + "; F6 goes to the next",
                     tk::StatusLine::Kind::note);
+}
+
+std::shared_ptr<const void> SongForm::keepShown() const {
+    if (song_) return song_;
+    return raw_;
 }
 
 // A difference's bytes in this file marked; one this file lacks says so.

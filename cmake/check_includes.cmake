@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that each core folder includes only its own headers and those of the folders below it:
 # song and toolkit stand alone, the music builds on the song, the views on both, the MIDI export
-# on the views, the sound on the MIDI export, the file writer on the song's refusals, the form on
+# on the views, the sound on the MIDI export and the file writer (for its audio file), the file
+# writer on the song's refusals, the form on
 # all of them; sondump on the song, its music, views, export and sound, not on the form or the
 # toolkit. Run with
 #   cmake -DSOURCE_DIR=<project> -P cmake/check_includes.cmake
@@ -11,7 +12,7 @@ set(allowed_toolkit toolkit)
 set(allowed_music music song)
 set(allowed_views views music song)
 set(allowed_midi midi views music song)
-set(allowed_sound sound midi views music song)
+set(allowed_sound sound output midi views music song)
 set(allowed_output output song)
 set(allowed_app app about sound midi output views music song toolkit)
 set(allowed_sondump sondump about sound midi output views music song)

@@ -46,8 +46,9 @@ std::string valueText(std::span<const std::uint8_t> bytes, FieldForm form) {
 
 class Comparison {
 public:
-    Comparison(const ComparedFile& first, const ComparedFile& second)
-        : a_(first.bytes), b_(second.bytes), mapA_(first.bytes, first.shape), mapB_(second.bytes, second.shape) {}
+    Comparison(const ComparedFile& first, const ComparedFile& second, WorkProgress* progress)
+        : a_(first.bytes), b_(second.bytes), mapA_(first.bytes, first.shape), mapB_(second.bytes, second.shape),
+          progress_(progress) {}
 
     std::vector<Difference> run(const ComparedFile& first, const ComparedFile& second) {
         if (!first.shape.whole || !second.shape.whole) {
@@ -61,7 +62,11 @@ public:
         stretch(arrangeEndPos(sa.arrangeCount), arrangeEndPos(sb.arrangeCount),
                 loadedTrackPos(0) - arrangeEndPos(0));
         const std::size_t common = std::min(sa.tracks.size(), sb.tracks.size());
-        for (std::size_t t = 0; t < common; ++t) track(sa.tracks[t], sb.tracks[t]);
+        for (std::size_t t = 0; t < common; ++t) {
+            if (progress_ != nullptr && progress_->cancelled()) return {};
+            track(sa.tracks[t], sb.tracks[t]);
+            if (progress_ != nullptr) progress_->report(static_cast<double>(t + 1) / static_cast<double>(common));
+        }
         for (std::size_t t = common; t < sa.tracks.size(); ++t) wholeTrack(sa.tracks[t], mapA_, &Difference::first);
         for (std::size_t t = common; t < sb.tracks.size(); ++t) wholeTrack(sb.tracks[t], mapB_, &Difference::second);
         stretch(afterTracks(sa), afterTracks(sb), std::max(a_.size(), b_.size()));
@@ -159,12 +164,13 @@ private:
     std::span<const std::uint8_t> a_, b_;
     FieldMap mapA_, mapB_;
     std::vector<Difference> out_;
+    WorkProgress* progress_;
 };
 
 }  // namespace
 
-std::vector<Difference> compareFiles(const ComparedFile& first, const ComparedFile& second) {
-    return Comparison(first, second).run(first, second);
+std::vector<Difference> compareFiles(const ComparedFile& first, const ComparedFile& second, WorkProgress* progress) {
+    return Comparison(first, second, progress).run(first, second);
 }
 
 namespace {

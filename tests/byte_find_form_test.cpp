@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "song/song_layout.h"
@@ -116,6 +117,60 @@ TEST(FindInBytes, WordsThatAreNoHexAreSaidAndChangeNothing) {
     viewer.form.findInBytes("3G", true);
     EXPECT_EQ(viewer.form.statusLine.kind(), tk::StatusLine::Kind::error);
     EXPECT_EQ(viewer.form.hitMarks.stretches().size(), before);
+}
+
+// The search and the comparison as work for another thread: what they find lands only where they
+// ran whole and the same file is still shown; the file they read stays alive while they run, even
+// after another is loaded.
+TEST(FormJobs, LandOnlyWholeAndOnTheFileTheyRead) {
+    test::TempFolder folder;
+    const std::string first = folder.write("S.SON", write(searchedSong()));
+    Song other = searchedSong();
+    other.tracks[0].header = trackHeader({.name = "other"});
+    const std::string second = folder.write("T.SON", write(other));
+    const struct {
+        const char* name;
+        std::unique_ptr<FormJob> (*make)(SongForm& form, const std::string& other);
+    } jobs[] = {
+        {"search", [](SongForm& form, const std::string&) { return form.findInBytesJob("C3", false); }},
+        {"comparison", [](SongForm& form, const std::string& path) { return form.compareJob(path); }},
+    };
+    for (const auto& j : jobs) {
+        const auto found = [](const test::Viewer& v) { return v.form.hitMarks.stretches().size() + v.form.differenceList.rows().size(); };
+        {
+            test::Viewer viewer;
+            viewer.form.openSong(first);
+            std::unique_ptr<FormJob> job = j.make(viewer.form, second);
+            ASSERT_NE(job, nullptr) << j.name;
+            WorkProgress progress;
+            progress.cancel();
+            job->run(progress);
+            job->finish(viewer.form);
+            EXPECT_EQ(found(viewer), 0U) << j.name << ": a cancelled job landed";
+        }
+        {
+            test::Viewer viewer;
+            viewer.form.openSong(first);
+            std::unique_ptr<FormJob> job = j.make(viewer.form, second);
+            WorkProgress progress;
+            std::thread running([&] { job->run(progress); });
+            viewer.form.openSong(second);  // the first song's tables go from the form while the job reads them
+            running.join();
+            job->finish(viewer.form);
+            EXPECT_EQ(found(viewer), 0U) << j.name << ": a job landed on another file";
+        }
+        {
+            test::Viewer viewer;
+            viewer.form.openSong(first);
+            std::unique_ptr<FormJob> job = j.make(viewer.form, second);
+            WorkProgress progress;
+            std::thread running([&] { job->run(progress); });
+            running.join();
+            job->finish(viewer.form);
+            EXPECT_GT(found(viewer), 0U) << j.name << ": a whole job did not land";
+            EXPECT_GT(progress.share(), 0.0) << j.name;
+        }
+    }
 }
 
 TEST(PositionMarks, MarksEachStretchAndNothingBetween) {

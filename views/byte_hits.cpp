@@ -33,7 +33,7 @@ std::optional<std::vector<std::uint8_t>> hexPattern(std::string_view words) {
 }
 
 std::vector<Hit> findTextHits(std::span<const std::uint8_t> file, const std::string& text, const SongTables* tables,
-                              const FieldMap& fields, const NoteNames& names) {
+                              const FieldMap& fields, const NoteNames& names, WorkProgress* progress) {
     std::vector<Hit> hits;
     const std::span<const std::uint8_t> wanted(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     for (const ByteHit& hit : findText(file, wanted)) hits.push_back({hit, hit.sevenBitOnly ? HitKind::sevenBitText : HitKind::text});
@@ -42,6 +42,10 @@ std::vector<Hit> findTextHits(std::span<const std::uint8_t> file, const std::str
         name.erase(0, name.find_first_not_of(' '));
         if (name.empty() || name != text) continue;
         for (int track = 0; track < tables->trackCount; ++track) {
+            if (progress != nullptr) {
+                if (progress->cancelled()) return {};
+                progress->report(static_cast<double>(track + 1) / tables->trackCount);
+            }
             // Counted once: the count walks the track.
             const int stored = storedEventCount(*tables, track);
             for (int n = 1; n <= stored; ++n) {

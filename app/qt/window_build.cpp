@@ -22,6 +22,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/qt/background_work.h"
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/hex_view_widget.h"
 #include "app/qt/copy_menus.h"
@@ -105,6 +106,8 @@ void MainWindow::buildControls() {
     statusBar_->addPermanentWidget(readout_, 1);
     statusBar_->addPermanentWidget(reloadButton_);
     statusBar_->addPermanentWidget(showBytesButton_);
+    work_ = new BackgroundWork(statusBar_);
+    statusBar_->addPermanentWidget(work_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -18,6 +18,7 @@
 #include <filesystem>
 
 #include "about/about.h"
+#include "app/qt/background_work.h"
 #include "app/qt/local_path.h"
 
 namespace son::qt {
@@ -68,7 +69,11 @@ void MainWindow::showOpenBytesDialog() {
 // Another version of the song (or any file) to compare the shown one with.
 void MainWindow::showCompareDialog() {
     askForFile("compareDialog", "Compare with", anyFileFilter,
-               [this](const std::string& path) { forward([&] { form_.compareWith(path); }); });
+               [this](const std::string& path) {
+                   std::unique_ptr<FormJob> job;
+                   forward([&] { job = form_.compareJob(path); });
+                   runInBackground(std::move(job));
+               });
 }
 
 // A text, a note name or bytes in hex, looked for in the file's bytes; the text's characters are
@@ -96,9 +101,15 @@ void MainWindow::showFindBytesDialog() {
         const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
         const std::string bytes = (latin1 ? text.toLatin1() : text.toUtf8()).toStdString();
         const bool asHex = hex->isChecked();
-        forward([&] { form_.findInBytes(bytes, asHex); });
+        std::unique_ptr<FormJob> job;
+        forward([&] { job = form_.findInBytesJob(bytes, asHex); });
+        runInBackground(std::move(job));
     });
     dialog->open();
+}
+
+void MainWindow::runInBackground(std::unique_ptr<FormJob> job) {
+    if (job) work_->start(std::move(job), [this](FormJob& ran) { forward([&] { ran.finish(form_); }); });
 }
 
 void MainWindow::showTrackExportDialog() {

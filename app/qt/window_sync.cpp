@@ -19,6 +19,7 @@
 
 #include <filesystem>
 
+#include "app/qt/background_work.h"
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/display_text.h"
 #include "app/qt/piano_roll_widget.h"
@@ -82,6 +83,8 @@ void MainWindow::watchFolder() {
 // replacement, and each load watches the file anew.
 void MainWindow::followLoads() {
     if (form_.song() == watchedSong_) return;
+    // What a search or comparison would find in the file that went is of no use now.
+    work_->cancel();
     // The first song shown brings its music forward; after that the side panel stays as the user
     // leaves it.
     if (watchedSong_ == nullptr && form_.song() != nullptr && !songShown_) sidePanel_->setCurrentWidget(pianoRoll_);

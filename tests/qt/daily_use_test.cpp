@@ -21,9 +21,14 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolButton>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "app/qt/background_work.h"
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/fonts.h"
 #include "app/qt/hex_view_widget.h"
@@ -764,14 +769,53 @@ private Q_SLOTS:
         dialog->findChild<QLineEdit*>("findBytesPattern")->setText("66 69 78 65 64");  // "fixed"
         dialog->findChild<QCheckBox*>("findBytesHex")->setChecked(true);
         QMetaObject::invokeMethod(dialog, "accept");
-        const std::size_t hits = form->hitMarks.stretches().size();
-        QCOMPARE(hits, std::size_t{17});  // the names of the seventeen fixed records
+        QTRY_COMPARE(form->hitMarks.stretches().size(), std::size_t{17});  // the names of the seventeen fixed records
+        // The search ran on its own thread; the dialog has gone, and the window takes the keys again.
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
         QVERIFY(statusText().contains(QString("of 17")));
         const std::int64_t shown = form->byteMark.first();
         QTest::keyClick(window.get(), Qt::Key_F3);
         QVERIFY(form->byteMark.first() > shown);
         QTest::keyClick(window.get(), Qt::Key_F3, Qt::ShiftModifier);
         QCOMPARE(form->byteMark.first(), shown);
+    }
+
+    // Long work runs while the window answers: its bar and Cancel show, a click on a list goes
+    // through, Cancel stops it and leaves nothing; run to its end, it lands.
+    void longWorkLeavesTheWindowAnswering() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        class Waiting final : public FormJob {
+        public:
+            Waiting(const std::atomic<bool>& release, bool& finished) : release_(release), finished_(finished) {}
+            [[nodiscard]] std::string what() const override { return "waiting"; }
+            void run(WorkProgress& progress) override {
+                while (!progress.cancelled() && !release_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                progress.report(1);
+            }
+            void finish(SongForm&) override { finished_ = true; }
+
+        private:
+            const std::atomic<bool>& release_;
+            bool& finished_;
+        };
+        auto* work = widget<qt::BackgroundWork>("backgroundWork");
+        std::atomic<bool> release = false;
+        bool finished = false;
+        const auto land = [this](FormJob& job) { job.finish(*form); };
+        work->start(std::make_unique<Waiting>(release, finished), land);
+        QVERIFY(work->isVisible());
+        clickRow(widget<QListView>("arrangementList"), 2);
+        QCOMPARE(form->arrangementList.listIndex(), 2);
+        QTest::mouseClick(widget<QToolButton>("cancelWork"), Qt::LeftButton);
+        QVERIFY(!work->isVisible());
+        QVERIFY(!finished);
+
+        work->start(std::make_unique<Waiting>(release, finished), land);
+        release = true;
+        QTRY_VERIFY(finished);
+        QVERIFY(!work->isVisible());
     }
 
     // Ctrl+K compares with another file: the Differences tab lists what differs, F6 goes to each.
@@ -789,6 +833,8 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(dialog, "accept");
         auto* differences = widget<QListWidget>("differenceList");
         QTRY_COMPARE(differences->count(), 1);
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
         QVERIFY(differences->item(0)->text().startsWith("arrangement entry 2, text: A 'Chorus   '"));
         QCOMPARE(widget<QTabWidget>("sidePanel")->currentWidget(), differences);
         QTest::keyClick(window.get(), Qt::Key_F6);

@@ -84,7 +84,9 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = window->findChild<QDialog*>("findBytesDialog")) != nullptr && dialog->isVisible());
         dialog->findChild<QLineEdit*>("findBytesPattern")->setText("fixed");
         QMetaObject::invokeMethod(dialog, "accept");
-        QVERIFY(form->hitMarks.stretches().size() > 1);
+        QTRY_VERIFY(form->hitMarks.stretches().size() > 1);
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
         const std::int64_t first = form->byteMark.first();
         QTest::keyClick(window.get(), Qt::Key_F3);
         QVERIFY(form->byteMark.first() > first);

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "app/form_job.h"
 #include "app/song_search.h"
 #include "midi/midi_export.h"
 #include "song/checked_song.h"
@@ -121,12 +122,24 @@ public:
     // shown marked, and the status line says which of how many, where and in what field.
     // findNext and findPrevious go on through the hits of the last search, of either kind.
     void findInBytes(const std::string& pattern, bool hex);
+    // The same as work that may run on another thread; none where the pattern is wrong or no
+    // file is shown (the status line says so).
+    [[nodiscard]] std::unique_ptr<FormJob> findInBytesJob(const std::string& pattern, bool hex);
     void findPrevious();
     // Compares the file shown with the file at path, field by field: the differences fill
     // differenceList, and every byte that differs is marked in differenceMarks; the status line
     // says how many differ, or that the two hold the same. A click on a difference shows its
     // bytes in this file marked; nextDifference and previousDifference go round the list.
     void compareWith(const std::string& path);
+    [[nodiscard]] std::unique_ptr<FormJob> compareJob(const std::string& path);
+    // Where the jobs' results land: a search's hits, named as the status line names the search,
+    // and a comparison's differences from the file at path (broken says how it was compared
+    // where it is no song that loads).
+    void takeByteHits(std::vector<Hit> hits, std::string query);
+    void takeDifferences(std::vector<Difference> differences, const std::string& path, const std::string& broken);
+    // The file shown, song or bytes, kept alive for as long as whoever asks holds it; none
+    // before the first load.
+    [[nodiscard]] std::shared_ptr<const void> keepShown() const;
     void onDifferenceClicked();
     void nextDifference();
     void previousDifference();
@@ -237,8 +250,9 @@ private:
     void emptySongViews(const std::string& why);
     void forgetShownFile();
 
-    std::unique_ptr<OpenSong> song_;
-    std::unique_ptr<RawFile> raw_;
+    // Shared with the jobs that read them, which may outlive their showing.
+    std::shared_ptr<OpenSong> song_;
+    std::shared_ptr<RawFile> raw_;
     // The file the last refusal was of, which showBytesButton opens.
     std::string refusedPath_;
     // The event number of each row of the event list.

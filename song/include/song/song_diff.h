@@ -13,6 +13,7 @@
 
 #include "song/checked_song.h"
 #include "song/file_range.h"
+#include "song/work_progress.h"
 
 namespace son {
 
@@ -39,8 +40,10 @@ struct Difference {
     friend bool operator==(const Difference&, const Difference&) = default;
 };
 
-// The differences of two files in the first file's order; none when they hold the same.
-[[nodiscard]] std::vector<Difference> compareFiles(const ComparedFile& first, const ComparedFile& second);
+// The differences of two files in the first file's order; none when they hold the same. Where
+// progress is given, it is told the share done and the comparison stops early once cancelled.
+[[nodiscard]] std::vector<Difference> compareFiles(const ComparedFile& first, const ComparedFile& second,
+                                                   WorkProgress* progress = nullptr);
 
 // A difference on one line: the field, then A with its value and place in the first file and B
 // in the second ("none" where a file lacks the record), and the second file's name of the field

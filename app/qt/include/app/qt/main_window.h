@@ -49,6 +49,7 @@ class QTimer;
 
 namespace son::qt {
 
+class BackgroundWork;
 class ByteMapWidget;
 class HexViewWidget;
 class PianoRollWidget;
@@ -71,6 +72,8 @@ public:
     void showOpenBytesDialog();
     void showFindBytesDialog();
     void showCompareDialog();
+    // Long work of the form off the event thread, its result forwarded to the form when it ends.
+    void runInBackground(std::unique_ptr<FormJob> job);
     void syncDifferences();
     QWidget* hexPage();
 
@@ -187,6 +190,7 @@ private:
     QTabWidget* sidePanel_ = nullptr;
     QTextBrowser* helpBrowser_ = nullptr;
     HexViewWidget* hexView_ = nullptr;
+    BackgroundWork* work_ = nullptr;
     bool helpAsked_ = false;
     QListWidget* differenceList_ = nullptr;
     std::uint64_t differencesShown_ = 0;  // the rows revision the difference list shows
