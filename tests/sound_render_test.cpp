@@ -2,6 +2,7 @@
 // the sound it writes, the tempo it follows, and what it says when it cannot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -137,6 +138,19 @@ TEST_F(SoundRenderTest, ARateTheSynthesizerRefusesIsAWrongArgument) {
               std::string::npos)
         << run.err;
     EXPECT_FALSE(fs::exists(out));
+}
+
+// A SoundFont named with control bytes, that FluidSynth and its loaders cannot load: what they say
+// of it reaches the terminal escaped, never raw.
+TEST_F(SoundRenderTest, WhatTheSynthesizerSaysOfANameIsEscaped) {
+    for (const std::string name : {"bad\x1b]0;title\x07\n.sf2", "bad\x1b[31m.dls"}) {
+        const std::string font = folder.write(name, {'R', 'I', 'F', 'F', 8, 0, 0, 0, 'D', 'L', 'S', ' ', 'j', 'u', 'n', 'k'});
+        const auto run = sondump({"render", songOf({}), track, "-o", out, "--soundfont", font}, {.stderrIsTerminal = true});
+        EXPECT_EQ(run.status, 3);
+        EXPECT_NE(run.err.find("could not be loaded as a SoundFont"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
 }
 
 struct Refusal {

@@ -156,30 +156,76 @@ TEST_F(HostileTextTest, TheChannelCaptionEndsItsLinesForATerminal) {
     EXPECT_EQ(shown.find('\r'), std::string::npos);
 }
 
+// What the real program writes to a real pseudo-terminal, its output and its errors alike (and
+// whatever the libraries it loads print there), and how it ended.
+struct OnTerminal {
+    std::string shown;
+    int status = -1;
+};
+
+OnTerminal onARealTerminal(const std::vector<std::string>& args) {
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) return {};
+    if (child == 0) {
+        std::vector<char*> argv{const_cast<char*>("sondump")};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(SONVIEW_SONDUMP, argv.data());
+        ::_exit(127);
+    }
+    OnTerminal run;
+    char buffer[4096];
+    // The terminal reports an error once the program has gone.
+    for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) run.shown.append(buffer, static_cast<std::size_t>(n));
+    ::close(terminal);
+    int status = 0;
+    if (::waitpid(child, &status, 0) == child && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
 // The real program on a real pseudo-terminal: it finds the terminal itself.
 TEST_F(HostileTextTest, OnARealTerminalTheProgramSendsNoControlCode) {
     for (const auto& command : textCommands) {
         const auto args = withFile(command, path);
-        int terminal = -1;
-        const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::vector<char*> argv{const_cast<char*>("sondump")};
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(SONVIEW_SONDUMP, argv.data());
-            ::_exit(127);
+        const OnTerminal run = onARealTerminal(args);
+        EXPECT_EQ(run.status, 0) << args[0];
+        EXPECT_FALSE(run.shown.empty()) << args[0];
+        EXPECT_EQ(firstUnsafe(run.shown), -2) << args[0] << ": " << run.shown;
+    }
+}
+
+// Other ways to a terminal: the terminal named by -o, and the messages of the synthesizer and
+// its SoundFont loaders about a file named with control bytes. A refusal each, said plainly.
+TEST_F(HostileTextTest, NoOtherPathTakesSongBytesOrNamesToTheTerminal) {
+    const std::string font = folder.write("x\x1b]0;PWNED\x07\n.sf2", {'R', 'I', 'F', 'F', 8, 0, 0, 0, 'D', 'L', 'S', ' ', 'x'});
+    const std::vector<std::vector<std::string>> cases = {
+        {"midi", path, "--entry", "1", "-o", "/dev/tty"},
+        {"midi", path, "17", "-o", "/dev/stdout"},
+        {"render", path, "17", "-o", "/dev/tty"},
+        {"render", path, "17", "-o", folder.path() + "/out.wav", "--soundfont", font},
+    };
+    for (const auto& args : cases) {
+        const OnTerminal run = onARealTerminal(args);
+        EXPECT_GE(run.status, 2) << args.back();
+        EXPECT_NE(run.shown.find("sondump: "), std::string::npos) << args.back();
+        EXPECT_EQ(firstUnsafe(run.shown), -2) << args.back() << ": " << run.shown;
+    }
+}
+
+// JSON holds control characters only escaped, the C1 ones (U+0080 to U+009F, which terminals obey
+// as they do ESC) as much as C0, whichever command writes it.
+TEST_F(HostileTextTest, JsonEscapesEveryControlCharacter) {
+    const std::string named = folder.write("c1\xc2\x9b" "2J\xc2\x9d" "0;T\x07.SON", writer::write(test::smallSong()));
+    const std::vector<std::vector<std::string>> cases = {
+        {"scan", named, "--json"}, {"check", named, "--json"}, {"diff", named, path, "--json"}, {"notes", path, "--entry", "1", "--json"}};
+    for (const auto& args : cases) {
+        const DumpResult run = sondump(args);
+        EXPECT_FALSE(run.out.empty()) << args[0];
+        EXPECT_EQ(firstUnsafe(run.out), -2) << args[0] << ": " << run.out;
+        if (args[0] != "notes") {
+            EXPECT_NE(run.out.find("\\u009b"), std::string::npos) << args[0] << ": " << run.out;
         }
-        std::string shown;
-        char buffer[4096];
-        // The terminal reports an error once the program has gone.
-        for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
-        ::close(terminal);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args[0];
-        EXPECT_FALSE(shown.empty()) << args[0];
-        EXPECT_EQ(firstUnsafe(shown), -2) << args[0] << ": " << shown;
     }
 }
 
