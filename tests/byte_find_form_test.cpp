@@ -128,48 +128,37 @@ TEST(FormJobs, LandOnlyWholeAndOnTheFileTheyRead) {
     Song other = searchedSong();
     other.tracks[0].header = trackHeader({.name = "other"});
     const std::string second = folder.write("T.SON", write(other));
+    using Make = std::unique_ptr<FormJob> (*)(SongForm& form, const std::string& other);
     const struct {
         const char* name;
-        std::unique_ptr<FormJob> (*make)(SongForm& form, const std::string& other);
+        Make make;
     } jobs[] = {
         {"search", [](SongForm& form, const std::string&) { return form.findInBytesJob("C3", false); }},
         {"comparison", [](SongForm& form, const std::string& path) { return form.compareJob(path); }},
     };
+    enum class Meanwhile { nothing, cancel, loadAnother };
+    // What the form shows (hits and differences) after the job ran on its thread and finished.
+    const auto landed = [&](Make make, Meanwhile meanwhile, double& share) {
+        test::Viewer viewer;
+        viewer.form.openSong(first);
+        std::unique_ptr<FormJob> job = make(viewer.form, second);
+        if (!job) return std::size_t{0};
+        WorkProgress progress;
+        if (meanwhile == Meanwhile::cancel) progress.cancel();
+        std::thread running([&] { job->run(progress); });
+        // The first song's tables go from the form while the job may still read them.
+        if (meanwhile == Meanwhile::loadAnother) viewer.form.openSong(second);
+        running.join();
+        job->finish(viewer.form);
+        share = progress.share();
+        return viewer.form.hitMarks.stretches().size() + viewer.form.differenceList.rows().size();
+    };
     for (const auto& j : jobs) {
-        const auto found = [](const test::Viewer& v) { return v.form.hitMarks.stretches().size() + v.form.differenceList.rows().size(); };
-        {
-            test::Viewer viewer;
-            viewer.form.openSong(first);
-            std::unique_ptr<FormJob> job = j.make(viewer.form, second);
-            ASSERT_NE(job, nullptr) << j.name;
-            WorkProgress progress;
-            progress.cancel();
-            job->run(progress);
-            job->finish(viewer.form);
-            EXPECT_EQ(found(viewer), 0U) << j.name << ": a cancelled job landed";
-        }
-        {
-            test::Viewer viewer;
-            viewer.form.openSong(first);
-            std::unique_ptr<FormJob> job = j.make(viewer.form, second);
-            WorkProgress progress;
-            std::thread running([&] { job->run(progress); });
-            viewer.form.openSong(second);  // the first song's tables go from the form while the job reads them
-            running.join();
-            job->finish(viewer.form);
-            EXPECT_EQ(found(viewer), 0U) << j.name << ": a job landed on another file";
-        }
-        {
-            test::Viewer viewer;
-            viewer.form.openSong(first);
-            std::unique_ptr<FormJob> job = j.make(viewer.form, second);
-            WorkProgress progress;
-            std::thread running([&] { job->run(progress); });
-            running.join();
-            job->finish(viewer.form);
-            EXPECT_GT(found(viewer), 0U) << j.name << ": a whole job did not land";
-            EXPECT_GT(progress.share(), 0.0) << j.name;
-        }
+        double share = 0;
+        EXPECT_EQ(landed(j.make, Meanwhile::cancel, share), 0U) << j.name << ": a cancelled job landed";
+        EXPECT_EQ(landed(j.make, Meanwhile::loadAnother, share), 0U) << j.name << ": a job landed on another file";
+        EXPECT_GT(landed(j.make, Meanwhile::nothing, share), 0U) << j.name << ": a whole job did not land";
+        EXPECT_EQ(share, 1.0) << j.name;
     }
 }
 

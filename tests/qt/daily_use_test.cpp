@@ -763,22 +763,10 @@ private Q_SLOTS:
         clickFile("A.SON");
         window->activateWindow();
         QTRY_VERIFY(window->isActiveWindow());
-        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-        QDialog* dialog = nullptr;
-        QTRY_VERIFY((dialog = window->findChild<QDialog*>("findBytesDialog")) != nullptr && dialog->isVisible());
-        dialog->findChild<QLineEdit*>("findBytesPattern")->setText("66 69 78 65 64");  // "fixed"
-        dialog->findChild<QCheckBox*>("findBytesHex")->setChecked(true);
-        QMetaObject::invokeMethod(dialog, "accept");
-        QTRY_COMPARE(form->hitMarks.stretches().size(), std::size_t{17});  // the names of the seventeen fixed records
-        // The search ran on its own thread; the dialog has gone, and the window takes the keys again.
-        window->activateWindow();
-        QTRY_VERIFY(window->isActiveWindow());
+        findInBytesByKeys("66 69 78 65 64", true);  // "fixed"
+        QCOMPARE(form->hitMarks.stretches().size(), std::size_t{17});  // the names of the seventeen fixed records
         QVERIFY(statusText().contains(QString("of 17")));
-        const std::int64_t shown = form->byteMark.first();
-        QTest::keyClick(window.get(), Qt::Key_F3);
-        QVERIFY(form->byteMark.first() > shown);
-        QTest::keyClick(window.get(), Qt::Key_F3, Qt::ShiftModifier);
-        QCOMPARE(form->byteMark.first(), shown);
+        checkF3GoesRoundTheHits();
     }
 
     // Long work runs while the window answers: its bar and Cancel show, a click on a list goes

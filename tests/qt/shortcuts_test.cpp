@@ -79,19 +79,9 @@ private Q_SLOTS:
 
     // Find in bytes marks every hit; F3 goes to the next, Shift+F3 back.
     void f3FindsTheNextHit() {
-        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-        QDialog* dialog = nullptr;
-        QTRY_VERIFY((dialog = window->findChild<QDialog*>("findBytesDialog")) != nullptr && dialog->isVisible());
-        dialog->findChild<QLineEdit*>("findBytesPattern")->setText("fixed");
-        QMetaObject::invokeMethod(dialog, "accept");
-        QTRY_VERIFY(form->hitMarks.stretches().size() > 1);
-        window->activateWindow();
-        QTRY_VERIFY(window->isActiveWindow());
-        const std::int64_t first = form->byteMark.first();
-        QTest::keyClick(window.get(), Qt::Key_F3);
-        QVERIFY(form->byteMark.first() > first);
-        QTest::keyClick(window.get(), Qt::Key_F3, Qt::ShiftModifier);
-        QCOMPARE(form->byteMark.first(), first);
+        findInBytesByKeys("fixed", false);
+        QVERIFY(form->hitMarks.stretches().size() > 1);
+        checkF3GoesRoundTheHits();
     }
 
     void ctrlGAsksForAPosition() {

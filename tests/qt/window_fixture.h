@@ -2,7 +2,10 @@
 // platform, a folder of songs, and ways to reach the widgets as a user does.
 #pragma once
 
+#include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QtTest>
@@ -10,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/qt/background_work.h"
 #include "app/qt/main_window.h"
 #include "test_support/song_fixture.h"
 
@@ -99,6 +103,29 @@ protected:
         const auto items = files->findItems(name, Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
         QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(items.front()).center());
+    }
+
+    // Ctrl+Shift+F, the words typed (as hex where asked) and OK: waits for the search, which runs
+    // beside the window, to land, then gives the window the keys again as the dialog's going
+    // does on a desktop.
+    void findInBytesByKeys(const QString& words, bool hex) {
+        QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        QDialog* dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<QDialog*>("findBytesDialog")) != nullptr && dialog->isVisible());
+        dialog->findChild<QLineEdit*>("findBytesPattern")->setText(words);
+        dialog->findChild<QCheckBox*>("findBytesHex")->setChecked(hex);
+        QMetaObject::invokeMethod(dialog, "accept");
+        QTRY_VERIFY(!widget<qt::BackgroundWork>("backgroundWork")->running());
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+    }
+    // F3 shows a later hit, Shift+F3 the one shown before.
+    void checkF3GoesRoundTheHits() {
+        const std::int64_t shown = form->byteMark.first();
+        QTest::keyClick(window.get(), Qt::Key_F3);
+        QVERIFY(form->byteMark.first() > shown);
+        QTest::keyClick(window.get(), Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(form->byteMark.first(), shown);
     }
 
     std::unique_ptr<SongForm> form;
