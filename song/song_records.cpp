@@ -9,10 +9,8 @@ EventBytes eventBytes(const SongTables& t, int track, int event) { return t.trac
 DecodedEvent decodeEvent(const SongTables& t, int track, int event) { return decodeEvent(eventBytes(t, track, event)); }
 
 int storedEventCount(const SongTables& t, int track) {
-    if (!holdsTrack(t, track)) return 0;
-    if (track < firstLoadedTrack) return 1;
-    int count = 1;
-    while (count < maxEventsPerTrack && !decodeEvent(t, track, count).endMarker) ++count;
+    int count = 0;
+    forEachStoredEvent(t, track, [&count](int n, const DecodedEvent&) { count = n; });
     return count;
 }
 

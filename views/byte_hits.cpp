@@ -46,13 +46,11 @@ std::vector<Hit> findTextHits(std::span<const std::uint8_t> file, const std::str
                 if (progress->cancelled()) return {};
                 progress->report(static_cast<double>(track + 1) / tables->trackCount);
             }
-            // Counted once: the count walks the track.
-            const int stored = storedEventCount(*tables, track);
-            for (int n = 1; n <= stored; ++n) {
-                const DecodedEvent e = decodeEvent(*tables, track, n);
-                if ((e.type != eventType::note && e.type != eventType::noteOff) || e.data != pitch) continue;
+            // One walk of the track: its count alone would take another.
+            forEachStoredEvent(*tables, track, [&](int n, const DecodedEvent& e) {
+                if ((e.type != eventType::note && e.type != eventType::noteOff) || e.data != pitch) return;
                 if (const auto range = fields.eventRange(track, n)) hits.push_back({{range->first, 1, false}, HitKind::note});
-            }
+            });
         }
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.at.position < b.at.position; });

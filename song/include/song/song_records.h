@@ -64,6 +64,18 @@ struct DecodedEvent {
 // events up to and including its end marker, none for an index the song does not fill.
 [[nodiscard]] int storedEventCount(const SongTables& tables, int track);
 
+// Visits those events in order, visit(n, event) for n from 1, each decoded once.
+template <class Visit>
+void forEachStoredEvent(const SongTables& tables, int track, Visit&& visit) {
+    if (!holdsTrack(tables, track)) return;
+    const int most = track < layout::firstLoadedTrack ? 1 : layout::maxEventsPerTrack;
+    for (int n = 1; n <= most; ++n) {
+        const DecodedEvent e = decodeEvent(tables, track, n);
+        visit(n, e);
+        if (e.endMarker) return;
+    }
+}
+
 struct DecodedEntry {
     int pattern = 0;
     std::int32_t start = 0;   // ticks
