@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <system_error>
@@ -221,6 +222,11 @@ std::string inPlaceReason(const struct stat& st) {
 }
 
 }  // namespace
+
+std::string temporaryFolder() {
+    const char* named = std::getenv("TMPDIR");
+    return named != nullptr && *named != '\0' ? named : "/tmp";
+}
 
 bool SaveContent::writeTo(int fd) const {
     if (bytes_ != nullptr) return writeAll(fd, bytes_->data(), bytes_->size());

@@ -69,8 +69,7 @@ struct Player::Device {
         auto device = std::make_unique<Device>();
         device->target = output.fileName;
         if (!device->target.empty()) {
-            const char* temp = std::getenv("TMPDIR");
-            std::string folder = std::string(temp != nullptr && *temp != '\0' ? temp : "/tmp") + "/sonview-sound-XXXXXX";
+            std::string folder = temporaryFolder() + "/sonview-sound-XXXXXX";
             if (::mkdtemp(folder.data()) == nullptr) {
                 reason = "no folder for the sound file: " + std::string(std::strerror(errno));
                 return nullptr;
@@ -79,7 +78,10 @@ struct Player::Device {
             device->aside = folder + "/" + baseName(device->target);
         }
         device->driver = openDriver(parts.settings, parts.synth, output, device->aside, reason);
-        if (device->driver == nullptr) return nullptr;
+        if (device->driver == nullptr) {
+            device->dropAside();
+            return nullptr;
+        }
         return device;
     }
     Device() = default;
@@ -89,20 +91,29 @@ struct Player::Device {
 
     // Stops the sound and puts the file in place; why it could not be, if so.
     std::optional<std::string> close() {
-        if (driver != nullptr) fluid().delete_fluid_audio_driver(std::exchange(driver, nullptr));
+        if (driver == nullptr) return std::nullopt;
+        fluid().delete_fluid_audio_driver(std::exchange(driver, nullptr));
         if (aside.empty()) return std::nullopt;
-        const std::string written = std::exchange(aside, {});
         std::optional<std::string> error;
-        std::ifstream in(written, std::ios::binary);
+        std::ifstream in(aside, std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (auto refused = audioFileRefusal(target, song)) {
+        if (!in.is_open()) {
+            error = "the sound file was not made: " + quotedName(target) + " is left as it was";
+        } else if (auto refused = audioFileRefusal(target, song)) {
             error = *refused;
         } else if (auto refusal = saveFile(target, bytes, song)) {
             error = refusal->message();
         }
-        ::unlink(written.c_str());
-        ::rmdir(written.substr(0, written.find_last_of('/')).c_str());
+        dropAside();
         return error;
+    }
+
+    // The file made aside, and its folder, go.
+    void dropAside() {
+        if (aside.empty()) return;
+        ::unlink(aside.c_str());
+        ::rmdir(aside.substr(0, aside.find_last_of('/')).c_str());
+        aside.clear();
     }
 };
 

@@ -165,5 +165,19 @@ TEST_F(PlayerTest, TheAudioFileTakesItsPlaceWholeWhenTheDeviceCloses) {
     EXPECT_GT(test::readWav(before).seconds(), 0.1);
 }
 
+// A device that does not open writes nothing: the file named for it stays as it was.
+TEST_F(PlayerTest, ADeviceThatDoesNotOpenLeavesTheFileAlone) {
+    const std::string before = folder.write("played.wav", {'o', 'l', 'd'});
+    {
+        Player player(soundFont(), {{"no-such-driver"}, before});
+        player.play(scale(60, 2));
+        const Player::Status status = playing(player);
+        EXPECT_EQ(status.state, Player::State::failed);
+        EXPECT_NE(status.error.find(sound::noDevice), std::string::npos) << status.error;
+    }
+    std::ifstream in(before, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
+}
+
 }  // namespace
 }  // namespace son

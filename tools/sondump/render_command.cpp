@@ -35,8 +35,7 @@ std::string systemReason() { return std::strerror(errno); }
 
 // A file of no name in the temporary folder, gone when closed.
 int unnamedFile() {
-    const char* temp = std::getenv("TMPDIR");
-    const std::string folder = temp != nullptr && *temp != '\0' ? temp : "/tmp";
+    const std::string folder = temporaryFolder();
     const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
     std::string name = folder + "/sondump-XXXXXX";

@@ -38,6 +38,9 @@ private:
     std::uint64_t size_ = 0;
 };
 
+// The folder for temporary files: $TMPDIR where it is set, else /tmp.
+[[nodiscard]] std::string temporaryFolder();
+
 // Whether a file that cannot be replaced without losing its other names or owner is written
 // into, as the user asked, or refused.
 enum class InPlace { refused, asked };
