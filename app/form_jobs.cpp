@@ -23,7 +23,7 @@ public:
 
     void run(WorkProgress& progress) override {
         hits_ = hexBytes_ ? findByteHits(shown_.bytes, *hexBytes_)
-                          : findTextHits(shown_.bytes, pattern_, shown_.tables, *shown_.fields, shown_.names, &progress);
+                          : findTextHits(shown_.bytes, pattern_, shown_.tables, *shown_.fields, &progress);
         whole_ = !progress.cancelled();
     }
 

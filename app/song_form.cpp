@@ -39,7 +39,6 @@ SongForm::SongForm() {
 
 void SongForm::start() {
     folderList.setPath(tk::startFolder());
-    buildNoteNames(noteNames);
 }
 
 namespace {
@@ -299,7 +298,7 @@ void SongForm::showPattern(int pattern, int entry) {
 void SongForm::showEvents(int track) {
     if (!song_) return;
     song_->chooseTrack(track);
-    ListedEvents listed = listEvents(song_->tables(), noteNames, track, noteOffCheck.value() == 1);
+    ListedEvents listed = listEvents(song_->tables(), track, noteOffCheck.value() == 1);
     listedEvents_ = std::move(listed.events);
     eventList.setRows(std::move(listed.rows));
     rollMark.show({});
@@ -339,13 +338,13 @@ void SongForm::drawMap(MapView view) {
 
 void SongForm::exportSlotTrack(int slot, const std::string& path) {
     if (!song_ || arrangementList.listIndex() < 0) return refuse({path, "no song is shown to export from"});
-    const midi::MidiFile file = midi::exportTrack(song_->tables(), noteNames, song_->trackOfSlot(slot));
+    const midi::MidiFile file = midi::exportTrack(song_->tables(), song_->trackOfSlot(slot));
     save(path, file.bytes, midi::reportText(file.report));
 }
 
 void SongForm::exportEntryPattern(int entry, const std::string& path) {
     if (!song_) return refuse({path, "no song is shown to export from"});
-    const midi::MidiFile file = midi::exportPattern(song_->tables(), noteNames, entry);
+    const midi::MidiFile file = midi::exportPattern(song_->tables(), entry);
     save(path, file.bytes, midi::reportText(file.report));
 }
 
@@ -481,7 +480,7 @@ std::string SongForm::noteReadout(int slot, int track, int event) const {
         return {};
     }
     return "slot " + std::to_string(slot) + ", track " + std::to_string(track) + ", event " + std::to_string(event) + ":" +
-           eventRow(noteNames, decodeEvent(song_->tables(), track, event));
+           eventRow(decodeEvent(song_->tables(), track, event));
 }
 
 std::optional<SongForm::Playable> SongForm::playable() const {
@@ -492,11 +491,11 @@ std::optional<SongForm::Playable> SongForm::playable() const {
     if (slot >= 1) {
         const int track = song_->trackOfSlot(slot);
         if (!holdsTrack(tables, track)) return std::nullopt;
-        return Playable{midi::performTrack(tables, noteNames, track),
+        return Playable{midi::performTrack(tables, track),
                         "slot " + std::to_string(slot) + ", track " + std::to_string(track) + ": " + unpadded(tables.trackName[track])};
     }
     const int pattern = patternOf(tables, entry);
-    return Playable{midi::performPattern(tables, noteNames, entry),
+    return Playable{midi::performPattern(tables, entry),
                     "pattern " + std::to_string(pattern) + ": " + unpadded(tables.patternName[pattern])};
 }
 
@@ -591,7 +590,7 @@ std::unique_ptr<FormJob> SongForm::findInBytesJob(const std::string& pattern, bo
         return nullptr;
     }
     const std::string query = hex ? hexCopy(*bytes) : "\"" + shownUtf8(pattern, LineEnds::none) + "\"";
-    return byteSearchJob({keepShown(), shownBytes(), song_ ? &song_->tables() : nullptr, fields, noteNames}, pattern, bytes, query);
+    return byteSearchJob({keepShown(), shownBytes(), song_ ? &song_->tables() : nullptr, fields}, pattern, bytes, query);
 }
 
 void SongForm::takeByteHits(std::vector<Hit> hits, std::string query) {
@@ -628,7 +627,7 @@ std::unique_ptr<FormJob> SongForm::compareJob(const std::string& path) {
         return nullptr;
     }
     const SongShape& shape = song_ ? song_->song().shape() : raw_->shape();
-    return comparisonJob({keepShown(), shownBytes(), song_ ? &song_->tables() : nullptr, shownFields(), noteNames}, shape, path);
+    return comparisonJob({keepShown(), shownBytes(), song_ ? &song_->tables() : nullptr, shownFields()}, shape, path);
 }
 
 void SongForm::takeDifferences(std::vector<Difference> differences, const std::string& path, const std::string& broken) {

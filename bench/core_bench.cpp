@@ -20,7 +20,7 @@
 #include "song/field_map.h"
 #include "song/song_load.h"
 #include "views/byte_hits.h"
-#include "views/field_text.h"
+#include "text/field_text.h"
 
 namespace son::bench {
 namespace {
@@ -122,9 +122,7 @@ void searchText(benchmark::State& state) {
 // the text: it should cost about what the text search does.
 void searchNoteName(benchmark::State& state) {
     const OpenSong song(checked(largestSong()));
-    NoteNames names;
-    buildNoteNames(names);
-    for (auto _ : state) benchmark::DoNotOptimize(findTextHits(song.bytes(), "D4", &song.tables(), song.fields(), names));
+    for (auto _ : state) benchmark::DoNotOptimize(findTextHits(song.bytes(), "D4", &song.tables(), song.fields()));
 }
 
 }  // namespace

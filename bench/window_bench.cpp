@@ -378,7 +378,7 @@ struct BareWindow {
     void layOutSide(const SongForm& form, Side shown) {
         side->setCurrentIndex(shown == Side::roll ? 0 : 1);
         const roll::Content& content = form.pianoRoll.content();
-        rollNotes = roll::layOutRoll(content, form.noteNames, roll::openingZoom(content, roll->width(), roll->height())).notes;
+        rollNotes = roll::layOutRoll(content, roll::openingZoom(content, roll->width(), roll->height())).notes;
         hexFirst = std::max<std::int64_t>(1, form.byteMark.first() - form.byteMark.first() % hexRowBytes);
     }
     // What the form shows now, put into the bare views.

@@ -1,25 +1,26 @@
 cmake_minimum_required(VERSION 3.25)
 # Checks that each core folder includes only its own headers and those of the folders below it:
-# song and toolkit stand alone, the music builds on the song, the views on both, the MIDI export
-# on the views, the sound on the MIDI export and the file writer (for its audio file), the file
-# writer on the song's refusals, the form on
-# all of them; sondump on the song, its music, views, export and sound, not on the form or the
-# toolkit. Run with
+# song and toolkit stand alone; the music and the text pieces (numbers, positions, note names, an
+# event's row) build on the song; the views on those three; the MIDI export on the text pieces and
+# the music, never on the views; the file writer on the song's refusals; the sound on the MIDI
+# export and the file writer (for its audio file); the form on all of them; sondump on the song,
+# its music, text, views, export and sound, not on the form or the toolkit. Run with
 #   cmake -DSOURCE_DIR=<project> -P cmake/check_includes.cmake
 set(allowed_about about)
 set(allowed_song song)
 set(allowed_toolkit toolkit)
 set(allowed_music music song)
-set(allowed_views views music song)
-set(allowed_midi midi views music song)
-set(allowed_sound sound output midi views music song)
+set(allowed_text text song)
+set(allowed_views views text music song)
+set(allowed_midi midi text music song)
+set(allowed_sound sound output midi text music song)
 set(allowed_output output song)
-set(allowed_app app about sound midi output views music song toolkit)
-set(allowed_sondump sondump about sound midi output views music song)
+set(allowed_app app about sound midi output views text music song toolkit)
+set(allowed_sondump sondump about sound midi output views text music song)
 
 set(faults "")
 set(dir_sondump tools/sondump)
-foreach(folder about song music toolkit views midi sound output app sondump)
+foreach(folder about song music text toolkit views midi sound output app sondump)
   if(NOT DEFINED dir_${folder})
     set(dir_${folder} ${folder})
   endif()

@@ -34,7 +34,7 @@ struct Session {
 // switch, so each track is listed once each way, and one click per pattern runs the handler.
 void listEverySlotsTrack(son::SongForm& form, std::set<int>& listed) {
     form.slotList.setListIndex(0);
-    (void)son::roll::layOutRoll(form.pianoRoll.content(), form.noteNames, {});
+    (void)son::roll::layOutRoll(form.pianoRoll.content(), {});
     for (int s = 1; s <= 16; ++s) {
         const int track = form.song()->trackOfSlot(s);
         if (!listed.insert(track).second) continue;
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::set<int> listed;
     for (int k = 0; k < form.arrangementList.listCount(); ++k) {
         form.arrangementList.setListIndex(k);
-        (void)son::roll::layOutRoll(form.pianoRoll.content(), form.noteNames, {});
+        (void)son::roll::layOutRoll(form.pianoRoll.content(), {});
         listEverySlotsTrack(form, listed);
     }
     form.onNoteOffClicked();

@@ -7,7 +7,8 @@
 #include "song/musical_time.h"
 #include "song/song_layout.h"
 #include "song/song_records.h"
-#include "views/event_list.h"
+#include "text/event_row.h"
+#include "text/field_text.h"
 
 namespace son::midi {
 namespace {
@@ -87,7 +88,7 @@ void closeOpenNotes(const SongTables& t, int track, Chunk& chunk, ExportReport& 
     }
 }
 
-Chunk chunkOf(const SongTables& t, const NoteNames& names, int track, std::string name, ExportReport& report) {
+Chunk chunkOf(const SongTables& t, int track, std::string name, ExportReport& report) {
     Chunk chunk{std::move(name), {}, {}};
     const int stored = storedEventCount(t, track);
     for (int n = 1; n <= stored; ++n) {
@@ -95,7 +96,7 @@ Chunk chunkOf(const SongTables& t, const NoteNames& names, int track, std::strin
         const DecodedEvent e = decodeEvent(bytes);
         if (e.endMarker) continue;
         count(e, report);
-        chunk.events.push_back({e.ticks, eventMessage(names, bytes)});
+        chunk.events.push_back({e.ticks, eventMessage(bytes)});
         if (e.type != eventType::pUser || e.data != absoluteTempo) continue;
         if (const std::optional<Tempo> tempo = Tempo::ofBpm(e.value / 2)) chunk.tempos.push_back({e.ticks, setTempo(*tempo)});
     }
@@ -156,17 +157,17 @@ struct Export {
     ExportReport report;
 };
 
-Export trackExport(const SongTables& t, const NoteNames& names, int track) {
+Export trackExport(const SongTables& t, int track) {
     Export out;
-    out.chunks.push_back(chunkOf(t, names, track, unpadded(t.trackName[track]), out.report));
+    out.chunks.push_back(chunkOf(t, track, unpadded(t.trackName[track]), out.report));
     return out;
 }
 
-Export patternExport(const SongTables& t, const NoteNames& names, int entry) {
+Export patternExport(const SongTables& t, int entry) {
     Export out{unpadded(t.patternName[patternOf(t, entry)]), {}, {}};
     for (int s = 1; s <= layout::slotsPerPattern; ++s) {
         const int track = trackOfSlot(t, entry, s);
-        Chunk chunk = chunkOf(t, names, track, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[track]), out.report);
+        Chunk chunk = chunkOf(t, track, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[track]), out.report);
         if (!chunk.events.empty()) out.chunks.push_back(std::move(chunk));
     }
     return out;
@@ -225,11 +226,11 @@ Performance performanceOf(Export out, std::optional<Tempo> tempo) {
 
 }  // namespace
 
-Bytes eventMessage(const NoteNames& names, const EventBytes& bytes) {
+Bytes eventMessage(const EventBytes& bytes) {
     const DecodedEvent e = decodeEvent(bytes);
     if (e.endMarker) return {};
     if (!isChannelMessage(e.type)) {
-        const std::string row = eventRow(names, e).substr(positionWidth);
+        const std::string row = eventRow(e).substr(positionWidth);
         return meta(textMeta, row.substr(std::min(row.find_first_not_of(' '), row.size())));
     }
     const auto status = static_cast<std::uint8_t>(e.type << 4 | (e.number % 16));
@@ -246,20 +247,20 @@ std::optional<Tempo> Tempo::ofBpm(double bpm) {
     return Tempo(std::clamp<std::uint32_t>(microseconds, 1, longestQuarter));
 }
 
-MidiFile exportTrack(const SongTables& t, const NoteNames& names, int track, std::optional<Tempo> tempo) {
-    return fileOf(t, trackExport(t, names, track), tempo);
+MidiFile exportTrack(const SongTables& t, int track, std::optional<Tempo> tempo) {
+    return fileOf(t, trackExport(t, track), tempo);
 }
 
-MidiFile exportPattern(const SongTables& t, const NoteNames& names, int entry, std::optional<Tempo> tempo) {
-    return fileOf(t, patternExport(t, names, entry), tempo);
+MidiFile exportPattern(const SongTables& t, int entry, std::optional<Tempo> tempo) {
+    return fileOf(t, patternExport(t, entry), tempo);
 }
 
-Performance performTrack(const SongTables& t, const NoteNames& names, int track, std::optional<Tempo> tempo) {
-    return performanceOf(trackExport(t, names, track), tempo);
+Performance performTrack(const SongTables& t, int track, std::optional<Tempo> tempo) {
+    return performanceOf(trackExport(t, track), tempo);
 }
 
-Performance performPattern(const SongTables& t, const NoteNames& names, int entry, std::optional<Tempo> tempo) {
-    return performanceOf(patternExport(t, names, entry), tempo);
+Performance performPattern(const SongTables& t, int entry, std::optional<Tempo> tempo) {
+    return performanceOf(patternExport(t, entry), tempo);
 }
 
 double Performance::secondsAt(std::int32_t ticks) const {

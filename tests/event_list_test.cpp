@@ -24,9 +24,7 @@ void PrintTo(const EventCase& c, std::ostream* os) { *os << '"' << c.row << '"';
 class EventRowTest : public testing::TestWithParam<EventCase> {};
 
 TEST_P(EventRowTest, WorkedExample) {
-    NoteNames names;
-    buildNoteNames(names);
-    EXPECT_EQ(eventRow(names, decodeEvent(GetParam().bytes)), GetParam().row);
+    EXPECT_EQ(eventRow(decodeEvent(GetParam().bytes)), GetParam().row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,15 +48,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The heading's words stand over the columns they name, for a note and for another event.
 TEST(EventHeading, StandsOverItsColumns) {
-    NoteNames names;
-    buildNoteNames(names);
     const std::string_view heading = eventHeading;
-    const std::string note = eventRow(names, decodeEvent(Bytes6{60, 144, 30, 24, 200, 0}));
+    const std::string note = eventRow(decodeEvent(Bytes6{60, 144, 30, 24, 200, 0}));
     EXPECT_EQ(note.substr(heading.find("Position"), 8), "   1 1 1");
     EXPECT_EQ(note.substr(heading.find("Tk"), 2), "25");
     EXPECT_EQ(note.substr(heading.find("Type"), 4), "Note");
     EXPECT_EQ(note.substr(heading.find("Values"), 2), "C3");
-    const std::string control = eventRow(names, decodeEvent(Bytes6{7, 176, 30, 48, 200, 0}));
+    const std::string control = eventRow(decodeEvent(Bytes6{7, 176, 30, 48, 200, 0}));
     EXPECT_EQ(control.substr(heading.find("Type"), 7), "Control");
     EXPECT_EQ(control.substr(heading.find("Values") - 1, 4), " 1 7");
 }
@@ -73,16 +69,11 @@ protected:
         t.trackCount = std::max<std::int16_t>(t.trackCount, static_cast<std::int16_t>(track + 1));
     }
     std::vector<std::string> rowsOf(int track, bool showNoteOff = true) const {
-        return listEvents(t, names, track, showNoteOff).rows;
+        return listEvents(t, track, showNoteOff).rows;
     }
 
     std::unique_ptr<SongTables> tables = makeSongTables();
     SongTables& t = *tables;
-    NoteNames names = [] {
-        NoteNames built;
-        buildNoteNames(built);
-        return built;
-    }();
 };
 
 TEST_F(EventListTest, ListsEveryEventUpToTheEndMarkerAndHidesNoteOffsWhenUnticked) {

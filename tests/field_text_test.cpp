@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "views/field_text.h"
+#include "text/field_text.h"
 
 namespace son {
 namespace {
@@ -80,15 +80,15 @@ TEST(Floors, GoTowardMinusInfinity) {
     EXPECT_EQ(floorMod(-1, 16), 15);
 }
 
-TEST(NoteNames, CoverNotes0To131AndLeaveTheRestEmpty) {
-    NoteNames names;
-    buildNoteNames(names);
+TEST(NoteName, CoversNotes0To131AndLeavesTheRestEmpty) {
     const struct {
         int n;
         const char* want;
     } cases[] = {{60, " C3"}, {0, " C."}, {12, " C/"}, {23, " B/"}, {61, "C#3"}, {131, " B8"}, {132, ""}, {255, ""}};
-    for (const auto& c : cases) EXPECT_EQ(names.noteName[static_cast<std::size_t>(c.n)], c.want) << "note " << c.n;
-    EXPECT_EQ(names.noteLetter[1], "C#");
+    for (const auto& c : cases) EXPECT_EQ(noteName(c.n), c.want) << "note " << c.n;
+    EXPECT_EQ(noteName(-1), "");
+    EXPECT_EQ(noteLetters[1], "C#");
+    static_assert(noteName(61) == "C#3", "the table is made as the program compiles");
 }
 
 }  // namespace

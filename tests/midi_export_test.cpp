@@ -44,9 +44,7 @@ void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
 class EventMessageTest : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(EventMessageTest, MapsTheEvent) {
-    NoteNames names;
-    buildNoteNames(names);
-    EXPECT_EQ(midi::eventMessage(names, GetParam().bytes), GetParam().want);
+    EXPECT_EQ(midi::eventMessage(GetParam().bytes), GetParam().want);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +123,7 @@ protected:
 };
 
 TEST_F(MidiExportTest, ATrackReadsBackWithItsNotesTimesAndName) {
-    const midi::MidiFile file = midi::exportTrack(viewer.tables(), viewer.form.noteNames, 17);
+    const midi::MidiFile file = midi::exportTrack(viewer.tables(), 17);
     const auto rows = readBack(exportTo("bass.mid", file));
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front(), (std::vector<std::string>{"0", "0", "Header", "1", "2", "192"}));
@@ -146,7 +144,7 @@ TEST_F(MidiExportTest, ATrackReadsBackWithItsNotesTimesAndName) {
 }
 
 TEST_F(MidiExportTest, APatternHasAChunkForEachSlotWithEvents) {
-    const midi::MidiFile file = midi::exportPattern(viewer.tables(), viewer.form.noteNames, 1);
+    const midi::MidiFile file = midi::exportPattern(viewer.tables(), 1);
     const auto rows = readBack(exportTo("pattern.mid", file));
     // The conductor is named for the pattern, each chunk for its slot and track.
     const auto titles = rowsOfType(rows, "Title_t");
@@ -168,7 +166,7 @@ TEST_F(MidiExportTest, APatternHasAChunkForEachSlotWithEvents) {
 // An "abs. Tempo" event sets the tempo at its time, in the conductor, at byte 5 halved beats a
 // minute, its text kept beside it; a tempo asked for replaces every one of them.
 TEST_F(MidiExportTest, TheSongsTempoEventSetsTheTempoUnlessOneIsAsked) {
-    const midi::MidiFile file = midi::exportPattern(viewer.tables(), viewer.form.noteNames, 1);
+    const midi::MidiFile file = midi::exportPattern(viewer.tables(), 1);
     const auto rows = readBack(exportTo("tempo.mid", file));
     const std::vector<std::vector<std::string>> tempos{{"1", "768", "Tempo", "500000"}};
     EXPECT_EQ(rowsOfType(rows, "Tempo"), tempos);
@@ -176,7 +174,7 @@ TEST_F(MidiExportTest, TheSongsTempoEventSetsTheTempoUnlessOneIsAsked) {
     EXPECT_EQ(file.report.songTempos, 1);
     EXPECT_NE(midi::reportText(file.report).find("1 of the song's tempo events set the tempo"), std::string::npos);
 
-    const midi::MidiFile asked = midi::exportPattern(viewer.tables(), viewer.form.noteNames, 1, midi::Tempo::ofBpm(60.0));
+    const midi::MidiFile asked = midi::exportPattern(viewer.tables(), 1, midi::Tempo::ofBpm(60.0));
     const std::vector<std::vector<std::string>> override{{"1", "0", "Tempo", "1000000"}};
     EXPECT_EQ(rowsOfType(readBack(exportTo("asked.mid", asked)), "Tempo"), override);
     EXPECT_EQ(asked.report.songTempos, 0);
@@ -185,7 +183,7 @@ TEST_F(MidiExportTest, TheSongsTempoEventSetsTheTempoUnlessOneIsAsked) {
 // A player takes what the file holds: the channel messages of every chunk in time order, and the
 // tempo the conductor would set, from time 0.
 TEST_F(MidiExportTest, APerformanceHoldsTheFilesChannelMessagesAndTempos) {
-    const midi::Performance played = midi::performPattern(viewer.tables(), viewer.form.noteNames, 1);
+    const midi::Performance played = midi::performPattern(viewer.tables(), 1);
     EXPECT_EQ(played.origin, tickOf(0));
     std::vector<std::pair<std::int32_t, std::uint8_t>> statuses;
     for (const midi::TimedMessage& m : played.messages) statuses.emplace_back(m.ticks, m.message.front());
@@ -199,7 +197,7 @@ TEST_F(MidiExportTest, APerformanceHoldsTheFilesChannelMessagesAndTempos) {
     EXPECT_EQ(played.tempos[1].quarterMicroseconds, 500000U);
     EXPECT_EQ(played.report.songTempos, 1);
 
-    const midi::Performance asked = midi::performPattern(viewer.tables(), viewer.form.noteNames, 1, midi::Tempo::ofBpm(60.0));
+    const midi::Performance asked = midi::performPattern(viewer.tables(), 1, midi::Tempo::ofBpm(60.0));
     ASSERT_EQ(asked.tempos.size(), 1U);
     EXPECT_EQ(asked.secondsAt(192), 1.0);
 }
@@ -216,7 +214,7 @@ TEST(MidiPerformance, SecondsAndTicksFollowTheTempo) {
 }
 
 TEST_F(MidiExportTest, ASongStartingAtBar1HasNoMarkerAndATempoWhenAsked) {
-    const midi::MidiFile file = midi::exportTrack(viewer.tables(), viewer.form.noteNames, 18, midi::Tempo::ofBpm(90.0));
+    const midi::MidiFile file = midi::exportTrack(viewer.tables(), 18, midi::Tempo::ofBpm(90.0));
     const auto rows = readBack(exportTo("keys.mid", file));
     EXPECT_TRUE(rowsOfType(rows, "Marker_t").empty());
     EXPECT_EQ(rowsOfType(rows, "Tempo").front()[3], "666667");
@@ -251,7 +249,7 @@ TEST(MidiExportNotes, NotesStillOnAtTheEndAreClosed) {
     test::Viewer viewer;
     viewer.form.openPath(folder.write("OPEN.SON", write(song)));
     ASSERT_TRUE(viewer.refusals.empty());
-    const midi::MidiFile file = midi::exportTrack(viewer.tables(), viewer.form.noteNames, layout::fixedTrackCount);
+    const midi::MidiFile file = midi::exportTrack(viewer.tables(), layout::fixedTrackCount);
     const std::string out = folder.path() + "/open.mid";
     writeFile(out, file.bytes);
     const auto rows = readBack(out);
@@ -275,12 +273,12 @@ TEST(MidiExportNotes, NoExportOfTheExamplesLeavesANoteOn) {
         const SongTables& tables = viewer.tables();
         for (int entry = 1; entry <= viewer.form.song()->song().arrangeCount(); ++entry) {
             const std::string out = folder.path() + "/pattern.mid";
-            writeFile(out, midi::exportPattern(tables, viewer.form.noteNames, entry).bytes);
+            writeFile(out, midi::exportPattern(tables, entry).bytes);
             EXPECT_TRUE(notesLeftOn(readBack(out)).empty()) << song.path() << " entry " << entry;
         }
         for (int track = 0; track < tables.trackCount; ++track) {
             const std::string out = folder.path() + "/track.mid";
-            writeFile(out, midi::exportTrack(tables, viewer.form.noteNames, track).bytes);
+            writeFile(out, midi::exportTrack(tables, track).bytes);
             EXPECT_TRUE(notesLeftOn(readBack(out)).empty()) << song.path() << " track " << track;
         }
     }

@@ -24,15 +24,13 @@ TrackNotes notesOf(int track, std::vector<Note> notes) {
 
 class PianoRollTest : public testing::Test {
 protected:
-    void SetUp() override { buildNoteNames(names); }
-    NoteNames names;
     // A loud C3 for an eighth at bar 1, and a silent, open E3 for a beat on bar 2's second beat.
     Content twoNotes{{{2, "Bass", notesOf(18, {{barOne, barOne + 96, 60, 127, 0, 1, 2},
                                                {barOne + 960, barOne + 1152, 64, 0, 0, 3, 0}})}}};
 };
 
 TEST_F(PianoRollTest, ANotesBoxStandsAtItsTicksAndPitch) {
-    const Scene scene = layOutRoll(twoNotes, names, {24, 8});
+    const Scene scene = layOutRoll(twoNotes, {24, 8});
     // Rows from two below the lowest note to two above the highest.
     EXPECT_EQ(scene.lowest, 58);
     EXPECT_EQ(scene.highest, 66);
@@ -49,14 +47,14 @@ TEST_F(PianoRollTest, ANotesBoxStandsAtItsTicksAndPitch) {
 }
 
 TEST_F(PianoRollTest, ZoomScalesTimeAndPitch) {
-    const Scene scene = layOutRoll(twoNotes, names, {48, 12});
+    const Scene scene = layOutRoll(twoNotes, {48, 12});
     EXPECT_EQ(scene.notes[1].box, (Box{284, 40, 48, 12}));
     EXPECT_EQ(xOfTick(scene, barOne + 768), 236);
     EXPECT_EQ(yOfPitch(scene, 66), 16);
 }
 
 TEST_F(PianoRollTest, BarsAreNumberedAndBeatsLined) {
-    const Scene scene = layOutRoll(twoNotes, names, {24, 8});
+    const Scene scene = layOutRoll(twoNotes, {24, 8});
     ASSERT_EQ(scene.bars.size(), 3U);
     EXPECT_EQ(scene.bars[0].x, 44);
     EXPECT_EQ(scene.bars[0].bar, 1);
@@ -68,7 +66,7 @@ TEST_F(PianoRollTest, BarsAreNumberedAndBeatsLined) {
 // Music before bar 1 moves time 0 to the bar line of its earliest event, as the MIDI export does.
 TEST_F(PianoRollTest, EarlierMusicMovesTheOrigin) {
     const Content early{{{1, "Pickup", notesOf(17, {{barOne - 384, barOne, 62, 100, 0, 1, 2}})}}};
-    const Scene scene = layOutRoll(early, names, {24, 8});
+    const Scene scene = layOutRoll(early, {24, 8});
     EXPECT_EQ(scene.origin, barOne - 768);
     EXPECT_EQ(scene.bars.front().bar, 0);
     EXPECT_EQ(scene.notes[0].box.x, 44 + 48);  // two beats after bar 0
@@ -76,19 +74,19 @@ TEST_F(PianoRollTest, EarlierMusicMovesTheOrigin) {
 
 TEST_F(PianoRollTest, TheKeyboardNamesItsKeysAsTheEventListDoes) {
     const auto key = [](const Scene& scene, int pitch) { return scene.keys[static_cast<std::size_t>(scene.highest - pitch)]; };
-    const Scene small = layOutRoll(twoNotes, names, {24, 8});
+    const Scene small = layOutRoll(twoNotes, {24, 8});
     EXPECT_EQ(small.keys.front().pitch, 66);
     EXPECT_EQ(key(small, 60).name, "C3");
     EXPECT_EQ(key(small, 61).name, "");
     EXPECT_TRUE(key(small, 61).black);
     EXPECT_FALSE(key(small, 60).black);
-    const Scene tall = layOutRoll(twoNotes, names, {24, namedKeyHeight});
+    const Scene tall = layOutRoll(twoNotes, {24, namedKeyHeight});
     EXPECT_EQ(key(tall, 61).name, "C#3");
 }
 
 // A slot's colour at full velocity, a third of it for a silent note; each slot its own colour.
 TEST_F(PianoRollTest, ColourIsTheSlotsShadedByVelocity) {
-    const Scene scene = layOutRoll(twoNotes, names, {24, 8});
+    const Scene scene = layOutRoll(twoNotes, {24, 8});
     EXPECT_EQ(slotColour(2), (Colour{255, 127, 14}));
     EXPECT_EQ(scene.notes[0].fill, slotColour(2));
     EXPECT_EQ(scene.notes[1].fill, (Colour{255, 212, 175}));
@@ -101,7 +99,7 @@ TEST_F(PianoRollTest, ColourIsTheSlotsShadedByVelocity) {
 }
 
 TEST_F(PianoRollTest, AnEmptyRollShowsABarAndAnOctaveFromC3) {
-    const Scene scene = layOutRoll({}, names, {24, 8});
+    const Scene scene = layOutRoll({}, {24, 8});
     EXPECT_EQ(scene.lowest, 60);
     EXPECT_EQ(scene.highest, 72);
     EXPECT_EQ(scene.width, 44 + 96);
@@ -111,7 +109,7 @@ TEST_F(PianoRollTest, AnEmptyRollShowsABarAndAnOctaveFromC3) {
 TEST_F(PianoRollTest, ThePointFindsTheNoteOnTop) {
     Content overlapping = twoNotes;
     overlapping.tracks.push_back({5, "Lead", notesOf(21, {{barOne, barOne + 192, 60, 90, 0, 7, 8}})});
-    const Scene scene = layOutRoll(overlapping, names, {24, 8});
+    const Scene scene = layOutRoll(overlapping, {24, 8});
     ASSERT_NE(noteAt(scene, 50, 66), nullptr);
     EXPECT_EQ(noteAt(scene, 50, 66)->slot, 5);     // drawn last, on top
     EXPECT_EQ(noteAt(scene, 60, 66)->noteEvent, 7);

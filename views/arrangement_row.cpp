@@ -1,7 +1,7 @@
 #include "views/arrangement_row.h"
 
 #include "song/song_records.h"
-#include "views/field_text.h"
+#include "text/field_text.h"
 
 namespace son {
 namespace {

@@ -33,14 +33,12 @@ std::optional<std::vector<std::uint8_t>> hexPattern(std::string_view words) {
 }
 
 std::vector<Hit> findTextHits(std::span<const std::uint8_t> file, const std::string& text, const SongTables* tables,
-                              const FieldMap& fields, const NoteNames& names, WorkProgress* progress) {
+                              const FieldMap& fields, WorkProgress* progress) {
     std::vector<Hit> hits;
     const std::span<const std::uint8_t> wanted(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     for (const ByteHit& hit : findText(file, wanted)) hits.push_back({hit, hit.sevenBitOnly ? HitKind::sevenBitText : HitKind::text});
-    for (int pitch = 0; tables != nullptr && pitch < static_cast<int>(names.noteName.size()); ++pitch) {
-        std::string name = names.noteName[static_cast<std::size_t>(pitch)];
-        name.erase(0, name.find_first_not_of(' '));
-        if (name.empty() || name != text) continue;
+    for (int pitch = 0; tables != nullptr && pitch < namedNotes; ++pitch) {
+        if (shortNoteName(pitch) != text) continue;
         for (int track = 0; track < tables->trackCount; ++track) {
             if (progress != nullptr) {
                 if (progress->cancelled()) return {};

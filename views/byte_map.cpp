@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "views/field_text.h"
+#include "text/field_text.h"
 
 namespace son {
 namespace {

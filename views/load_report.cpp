@@ -2,7 +2,7 @@
 
 #include "song/song_load.h"
 #include "views/arrangement_row.h"
-#include "views/field_text.h"
+#include "text/field_text.h"
 
 namespace son::report {
 

@@ -2,7 +2,7 @@
 
 #include "song/song_layout.h"
 #include "song/song_records.h"
-#include "views/field_text.h"
+#include "text/field_text.h"
 
 namespace son {
 namespace {

@@ -69,11 +69,6 @@ bool isBlackKey(int pitch) {
     return letter == 1 || letter == 3 || letter == 6 || letter == 8 || letter == 10;
 }
 
-std::string trimmed(const std::string& name) {
-    const auto first = name.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : name.substr(first);
-}
-
 // The slot's colour mixed with white: a note played at full velocity in the colour itself, a
 // silent one at a third of it.
 Colour shaded(Colour colour, int velocity) {
@@ -110,7 +105,7 @@ double xOfTick(const Scene& scene, std::int32_t tick) {
 
 double yOfPitch(const Scene& scene, int pitch) { return rulerHeight + (scene.highest - pitch) * scene.zoom.keyHeight; }
 
-Scene layOutRoll(const Content& content, const NoteNames& names, Zoom zoom) {
+Scene layOutRoll(const Content& content, Zoom zoom) {
     const Extent extent = extentOf(content);
     Scene scene;
     scene.zoom = zoom;
@@ -122,7 +117,7 @@ Scene layOutRoll(const Content& content, const NoteNames& names, Zoom zoom) {
     for (int pitch = extent.highest; pitch >= extent.lowest; --pitch) {
         const bool named = pitch % octave == 0 || zoom.keyHeight >= namedKeyHeight;
         scene.keys.push_back({pitch, yOfPitch(scene, pitch), isBlackKey(pitch),
-                              named ? trimmed(names.noteName[static_cast<std::size_t>(pitch)]) : std::string()});
+                              named ? std::string(shortNoteName(pitch)) : std::string()});
     }
     for (std::int32_t tick = extent.origin; tick <= extent.end; tick += grid::ticksPerBeat) {
         if ((tick - extent.origin) % grid::ticksPerBar == 0) {

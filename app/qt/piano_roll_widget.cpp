@@ -34,8 +34,8 @@ QString legendText(const roll::LegendEntry& entry) {
 }  // namespace
 
 PianoRollWidget::PianoRollWidget(const tk::Picture<roll::Content>& content, const tk::Picture<roll::Mark>& mark,
-                                 const NoteNames& names, QWidget* parent)
-    : QAbstractScrollArea(parent), content_(content), mark_(mark), names_(names) {
+                                 QWidget* parent)
+    : QAbstractScrollArea(parent), content_(content), mark_(mark) {
     viewport()->setMouseTracking(true);
     viewport()->setBackgroundRole(QPalette::Base);
     setFocusPolicy(Qt::StrongFocus);
@@ -59,7 +59,7 @@ void PianoRollWidget::layOut(roll::Zoom zoom, QPointF keptScenePoint, QPointF at
     // The old picture goes before the new one is laid out: a pattern's may hold tens of thousands
     // of boxes, and two at once would double what the roll holds.
     scene_ = {};
-    scene_ = roll::layOutRoll(content_.content(), names_, zoom_);
+    scene_ = roll::layOutRoll(content_.content(), zoom_);
     updateScrollBars();
     const double x = keyboardWidth + (keptScenePoint.x() - keyboardWidth) * zoom_.beatWidth / before.beatWidth;
     const double y = rulerHeight + (keptScenePoint.y() - rulerHeight) * zoom_.keyHeight / before.keyHeight;

@@ -130,7 +130,7 @@ void MainWindow::buildControls() {
     sidePanel_ = new QTabWidget(area);
     helpBrowser_ = new QTextBrowser;
     sidePanel_->addTab(helpBrowser_, "Help");
-    pianoRoll_ = new PianoRollWidget(form_.pianoRoll, form_.rollMark, form_.noteNames);
+    pianoRoll_ = new PianoRollWidget(form_.pianoRoll, form_.rollMark);
     sidePanel_->addTab(pianoRoll_, "Piano roll");
     sidePanel_->addTab(hexPage(), "Hex");
     differenceList_ = new QListWidget;

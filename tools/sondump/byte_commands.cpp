@@ -169,7 +169,7 @@ int writeFields(const FieldMap& fields, std::int64_t length, const Request& rq, 
 int writeFound(const OpenSong& song, const Request& rq, std::ostream& out) {
     const std::vector<Hit> found = rq.hex ? findByteHits(song.bytes(), rq.pattern)
                                           : findTextHits(song.bytes(), std::string(rq.pattern.begin(), rq.pattern.end()),
-                                                         &song.tables(), song.fields(), builtNoteNames());
+                                                         &song.tables(), song.fields());
     if (rq.json) {
         nlohmann::ordered_json array = nlohmann::ordered_json::array();
         for (const Hit& f : found) {

@@ -59,21 +59,20 @@ int writeText(const Request& rq, const std::string& text, std::ostream& out, std
 int writeNotes(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
     if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
     const roll::Content content = subjectContent(song, rq);
-    const NoteNames names = builtNoteNames();
     if (rq.json) {
         const std::optional<PatternOf> pattern =
             rq.oneEntry ? std::optional<PatternOf>({*rq.oneEntry, patternOf(song.tables(), *rq.oneEntry)}) : std::nullopt;
-        out << notesJson(content, names, pattern) << '\n';
+        out << notesJson(content, pattern) << '\n';
         return done;
     }
-    for (const std::string& line : noteLines(content, names, rq.oneEntry.has_value())) out << line << '\n';
+    for (const std::string& line : noteLines(content, rq.oneEntry.has_value())) out << line << '\n';
     return done;
 }
 
 // sondump roll: the piano roll of a track or a pattern as SVG, at the zoom asked for.
 int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
     if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
-    const roll::Scene scene = roll::layOutRoll(subjectContent(song, rq), builtNoteNames(), rq.zoom);
+    const roll::Scene scene = roll::layOutRoll(subjectContent(song, rq), rq.zoom);
     const int status = writeText(rq, rollSvg(scene), out, err);
     if (status != done) return status;
     err << "sondump: drew " << scene.notes.size() << " notes of " << scene.legend.size()
@@ -85,9 +84,8 @@ int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::o
 // where that is no terminal. What the export wrote goes to err once it is written.
 int writeMidi(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
-    const NoteNames names = builtNoteNames();
-    const midi::MidiFile file = rq.oneEntry ? midi::exportPattern(song.tables(), names, *rq.oneEntry, rq.tempo)
-                                             : midi::exportTrack(song.tables(), names, static_cast<int>(rq.track), rq.tempo);
+    const midi::MidiFile file = rq.oneEntry ? midi::exportPattern(song.tables(), *rq.oneEntry, rq.tempo)
+                                             : midi::exportTrack(song.tables(), static_cast<int>(rq.track), rq.tempo);
     if (namesTerminal(rq.output, terminal)) {
         err << "sondump: a MIDI file is not written to a terminal; name a file with -o, or redirect stdout\n";
         return usage;

@@ -24,10 +24,10 @@ struct TimedLine {
     std::string text;
 };
 
-std::string noteFields(const NoteNames& names, std::int32_t ticks, const std::string& length, int pitch, int velocity,
+std::string noteFields(std::int32_t ticks, const std::string& length, int pitch, int velocity,
                        int channelByte) {
     return eventPosText(musicalPos(ticks)) + rightField(length, 5) + rightField(numText(pitch), 4) +
-           rightField(names.noteName[static_cast<std::size_t>(pitch)], 4) + rightField(numText(velocity), 4) +
+           rightField(std::string(noteName(pitch)), 4) + rightField(numText(velocity), 4) +
            rightField(numText(channelByte + 1), 3) + "  ";
 }
 
@@ -37,23 +37,18 @@ std::string positionWords(std::int32_t ticks) {
            std::to_string(p.tick);
 }
 
-std::string trimmedName(const NoteNames& names, int pitch) {
-    const std::string& name = names.noteName[static_cast<std::size_t>(pitch)];
-    return name.substr(std::min(name.find_first_not_of(' '), name.size()));
-}
-
-Json trackJson(const roll::ShownTrack& shown, const NoteNames& names) {
+Json trackJson(const roll::ShownTrack& shown) {
     Json notes = Json::array();
     for (const Note& n : shown.notes.notes) {
         notes.push_back({{"start", n.start}, {"position", positionWords(n.start)}, {"end", n.end},
-                         {"length", n.end - n.start}, {"pitch", n.pitch}, {"name", trimmedName(names, n.pitch)},
+                         {"length", n.end - n.start}, {"pitch", n.pitch}, {"name", shortNoteName(n.pitch)},
                          {"velocity", n.velocity}, {"channel", n.channel + 1}, {"noteEvent", n.noteEvent},
                          {"offEvent", n.open() ? Json() : Json(n.offEvent)}, {"open", n.open()}});
     }
     Json strays = Json::array();
     for (const StrayNoteOff& s : shown.notes.strays) {
         strays.push_back({{"ticks", s.ticks}, {"position", positionWords(s.ticks)}, {"pitch", s.pitch},
-                          {"name", trimmedName(names, s.pitch)}, {"velocity", s.velocity}, {"channel", s.channel + 1},
+                          {"name", shortNoteName(s.pitch)}, {"velocity", s.velocity}, {"channel", s.channel + 1},
                           {"event", s.event}});
     }
     return {{"track", shown.notes.track}, {"name", shownUtf8(shown.name, LineEnds::none)}, {"notes", notes},
@@ -116,18 +111,18 @@ std::string legendText(const roll::LegendEntry& entry) {
 
 }  // namespace
 
-std::vector<std::string> noteLines(const roll::Content& content, const NoteNames& names, bool withSlots) {
+std::vector<std::string> noteLines(const roll::Content& content, bool withSlots) {
     std::vector<TimedLine> lines;
     for (const roll::ShownTrack& shown : content.tracks) {
         const std::string slot = withSlots ? "slot " + rightField(numText(shown.slot), 2) + " " : std::string();
         for (const Note& n : shown.notes.notes) {
             const std::string events = std::to_string(n.noteEvent) + (n.open() ? " open" : "-" + std::to_string(n.offEvent));
             lines.push_back({n.start, shown.slot, n.noteEvent,
-                             slot + noteFields(names, n.start, numText(n.end - n.start), n.pitch, n.velocity, n.channel) + events});
+                             slot + noteFields(n.start, numText(n.end - n.start), n.pitch, n.velocity, n.channel) + events});
         }
         for (const StrayNoteOff& s : shown.notes.strays) {
             lines.push_back({s.ticks, shown.slot, s.event,
-                             slot + noteFields(names, s.ticks, "-", s.pitch, s.velocity, s.channel) + std::to_string(s.event) +
+                             slot + noteFields(s.ticks, "-", s.pitch, s.velocity, s.channel) + std::to_string(s.event) +
                                  " stray"});
         }
     }
@@ -140,12 +135,12 @@ std::vector<std::string> noteLines(const roll::Content& content, const NoteNames
     return text;
 }
 
-std::string notesJson(const roll::Content& content, const NoteNames& names, std::optional<PatternOf> pattern) {
-    if (!pattern) return dump::jsonText(content.tracks.empty() ? Json::object() : trackJson(content.tracks.front(), names));
+std::string notesJson(const roll::Content& content, std::optional<PatternOf> pattern) {
+    if (!pattern) return dump::jsonText(content.tracks.empty() ? Json::object() : trackJson(content.tracks.front()));
     Json slots = Json::array();
     for (const roll::ShownTrack& shown : content.tracks) {
         Json slot = {{"slot", shown.slot}};
-        slot.update(trackJson(shown, names));
+        slot.update(trackJson(shown));
         slots.push_back(slot);
     }
     return dump::jsonText(Json{{"entry", pattern->entry}, {"pattern", pattern->pattern}, {"slots", slots}});

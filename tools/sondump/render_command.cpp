@@ -98,9 +98,8 @@ int writeRender(const OpenSong& song, const Request& rq, const Terminal& termina
             << rates->highest << '\n';
         return usage;
     }
-    const NoteNames names = builtNoteNames();
-    const midi::Performance performance = rq.oneEntry ? midi::performPattern(song.tables(), names, *rq.oneEntry, rq.tempo)
-                                                      : midi::performTrack(song.tables(), names, static_cast<int>(rq.track), rq.tempo);
+    const midi::Performance performance = rq.oneEntry ? midi::performPattern(song.tables(), *rq.oneEntry, rq.tempo)
+                                                      : midi::performTrack(song.tables(), static_cast<int>(rq.track), rq.tempo);
     if (const std::optional<std::string> why = tooLong(performance, rq)) {
         err << "sondump: " << *why << '\n';
         return failed;

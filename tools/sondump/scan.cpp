@@ -20,7 +20,7 @@
 #include "song/song_load.h"
 #include "sondump/json_text.h"
 #include "sondump/sondump.h"
-#include "views/field_text.h"
+#include "text/field_text.h"
 
 namespace son {
 namespace {

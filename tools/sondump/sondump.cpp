@@ -35,7 +35,7 @@
 #include "sound/synth.h"
 #include "views/byte_map.h"
 #include "views/event_list.h"
-#include "views/field_text.h"
+#include "text/field_text.h"
 #include "views/hex_rows.h"
 #include "views/load_report.h"
 #include "views/pattern_view.h"
@@ -341,7 +341,7 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
             err << "sondump: track index " << rq.track << " holds no track of this song\n";
             return done;
         }
-        writeRows(out, rq, listEvents(tables, builtNoteNames(), static_cast<int>(rq.track), !rq.hideNoteOff).rows);
+        writeRows(out, rq, listEvents(tables, static_cast<int>(rq.track), !rq.hideNoteOff).rows);
     } else {
         const LoadTexts texts = loadTexts(tables, song.song());
         if (command == "report") out << songText(rq, texts.report, LineEnds::crlf);
@@ -382,12 +382,6 @@ int notARow(std::ostream& err, const std::string& name, std::int64_t entry, cons
     err << "sondump: " << name << ' ' << entry << " is not a row of the arrangement list (0.."
         << arrangementRows(song) - 1 << ")\n";
     return usage;
-}
-
-NoteNames builtNoteNames() {
-    NoteNames names;
-    buildNoteNames(names);
-    return names;
 }
 
 }  // namespace dump

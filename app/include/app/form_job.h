@@ -16,7 +16,7 @@
 #include "song/field_map.h"
 #include "song/song_tables.h"
 #include "song/work_progress.h"
-#include "views/field_text.h"
+#include "text/field_text.h"
 
 namespace son {
 
@@ -44,7 +44,6 @@ struct ShownFile {
     std::span<const std::uint8_t> bytes;
     const SongTables* tables = nullptr;  // none for a file shown as bytes
     const FieldMap* fields = nullptr;
-    NoteNames names;
 };
 
 // A search of the shown file's bytes for a text and a note name, or with hexBytes for those

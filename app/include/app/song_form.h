@@ -24,7 +24,7 @@
 #include "toolkit/picture.h"
 #include "views/byte_hits.h"
 #include "views/byte_map.h"
-#include "views/field_text.h"
+#include "text/field_text.h"
 #include "views/piano_roll.h"
 
 namespace son {
@@ -180,7 +180,6 @@ public:
     [[nodiscard]] bool slotFlagged(int slot) const { return song_ && song_->slotFlagged(slot); }
     [[nodiscard]] bool songChangedOnDisk() const { return reloadButton.enabled(); }
 
-    NoteNames noteNames;
 
     tk::DriveList driveList;
     tk::FolderList folderList;

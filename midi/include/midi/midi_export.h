@@ -27,7 +27,7 @@
 
 #include "song/song_records.h"
 #include "song/song_tables.h"
-#include "views/field_text.h"
+#include "text/field_text.h"
 
 namespace son::midi {
 
@@ -93,17 +93,17 @@ struct Performance {
 };
 
 // Track index 0..200 of the loaded song, as its event list lists it.
-[[nodiscard]] MidiFile exportTrack(const SongTables& tables, const NoteNames& names, int track,
+[[nodiscard]] MidiFile exportTrack(const SongTables& tables, int track,
                                    std::optional<Tempo> tempo = std::nullopt);
 
 // The pattern of arrangement entry 0..99: one chunk for each slot 1..16 whose track has events.
-[[nodiscard]] MidiFile exportPattern(const SongTables& tables, const NoteNames& names, int entry,
+[[nodiscard]] MidiFile exportPattern(const SongTables& tables, int entry,
                                      std::optional<Tempo> tempo = std::nullopt);
 
 // The same tracks and pattern as a player takes them.
-[[nodiscard]] Performance performTrack(const SongTables& tables, const NoteNames& names, int track,
+[[nodiscard]] Performance performTrack(const SongTables& tables, int track,
                                        std::optional<Tempo> tempo = std::nullopt);
-[[nodiscard]] Performance performPattern(const SongTables& tables, const NoteNames& names, int entry,
+[[nodiscard]] Performance performPattern(const SongTables& tables, int entry,
                                          std::optional<Tempo> tempo = std::nullopt);
 
 // The report in a line, for stderr and the status bar.
@@ -111,6 +111,6 @@ struct Performance {
 
 // The bytes of one event as the export writes it, without its time: a channel message, or a
 // text meta event. Empty for an end marker.
-[[nodiscard]] std::vector<std::uint8_t> eventMessage(const NoteNames& names, const EventBytes& bytes);
+[[nodiscard]] std::vector<std::uint8_t> eventMessage(const EventBytes& bytes);
 
 }  // namespace son::midi

@@ -15,7 +15,7 @@
 #include "song/field_map.h"
 #include "song/song_tables.h"
 #include "song/work_progress.h"
-#include "views/field_text.h"
+#include "text/field_text.h"
 
 namespace son {
 
@@ -37,7 +37,7 @@ struct Hit {
 // and the song's tables are given, each Note and NoteOff event of that note number. Where
 // progress is given, it is told the share done and the search stops early once cancelled.
 [[nodiscard]] std::vector<Hit> findTextHits(std::span<const std::uint8_t> file, const std::string& text,
-                                            const SongTables* tables, const FieldMap& fields, const NoteNames& names,
+                                            const SongTables* tables, const FieldMap& fields,
                                             WorkProgress* progress = nullptr);
 // The hits of bytes as they are.
 [[nodiscard]] std::vector<Hit> findByteHits(std::span<const std::uint8_t> file, std::span<const std::uint8_t> bytes);

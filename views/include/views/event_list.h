@@ -7,7 +7,7 @@
 
 #include "song/song_records.h"
 #include "song/song_tables.h"
-#include "views/field_text.h"
+#include "text/event_row.h"
 
 namespace son {
 
@@ -15,8 +15,6 @@ namespace son {
 // type and the values it holds (a note's name, channel and velocity; another's channel, data and
 // value).
 inline constexpr std::string_view eventHeading = "Position Tk  Type     Values";
-
-[[nodiscard]] std::string eventRow(const NoteNames& names, const DecodedEvent& event);
 
 // Rows of the events the song stores for track (0..200): one for a fixed record, up to and
 // including the end marker for a loaded track, none for an index the song does not fill.
@@ -26,6 +24,6 @@ struct ListedEvents {
     std::vector<int> events;
     std::vector<std::string> rows;
 };
-[[nodiscard]] ListedEvents listEvents(const SongTables& tables, const NoteNames& names, int track, bool showNoteOff);
+[[nodiscard]] ListedEvents listEvents(const SongTables& tables, int track, bool showNoteOff);
 
 }  // namespace son

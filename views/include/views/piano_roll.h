@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "music/track_notes.h"
-#include "views/field_text.h"
+#include "text/field_text.h"
 
 namespace son::roll {
 
@@ -126,7 +126,7 @@ struct Mark {
     }
 };
 
-[[nodiscard]] Scene layOutRoll(const Content& content, const NoteNames& names, Zoom zoom);
+[[nodiscard]] Scene layOutRoll(const Content& content, Zoom zoom);
 
 // Where a tick and a note number stand in a scene.
 [[nodiscard]] double xOfTick(const Scene& scene, std::int32_t tick);

@@ -18,7 +18,7 @@
 #include "sondump/map_colours.h"
 #include "sondump/terminal.h"
 #include "sound/synth.h"
-#include "views/field_text.h"
+#include "text/field_text.h"
 #include "views/piano_roll.h"
 
 namespace son::dump {
@@ -66,7 +66,6 @@ int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t valu
 // The rows of the arrangement list: entry 0 and every entry the song holds.
 [[nodiscard]] int arrangementRows(const OpenSong& song);
 int notARow(std::ostream& err, const std::string& name, std::int64_t entry, const OpenSong& song);
-[[nodiscard]] NoteNames builtNoteNames();
 
 int writeFields(const FieldMap& fields, std::int64_t length, const Request& rq, std::ostream& out, std::ostream& err);
 int writeFound(const OpenSong& song, const Request& rq, std::ostream& out);

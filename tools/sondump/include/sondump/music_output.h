@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "views/field_text.h"
+#include "text/field_text.h"
 #include "views/piano_roll.h"
 
 namespace son {
@@ -15,7 +15,7 @@ namespace son {
 // length in ticks ("-" for a stray), the note number, its name, the velocity and the channel as
 // the event list shows them, then the event numbers ("3-5"), "3 open" or "5 stray". With slots,
 // each line starts with "slot N".
-[[nodiscard]] std::vector<std::string> noteLines(const roll::Content& content, const NoteNames& names, bool withSlots);
+[[nodiscard]] std::vector<std::string> noteLines(const roll::Content& content, bool withSlots);
 
 // The same as one JSON object: a track's notes and strays, or (for an arrangement entry) those of
 // each slot of its pattern.
@@ -23,7 +23,7 @@ struct PatternOf {
     int entry = 0;
     int pattern = 0;
 };
-[[nodiscard]] std::string notesJson(const roll::Content& content, const NoteNames& names, std::optional<PatternOf> pattern);
+[[nodiscard]] std::string notesJson(const roll::Content& content, std::optional<PatternOf> pattern);
 
 // The picture as a standalone SVG document, the legend under it.
 [[nodiscard]] std::string rollSvg(const roll::Scene& scene);

@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "toolkit/picture.h"
-#include "views/field_text.h"
+#include "text/field_text.h"
 #include "views/piano_roll.h"
 
 namespace son::qt {
@@ -20,7 +20,7 @@ class PianoRollWidget : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    PianoRollWidget(const tk::Picture<roll::Content>& content, const tk::Picture<roll::Mark>& mark, const NoteNames& names,
+    PianoRollWidget(const tk::Picture<roll::Content>& content, const tk::Picture<roll::Mark>& mark,
                     QWidget* parent = nullptr);
 
     // A new content: laid out fitted to the view (within bounds that keep it readable), from its
@@ -67,8 +67,7 @@ private:
 
     const tk::Picture<roll::Content>& content_;
     const tk::Picture<roll::Mark>& mark_;
-    const NoteNames& names_;
-    roll::Scene scene_;
+        roll::Scene scene_;
     roll::Zoom zoom_;
     bool fitPending_ = false;
     const roll::NoteBox* hovered_ = nullptr;

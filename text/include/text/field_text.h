@@ -1,6 +1,6 @@
 // The small text forms every line of the viewer is built from: numbers, digit fields, signed
-// bytes, musical positions, and note names. All are pure functions except the note-name table,
-// which is filled once at start-up and then only read.
+// bytes, musical positions, and note names. All are pure functions, and the note names a table
+// made as the program compiles.
 #pragma once
 
 #include <array>
@@ -44,12 +44,31 @@ void appendBarBeat(std::string& out, const MusicalPos& p);
 void appendEventPos(std::string& out, const MusicalPos& p);
 
 // Note names: " C", "C#", ... followed by the octave as character 48 + octave (octave -2 is ".",
-// -1 is "/"). Notes 132..255 have no name.
-struct NoteNames {
-    std::array<std::string, 12> noteLetter;
-    std::array<std::string, 256> noteName;
-};
+// -1 is "/"), three characters each. Notes 132..255 have no name: empty.
+inline constexpr std::array<std::string_view, 12> noteLetters = {" C", "C#", " D", "D#", " E", " F",
+                                                                 "F#", " G", "G#", " A", "A#", " B"};
+inline constexpr int namedNotes = 132;
 
-void buildNoteNames(NoteNames& names);
+namespace detail {
+inline constexpr auto noteNameTable = [] {
+    std::array<std::array<char, 3>, namedNotes> table{};
+    for (int n = 0; n < namedNotes; ++n) {
+        const std::string_view letter = noteLetters[static_cast<std::size_t>(n % 12)];
+        table[static_cast<std::size_t>(n)] = {letter[0], letter[1], static_cast<char>(48 + n / 12 - 2)};
+    }
+    return table;
+}();
+}  // namespace detail
+
+[[nodiscard]] constexpr std::string_view noteName(int number) {
+    if (number < 0 || number >= namedNotes) return {};
+    return {detail::noteNameTable[static_cast<std::size_t>(number)].data(), 3};
+}
+
+// The name without its leading blank ("C3", "C#3"), as a user types and reads it alone.
+[[nodiscard]] constexpr std::string_view shortNoteName(int number) {
+    const std::string_view name = noteName(number);
+    return name.starts_with(' ') ? name.substr(1) : name;
+}
 
 }  // namespace son

@@ -1,4 +1,4 @@
-#include "views/field_text.h"
+#include "text/field_text.h"
 
 #include <charconv>
 #include <iterator>
@@ -89,15 +89,5 @@ std::string eventPosText(const MusicalPos& p) {
 }
 
 std::string upbeatPosText(const MusicalPos& p) { return barBeatText(p) + rightField(numText(p.tick), 3); }
-
-void buildNoteNames(NoteNames& names) {
-    names.noteLetter = {" C", "C#", " D", "D#", " E", " F", "F#", " G", "G#", " A", "A#", " B"};
-    for (int octave = -2; octave <= 8; ++octave) {
-        for (int letter = 0; letter < 12; ++letter) {
-            names.noteName[static_cast<std::size_t>(12 * octave + 24 + letter)] =
-                names.noteLetter[static_cast<std::size_t>(letter)] + static_cast<char>(48 + octave);
-        }
-    }
-}
 
 }  // namespace son
