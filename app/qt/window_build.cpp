@@ -20,20 +20,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "app/qt/background_work.h"
 #include "app/qt/byte_map_widget.h"
-#include "app/qt/hex_view_widget.h"
 #include "app/qt/copy_menus.h"
 #include "app/qt/display_text.h"
 #include "app/qt/elided_label.h"
 #include "app/qt/folder_row_delegate.h"
 #include "app/qt/fonts.h"
+#include "app/qt/hex_view_widget.h"
 #include "app/qt/hinted_list_view.h"
 #include "app/qt/piano_roll_widget.h"
 #include "app/qt/rows_model.h"
-#include "app/qt/splitter_handle.h"
 #include "app/qt/window_layout.h"
 #include "views/byte_map.h"
 
@@ -47,12 +45,6 @@ QLabel* makeLabel(bool border, QWidget* parent) {
     label->setTextFormat(Qt::PlainText);
     if (border) label->setFrameStyle(QFrame::Box | QFrame::Plain);
     return label;
-}
-
-Axis axisOf(std::string_view line) {
-    const auto found = std::find_if(std::begin(splitLines), std::end(splitLines),
-                                    [line](const SplitLine& split) { return split.key == line; });
-    return found == std::end(splitLines) ? Axis::across : found->axis;
 }
 
 }  // namespace
@@ -300,70 +292,6 @@ void MainWindow::zoomTo(int pointSize) {
         designedAreaSize() + QSize(room(mapRoom_.width(), map.width / twipsPerPixel, map.growth.right - map.growth.left),
                              room(mapRoom_.height(), map.height / twipsPerPixel, map.growth.bottom - map.growth.top)));
     layOutControls();
-}
-
-// Each handle moves its line as far as the panes' minimums allow; a double click puts it back.
-void MainWindow::buildSplitters() {
-    for (const HandlePlace& place : handlePlaces) {
-        SplitterHandle* handle = makeSplitter(axisOf(place.line), place.line);
-        handle->setObjectName(place.name);
-        handles_.push_back(handle);
-    }
-    besideHandle_ = makeSplitter(Axis::across, besideLine);
-    besideHandle_->setObjectName("besideSplitter");
-}
-
-SplitterHandle* MainWindow::makeSplitter(Axis axis, const char* line) {
-    auto* handle = new SplitterHandle(axis, designArea_);
-    handle->setToolTip(plainToolTip("Drag to share the room between the panes; double-click to put it back"));
-    handle->onPress = [this] { movesAtPress_ = fittedMoves(designArea_->size(), lineMoves_, mapRoom_); };
-    handle->onDrag = [this, line](int pixels) {
-        const auto from = movesAtPress_.find(line);
-        const int start = from == movesAtPress_.end() ? 0 : from->second;
-        lineMoves_ = withLineMoved(designArea_->size(), movesAtPress_, line, start + pixels, mapRoom_);
-        layOutControls();
-    };
-    handle->onReset = [this, line] {
-        lineMoves_.erase(line);
-        layOutControls();
-    };
-    return handle;
-}
-
-void MainWindow::layOutControls() {
-    const QSize area = designArea_->size();
-    const PaneLayout layout = layOutPanes(area, fittedMoves(area, lineMoves_, mapRoom_));
-    for (std::size_t n = 0; n < placed_.size(); ++n) placed_[n].second->setGeometry(layout.controls[n]);
-    for (std::size_t n = 0; n < handles_.size(); ++n) {
-        handles_[n]->setGeometry(layout.handles[n]);
-        handles_[n]->setVisible(!layout.handles[n].isEmpty());
-    }
-    besideHandle_->setGeometry(layout.besideHandle);
-    besideHandle_->setVisible(layout.wide);
-}
-
-void MainWindow::fitToScreen(const QRect& available) {
-    const QSize whole = designedAreaSize() + QSize(0, statusBar_->sizeHint().height() + menuBar_->sizeHint().height());
-    const bool fits = available.width() >= whole.width() && available.height() >= whole.height();
-    setMinimumSize(whole.boundedTo(QSize(320, 240)));
-    if (fits) {
-        maximizeOnShow_ = false;
-        setWindowState(windowState() & ~Qt::WindowMaximized);
-        resize(whole);
-        layout()->activate();
-        return;
-    }
-    // As large as the screen allows, frame and panels included, which only the window manager
-    // knows: a maximized window, whose designed area scrolls.
-    resize(whole.boundedTo(available.size()));
-    layout()->activate();
-    // A window not shown yet is maximized as it is shown, so that no later change of mind races
-    // with the window system.
-    if (isVisible()) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    } else {
-        maximizeOnShow_ = true;
-    }
 }
 
 }  // namespace son::qt
