@@ -68,8 +68,23 @@ void PianoRollWidget::layOut(roll::Zoom zoom, QPointF keptScenePoint, QPointF at
     viewport()->update();
 }
 
+// The legend's column: as wide as its longest line, at most a third of the view.
+int PianoRollWidget::legendWidth() const {
+    const std::vector<roll::ShownTrack>& tracks = content_.content().tracks;
+    if (tracks.empty()) return 0;
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const roll::ShownTrack& shown : tracks) {
+        widest = std::max(widest, metrics.horizontalAdvance(legendText({{}, shown.slot, shown.notes.track, shown.name})));
+    }
+    const int swatch = metrics.height() - 4;
+    return std::min(widest + swatch + 4 * legendPadding, viewport()->width() / 3);
+}
+
+QSize PianoRollWidget::noteView() const { return viewport()->size() - QSize(legendWidth(), 0); }
+
 void PianoRollWidget::updateScrollBars() {
-    const QSize view = viewport()->size();
+    const QSize view = noteView();
     horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(scene_.width)) - view.width()));
     horizontalScrollBar()->setPageStep(view.width());
     verticalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(scene_.height)) - view.height()));
@@ -85,7 +100,8 @@ void PianoRollWidget::refreshContent() {
 
 void PianoRollWidget::fitNewContent() {
     fitPending_ = false;
-    layOut(roll::openingZoom(content_.content(), viewport()->width(), viewport()->height()), {}, {});
+    fit_ = Fit::opening;
+    layOut(roll::openingZoom(content_.content(), noteView().width(), noteView().height()), {}, {});
 }
 
 void PianoRollWidget::refreshMark() {
@@ -93,7 +109,7 @@ void PianoRollWidget::refreshMark() {
     const auto marked = std::find_if(scene_.notes.begin(), scene_.notes.end(), [&mark](const roll::NoteBox& n) { return mark.marks(n); });
     if (marked != scene_.notes.end()) {
         const roll::Box& b = marked->box;
-        const QRectF shown(scenePoint({keyboardWidth, rulerHeight}), viewport()->size() - QSizeF(keyboardWidth, rulerHeight));
+        const QRectF shown(scenePoint({keyboardWidth, rulerHeight}), QSizeF(noteView()) - QSizeF(keyboardWidth, rulerHeight));
         if (!shown.contains(QRectF(b.x, b.y, b.width, b.height))) {
             horizontalScrollBar()->setValue(static_cast<int>(b.x - keyboardWidth - shown.width() / 4));
             verticalScrollBar()->setValue(static_cast<int>(b.y - rulerHeight - shown.height() / 2));
@@ -108,28 +124,34 @@ void PianoRollWidget::setPlayTick(std::optional<std::int32_t> tick) {
         // The cursor turns the page as it reaches the view's right edge.
         const double x = roll::xOfTick(scene_, *tick);
         const double left = horizontalScrollBar()->value() + keyboardWidth;
-        const double width = viewport()->width() - keyboardWidth;
+        const double width = noteView().width() - keyboardWidth;
         if (x < left || x > left + width - 8) horizontalScrollBar()->setValue(static_cast<int>(x - keyboardWidth - width / 8));
     }
     viewport()->update();
 }
 
 void PianoRollWidget::zoomTime(int steps) {
-    const QPointF middle(viewport()->width() / 2.0, viewport()->height() / 2.0);
+    fit_ = Fit::none;
+    const QPointF middle(noteView().width() / 2.0, noteView().height() / 2.0);
     layOut({zoom_.beatWidth * std::pow(zoomStep, steps), zoom_.keyHeight}, scenePoint(middle), middle);
 }
 
 void PianoRollWidget::zoomPitch(int steps) {
-    const QPointF middle(viewport()->width() / 2.0, viewport()->height() / 2.0);
+    fit_ = Fit::none;
+    const QPointF middle(noteView().width() / 2.0, noteView().height() / 2.0);
     layOut({zoom_.beatWidth, zoom_.keyHeight * std::pow(zoomStep, steps)}, scenePoint(middle), middle);
 }
 
 void PianoRollWidget::fitToWindow() {
-    layOut(roll::fittedZoom(content_.content(), viewport()->width(), viewport()->height()), {}, {});
+    fit_ = Fit::whole;
+    layOut(roll::fittedZoom(content_.content(), noteView().width(), noteView().height()), {}, {});
 }
 
+// A fitted roll fits its new room; one the user zoomed keeps its zoom.
 void PianoRollWidget::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    if (fit_ == Fit::opening && !fitPending_) return fitNewContent();
+    if (fit_ == Fit::whole) return fitToWindow();
     updateScrollBars();
 }
 
@@ -148,6 +170,7 @@ void PianoRollWidget::wheelEvent(QWheelEvent* event) {
         const double factor = std::pow(zoomStep, delta / 120.0);
         const roll::Zoom zoom = held & Qt::ShiftModifier ? roll::Zoom{zoom_.beatWidth, zoom_.keyHeight * factor}
                                                          : roll::Zoom{zoom_.beatWidth * factor, zoom_.keyHeight};
+        fit_ = Fit::none;
         layOut(zoom, scenePoint(at), at);
         return event->accept();
     }
@@ -159,7 +182,7 @@ void PianoRollWidget::wheelEvent(QWheelEvent* event) {
 }
 
 const roll::NoteBox* PianoRollWidget::noteUnder(QPoint point) const {
-    if (point.x() < keyboardWidth || point.y() < rulerHeight) return nullptr;
+    if (point.x() < keyboardWidth || point.y() < rulerHeight || point.x() >= noteView().width()) return nullptr;
     const QPointF at = scenePoint(point);
     return roll::noteAt(scene_, at.x(), at.y());
 }
@@ -185,8 +208,8 @@ void PianoRollWidget::leaveEvent(QEvent* event) {
 
 void PianoRollWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    const QSizeF view = viewport()->size();
-    painter.fillRect(QRectF(QPointF(0, 0), view), colourOf(roll::paint::background));
+    const QSizeF view = noteView();
+    painter.fillRect(viewport()->rect(), colourOf(roll::paint::background));
     const QRectF visible(scenePoint({keyboardWidth, rulerHeight}), view - QSizeF(keyboardWidth, rulerHeight));
     painter.save();
     painter.setClipRect(QRectF(keyboardWidth, rulerHeight, visible.width(), visible.height()));
@@ -264,7 +287,7 @@ void PianoRollWidget::paintBoxes(QPainter& painter, const QRectF& visible) {
 
 void PianoRollWidget::paintRuler(QPainter& painter) {
     painter.save();
-    painter.setClipRect(QRectF(keyboardWidth, 0, viewport()->width() - keyboardWidth, rulerHeight));
+    painter.setClipRect(QRectF(keyboardWidth, 0, noteView().width() - keyboardWidth, rulerHeight));
     painter.translate(-horizontalScrollBar()->value(), 0);
     painter.fillRect(QRectF(keyboardWidth, 0, scene_.width, rulerHeight), colourOf(roll::paint::ruler));
     painter.setPen(colourOf(roll::paint::keyText));
@@ -294,25 +317,25 @@ void PianoRollWidget::paintKeyboard(QPainter& painter) {
     painter.restore();
 }
 
-// The slots and their tracks at the view's top right, over the notes.
+// The slots and their tracks in the column at the right, beside the notes; a line too long for
+// the column ends in an ellipsis.
 void PianoRollWidget::paintLegend(QPainter& painter) {
     if (scene_.legend.empty()) return;
     const QFontMetrics metrics(font());
-    int width = 0;
-    for (const roll::LegendEntry& entry : scene_.legend) width = std::max(width, metrics.horizontalAdvance(legendText(entry)));
     const int row = metrics.height();
     const int swatch = row - 4;
-    const QRect box(viewport()->width() - width - swatch - 4 * legendPadding, static_cast<int>(rulerHeight) + legendPadding,
-                    width + swatch + 3 * legendPadding, row * static_cast<int>(scene_.legend.size()) + 2 * legendPadding);
-    painter.fillRect(box, QColor(255, 255, 255, 220));
+    const int left = noteView().width();
+    const QRect column(left, 0, viewport()->width() - left, viewport()->height());
+    painter.fillRect(column, colourOf(roll::paint::ruler));
     painter.setPen(colourOf(roll::paint::barLine));
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
-    int y = box.top() + legendPadding;
+    painter.drawLine(column.topLeft(), column.bottomLeft());
+    const int textWidth = column.width() - swatch - 3 * legendPadding;
+    int y = static_cast<int>(rulerHeight) + legendPadding;
     for (const roll::LegendEntry& entry : scene_.legend) {
-        painter.fillRect(QRect(box.left() + legendPadding, y + 2, swatch, swatch), colourOf(entry.colour));
+        painter.fillRect(QRect(left + legendPadding, y + 2, swatch, swatch), colourOf(entry.colour));
         painter.setPen(colourOf(roll::paint::keyText));
-        painter.drawText(QRect(box.left() + 2 * legendPadding + swatch, y, width, row), Qt::AlignLeft | Qt::AlignVCenter,
-                         legendText(entry));
+        painter.drawText(QRect(left + 2 * legendPadding + swatch, y, textWidth, row), Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(legendText(entry), Qt::ElideRight, textWidth));
         y += row;
     }
 }

@@ -135,8 +135,46 @@ private Q_SLOTS:
         QCOMPARE(roll()->scene().zoom.beatWidth, before.beatWidth);
         command("Fit to Window")->trigger();
         const roll::Scene& fitted = roll()->scene();
-        QVERIFY(fitted.width <= roll()->viewport()->width() + 1);
-        QVERIFY(fitted.height <= roll()->viewport()->height() + 1);
+        QVERIFY(fitted.width <= roll()->noteView().width() + 1);
+        QVERIFY(fitted.height <= roll()->noteView().height() + 1);
+    }
+
+    // The legend stands in a column of its own at the right: every note lies left of it, and its
+    // pixels are the legend's, never a note's, whatever the zoom.
+    void theLegendStandsBesideTheNotes() {
+        const int column = roll()->noteView().width();
+        QVERIFY(column < roll()->viewport()->width());
+        for (int zoomed = 0; zoomed < 2; ++zoomed) {
+            const QImage painted = roll()->viewport()->grab().toImage();
+            for (const roll::NoteBox& note : roll()->scene().notes) {
+                if (zoomed == 0) QVERIFY(roll()->viewportPoint({note.box.x + note.box.width, note.box.y}).x() <= column + 1);
+                const QColor fill(note.fill.red, note.fill.green, note.fill.blue);
+                for (int y = 0; y < painted.height(); y += 3) {
+                    QVERIFY(painted.pixelColor(painted.width() - 2, y) != fill);
+                }
+            }
+            command("Zoom In Time")->trigger();  // then the notes reach past the view, under where the legend stands
+            command("Zoom In Time")->trigger();
+        }
+    }
+
+    // Fitted, the roll fits its room again when the room grows; zoomed by the user, it keeps the
+    // zoom.
+    void theFittedRollFollowsItsRoom() {
+        window->resize(1200, 800);
+        QTRY_COMPARE(widget<QWidget>("designArea")->width(), 1200);
+        command("Fit to Window")->trigger();
+        // The maximized window stands the side panel at full height: the roll's room grows downwards.
+        const double low = roll()->scene().zoom.keyHeight;
+        window->resize(1920, 1050);
+        QTRY_VERIFY(roll()->scene().zoom.keyHeight > low);
+        QVERIFY(roll()->scene().width <= roll()->noteView().width() + 1);
+        QVERIFY(roll()->scene().height <= roll()->noteView().height() + 1);
+        wheel(Qt::ControlModifier, 120);
+        const double chosen = roll()->scene().zoom.beatWidth;
+        window->resize(1200, 800);
+        QTRY_COMPARE(widget<QWidget>("designArea")->width(), 1200);
+        QCOMPARE(roll()->scene().zoom.beatWidth, chosen);
     }
 
 private:

@@ -1,6 +1,8 @@
 // The piano roll of the side panel: paints the form's roll as the views lay it out, the keyboard
 // fixed at the left and the ruler at the top while the notes scroll between them, and a legend
-// naming the slots. The pointer on a note reports it, a click chooses it; Ctrl with the wheel
+// naming the slots in a column of its own at the right, beside the notes and never over them.
+// Fitted (as it opens a new content, or by Fit to Window), it fits its room again whenever the
+// room changes, until the user zooms. The pointer on a note reports it, a click chooses it; Ctrl with the wheel
 // zooms time, Ctrl+Shift pitch, Shift scrolls sideways.
 #pragma once
 
@@ -37,6 +39,9 @@ public:
     [[nodiscard]] std::optional<std::int32_t> playTick() const { return playTick_; }
 
     [[nodiscard]] const roll::Scene& scene() const { return scene_; }
+    // The viewport's part the notes, the ruler and the keyboard show in: all but the legend's
+    // column.
+    [[nodiscard]] QSize noteView() const;
     // Where a point of the picture shows in the viewport, and the reverse.
     [[nodiscard]] QPointF viewportPoint(QPointF scenePoint) const;
     [[nodiscard]] QPointF scenePoint(QPointF viewportPoint) const;
@@ -58,6 +63,7 @@ private:
     void layOut(roll::Zoom zoom, QPointF keptScenePoint, QPointF atViewportPoint);
     void updateScrollBars();
     void fitNewContent();
+    [[nodiscard]] int legendWidth() const;
     void paintNotes(QPainter& painter, const QRectF& visible);
     void paintBoxes(QPainter& painter, const QRectF& visible);
     void paintRuler(QPainter& painter);
@@ -70,6 +76,9 @@ private:
         roll::Scene scene_;
     roll::Zoom zoom_;
     bool fitPending_ = false;
+    // How the roll was last fitted to its room; none once the user zooms.
+    enum class Fit { none, opening, whole };
+    Fit fit_ = Fit::none;
     const roll::NoteBox* hovered_ = nullptr;
     std::optional<std::int32_t> playTick_;
 };
