@@ -32,6 +32,7 @@
 #include "app/qt/hinted_list_view.h"
 #include "app/qt/piano_roll_widget.h"
 #include "app/qt/rows_model.h"
+#include "app/qt/view_places.h"
 #include "app/qt/window_layout.h"
 #include "views/byte_map.h"
 
@@ -124,7 +125,9 @@ void MainWindow::buildControls() {
     sidePanel_->addTab(helpBrowser_, "Help");
     pianoRoll_ = new PianoRollWidget(form_.pianoRoll, form_.rollMark);
     sidePanel_->addTab(pianoRoll_, "Piano roll");
-    sidePanel_->addTab(hexPage(), "Hex");
+    QWidget* hex = hexPage();
+    hex->setObjectName("hexPage");
+    sidePanel_->addTab(hex, "Hex");
     differenceList_ = new QListWidget;
     differenceList_->setObjectName("differenceList");
     differenceList_->setAccessibleName("differences");
@@ -139,6 +142,13 @@ void MainWindow::buildControls() {
     helpBrowser_->setOpenExternalLinks(false);
     helpBrowser_->setTabChangesFocus(true);
     helpBrowser_->setAcceptDrops(false);
+    // Each view of the side panel can float or fill the window; the settings know it by its
+    // object name.
+    views_ = new ViewPlaces(sidePanel_, scrollArea_, layout, this);
+    views_->add(helpBrowser_, "Help");
+    views_->add(pianoRoll_, "Piano roll");
+    views_->add(hex, "Hex");
+    views_->add(differenceList_, "Differences");
     // The pattern's name and number boxes say whose they are.
     auto* patternTitle = new QLabel("Pattern", area);
     const std::pair<QWidget*, const char*> names[] = {{patternTitle, "patternTitle"},

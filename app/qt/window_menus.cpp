@@ -5,6 +5,7 @@
 #include "views/hex_rows.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/piano_roll_widget.h"
+#include "app/qt/view_places.h"
 #include "app/qt/display_text.h"
 #include "views/byte_map.h"
 
@@ -82,7 +84,7 @@ void MainWindow::buildMenus() {
     roll->setObjectName("pianoRollMenu");
     const auto onRoll = [this](std::function<void()> run) {
         return [this, run = std::move(run)] {
-            sidePanel_->setCurrentWidget(pianoRoll_);
+            views_->bringForward(pianoRoll_);
             run();
         };
     };
@@ -91,6 +93,21 @@ void MainWindow::buildMenus() {
     addCommand(roll, "Zoom In &Pitch", QKeySequence(), onRoll([this] { pianoRoll_->zoomPitch(1); }));
     addCommand(roll, "Zoom Out P&itch", QKeySequence(), onRoll([this] { pianoRoll_->zoomPitch(-1); }));
     addCommand(roll, "&Fit to Window", QKeySequence(), onRoll([this] { pianoRoll_->fitToWindow(); }));
+    roll->addSeparator();
+    addPlaceCommands(roll, pianoRoll_);
+    for (QWidget* page : views_->pages()) {
+        if (page != pianoRoll_) addPlaceCommands(view->addMenu(views_->nameOf(page)), page);
+    }
+    view->addSeparator();
+    // The view the user looks at, large and back: the key of each place.
+    const auto toggled = [this](ViewPlace where) {
+        return [this, where] {
+            QWidget* shown = views_->shownPage();
+            views_->place(shown, views_->placeOf(shown) == where ? ViewPlace::panel : where);
+        };
+    };
+    addCommand(view, "Shown View &Fills the Window", QKeySequence(Qt::Key_F11), toggled(ViewPlace::filling));
+    addCommand(view, "Shown View Flo&ats", QKeySequence(Qt::SHIFT | Qt::Key_F11), toggled(ViewPlace::floating));
 
     QMenu* play = menuBar_->addMenu("&Play");
     play->setObjectName("playMenu");
@@ -98,11 +115,24 @@ void MainWindow::buildMenus() {
 
     QMenu* help = menuBar_->addMenu("&Help");
     addCommand(help, "&Help", QKeySequence(Qt::Key_F1), [this] {
-        sidePanel_->setCurrentWidget(helpBrowser_);
+        views_->bringForward(helpBrowser_);
         helpBrowser_->setSource(QUrl(QString("qrc:/help/") + browserPage));
         helpBrowser_->setFocus(Qt::ShortcutFocusReason);
     });
     addCommand(help, "&About sonview", QKeySequence(), [this] { showAboutBox(); });
+}
+
+// A view's three places, the one it stands in ticked as the menu opens.
+void MainWindow::addPlaceCommands(QMenu* menu, QWidget* page) {
+    const std::pair<const char*, ViewPlace> places[] = {
+        {"In the &Side Panel", ViewPlace::panel}, {"F&loat", ViewPlace::floating}, {"Fill &Window", ViewPlace::filling}};
+    auto* group = new QActionGroup(menu);
+    for (const auto& [name, where] : places) {
+        QAction* action = addCommand(menu, name, QKeySequence(), [this, page, where = where] { views_->place(page, where); });
+        action->setCheckable(true);
+        group->addAction(action);
+        connect(menu, &QMenu::aboutToShow, action, [this, action, page, where = where] { action->setChecked(views_->placeOf(page) == where); });
+    }
 }
 
 // What the menus offer follows the form: what can be reloaded or exported, and the switch.

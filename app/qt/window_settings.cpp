@@ -15,6 +15,7 @@
 
 #include "app/qt/display_text.h"
 #include "app/qt/remembered_geometry.h"
+#include "app/qt/view_places.h"
 #include "song/name_text.h"
 
 namespace son::qt {
@@ -28,6 +29,7 @@ constexpr const char* recentKey = "files/recent";
 constexpr const char* noteOffKey = "view/noteOffShown";
 constexpr const char* zoomKey = "view/fixedPointSize";
 constexpr const char* splittersGroup = "splitters";
+constexpr const char* viewsGroup = "views";
 constexpr std::size_t recentCount = 10;
 
 // Paths are bytes: a name that is no UTF-8 is kept as it is.
@@ -61,6 +63,15 @@ void MainWindow::restoreSettings() {
     for (const QString& line : settings_->childKeys()) saved[line.toStdString()] = settings_->value(line).toInt();
     settings_->endGroup();
     lineMoves_ = rememberedMoves(saved, room.size());
+    // Where each side-panel view stood; a value that names no place leaves it in its tab.
+    settings_->beginGroup(viewsGroup);
+    for (QWidget* page : views_->pages()) {
+        const int place = settings_->value(page->objectName(), 0).toInt();
+        if (place == static_cast<int>(ViewPlace::floating) || place == static_cast<int>(ViewPlace::filling)) {
+            views_->place(page, static_cast<ViewPlace>(place));
+        }
+    }
+    settings_->endGroup();
     zoomTo(settings_->value(zoomKey, fixedPointSize).toInt());
 }
 
@@ -78,6 +89,9 @@ void MainWindow::saveSettings() {
     settings_->remove(splittersGroup);
     settings_->beginGroup(splittersGroup);
     for (const auto& [line, move] : lineMoves_) settings_->setValue(QString::fromStdString(line), move);
+    settings_->endGroup();
+    settings_->beginGroup(viewsGroup);
+    for (QWidget* page : views_->pages()) settings_->setValue(page->objectName(), static_cast<int>(views_->placeOf(page)));
     settings_->endGroup();
     settings_->sync();
 }

@@ -27,6 +27,7 @@
 #include "app/qt/hinted_list_view.h"
 #include "app/qt/local_path.h"
 #include "app/qt/rows_model.h"
+#include "app/qt/view_places.h"
 #include "views/byte_map.h"
 
 namespace son::qt {
@@ -87,7 +88,7 @@ void MainWindow::followLoads() {
     work_->cancel();
     // The first song shown brings its music forward; after that the side panel stays as the user
     // leaves it.
-    if (watchedSong_ == nullptr && form_.song() != nullptr && !songShown_) sidePanel_->setCurrentWidget(pianoRoll_);
+    if (watchedSong_ == nullptr && form_.song() != nullptr && !songShown_) views_->bringForward(pianoRoll_);
     songShown_ = songShown_ || form_.song() != nullptr;
     watchedSong_ = form_.song();
     if (watchedSong_ != nullptr) rememberSong(watchedSong_->path());
@@ -229,7 +230,7 @@ void MainWindow::syncDifferences() {
             item->setToolTip(plainToolTip(item->text()));
         }
         differencesShown_ = list.rowsRevision();
-        if (list.listCount() > 0) sidePanel_->setCurrentWidget(differenceList_);
+        if (list.listCount() > 0) views_->bringForward(differenceList_);
     }
     differenceList_->setCurrentRow(list.listIndex());
 }

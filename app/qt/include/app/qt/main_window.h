@@ -50,6 +50,7 @@ class QTimer;
 namespace son::qt {
 
 class BackgroundWork;
+class ViewPlaces;
 class ByteMapWidget;
 class HexViewWidget;
 class PianoRollWidget;
@@ -74,6 +75,7 @@ public:
     void showCompareDialog();
     // Long work of the form off the event thread, its result forwarded to the form when it ends.
     void runInBackground(std::unique_ptr<FormJob> job);
+    void addPlaceCommands(QMenu* menu, QWidget* page);
     void syncDifferences();
     QWidget* hexPage();
 
@@ -191,6 +193,7 @@ private:
     QTextBrowser* helpBrowser_ = nullptr;
     HexViewWidget* hexView_ = nullptr;
     BackgroundWork* work_ = nullptr;
+    ViewPlaces* views_ = nullptr;
     bool helpAsked_ = false;
     QListWidget* differenceList_ = nullptr;
     std::uint64_t differencesShown_ = 0;  // the rows revision the difference list shows

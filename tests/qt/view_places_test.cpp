@@ -1,0 +1,140 @@
+// Each view of the side panel shown large: floating as a window of its own or filling the main
+// window, back in its tab when its window closes, one view filling at a time, its place
+// remembered; the roll and the hex view then use the room.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "app/qt/hex_view_widget.h"
+#include "app/qt/piano_roll_widget.h"
+#include "app/qt/view_places.h"
+#include "window_fixture.h"
+
+using namespace son;
+using qt::ViewPlace;
+
+class ViewPlacesTest : public QObject, public test::WindowFixture {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        startWindow();
+        window->resize(1920, 1050);
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+    }
+    void cleanup() { stopWindow(); }
+
+    void eachViewFloatsFillsAndComesBack_data() {
+        QTest::addColumn<QString>("page");
+        for (const char* page : {"helpBrowser", "pianoRoll", "hexPage", "differenceList"}) QTest::newRow(page) << QString(page);
+    }
+    void eachViewFloatsFillsAndComesBack() {
+        QFETCH(QString, page);
+        QWidget* view = widget<QWidget>(qPrintable(page));
+        auto* panel = widget<QTabWidget>("sidePanel");
+        const int tabs = panel->count();
+
+        places()->place(view, ViewPlace::floating);
+        QVERIFY(view->window() != window.get());
+        QVERIFY(view->window()->isVisible());
+        QCOMPARE(panel->count(), tabs - 1);
+        view->window()->close();  // closed, it goes back to its tab
+        QTRY_COMPARE(panel->indexOf(view) >= 0, true);
+        QCOMPARE(places()->placeOf(view), ViewPlace::panel);
+
+        places()->place(view, ViewPlace::filling);
+        QCOMPARE(view->window(), window.get());
+        QVERIFY(view->isVisible());
+        QVERIFY(!widget<QWidget>("scrollArea")->isVisible());
+        QVERIFY(view->width() >= window->width() - 2);
+
+        places()->place(view, ViewPlace::panel);
+        QVERIFY(widget<QWidget>("scrollArea")->isVisible());
+        QCOMPARE(panel->count(), tabs);
+        QCOMPARE(panel->currentWidget(), view);
+    }
+
+    // A second view filling the window sends the first back to its tab, in its own place there.
+    void oneViewFillsAtATime() {
+        auto* panel = widget<QTabWidget>("sidePanel");
+        QWidget* roll = widget<QWidget>("pianoRoll");
+        QWidget* hex = widget<QWidget>("hexPage");
+        const int rollTab = panel->indexOf(roll);
+        places()->place(roll, ViewPlace::filling);
+        places()->place(hex, ViewPlace::filling);
+        QCOMPARE(places()->placeOf(roll), ViewPlace::panel);
+        QCOMPARE(panel->indexOf(roll), rollTab);
+        QCOMPARE(places()->placeOf(hex), ViewPlace::filling);
+    }
+
+    // F11 makes the shown view fill the window and F11 again puts it back; View > Piano Roll
+    // offers the same for the roll.
+    void theKeysAndTheMenuPlaceTheShownView() {
+        window->activateWindow();
+        QTRY_VERIFY(window->isActiveWindow());
+        QWidget* shown = places()->shownPage();
+        QTest::keyClick(window.get(), Qt::Key_F11);
+        QCOMPARE(places()->placeOf(shown), ViewPlace::filling);
+        QTest::keyClick(window.get(), Qt::Key_F11);
+        QCOMPARE(places()->placeOf(shown), ViewPlace::panel);
+        QAction* fill = nullptr;
+        for (QAction* action : window->findChild<QMenu*>("pianoRollMenu")->actions()) {
+            if (action->text().remove('&') == "Fill Window") fill = action;
+        }
+        QVERIFY(fill != nullptr);
+        fill->trigger();
+        QCOMPARE(places()->placeOf(widget<QWidget>("pianoRoll")), ViewPlace::filling);
+    }
+
+    // Maximized on a large screen, the roll filling the window has the room of it, fitted; the
+    // hex view floating shows its sixteen bytes and their characters without scrolling sideways.
+    void theRollAndTheHexViewUseTheRoom() {
+        auto* roll = widget<qt::PianoRollWidget>("pianoRoll");
+        places()->place(roll, ViewPlace::filling);
+        QTRY_VERIFY(roll->width() >= 1400 && roll->height() >= 800);
+        roll->fitToWindow();
+        QVERIFY(roll->scene().width <= roll->noteView().width() + 1);
+        QVERIFY(roll->noteView().width() >= roll->width() * 2 / 3);
+
+        QWidget* hex = widget<QWidget>("hexPage");
+        places()->place(hex, ViewPlace::floating);
+        auto* view = widget<qt::HexViewWidget>("hexView");
+        QTRY_VERIFY(view->isVisible());
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    }
+
+    // Where each view stood comes back with the next start.
+    void placesAreRemembered() {
+        const QString file = QString::fromStdString(folder->path() + "/settings.ini");
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            SongForm form;
+            qt::MainWindow first(form);
+            first.useSettings(&settings);
+            first.formLoad();
+            auto* places = first.findChild<qt::ViewPlaces*>();
+            places->place(first.findChild<QWidget*>("pianoRoll"), ViewPlace::filling);
+            places->place(first.findChild<QWidget*>("differenceList"), ViewPlace::floating);
+        }
+        QSettings settings(file, QSettings::IniFormat);
+        SongForm form;
+        qt::MainWindow second(form);
+        second.useSettings(&settings);
+        second.formLoad();
+        auto* places = second.findChild<qt::ViewPlaces*>();
+        QCOMPARE(places->placeOf(second.findChild<QWidget*>("pianoRoll")), ViewPlace::filling);
+        QCOMPARE(places->placeOf(second.findChild<QWidget*>("differenceList")), ViewPlace::floating);
+        QCOMPARE(places->placeOf(second.findChild<QWidget*>("hexPage")), ViewPlace::panel);
+    }
+
+private:
+    qt::ViewPlaces* places() { return window->findChild<qt::ViewPlaces*>(); }
+};
+
+QTEST_MAIN(ViewPlacesTest)
+#include "view_places_test.moc"
