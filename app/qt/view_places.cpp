@@ -68,6 +68,7 @@ void ViewPlaces::place(QWidget* page, ViewPlace where) {
         case ViewPlace::filling: fill(view); break;
     }
     bringForward(page);
+    Q_EMIT placed(page, where);
 }
 
 void ViewPlaces::bringForward(QWidget* page) {
@@ -139,6 +140,7 @@ bool ViewPlaces::eventFilter(QObject* watched, QEvent* event) {
             if (view.window != watched) continue;
             takeOut(view);
             dock(view);
+            Q_EMIT placed(view.page, ViewPlace::panel);
             return false;
         }
     }

@@ -149,6 +149,13 @@ void MainWindow::buildControls() {
     views_->add(pianoRoll_, "Piano roll");
     views_->add(hex, "Hex");
     views_->add(differenceList_, "Differences");
+    // Shown large, the roll fits the whole of its room; back in its tab, it opens as a new
+    // content does.
+    connect(views_, &ViewPlaces::placed, this, [this](QWidget* page, ViewPlace where) {
+        if (page != pianoRoll_) return;
+        if (where == ViewPlace::panel) return pianoRoll_->refreshContent();
+        pianoRoll_->fitToWindow();
+    });
     // The pattern's name and number boxes say whose they are.
     auto* patternTitle = new QLabel("Pattern", area);
     const std::pair<QWidget*, const char*> names[] = {{patternTitle, "patternTitle"},

@@ -97,8 +97,17 @@ private Q_SLOTS:
         auto* roll = widget<qt::PianoRollWidget>("pianoRoll");
         places()->place(roll, ViewPlace::filling);
         QTRY_VERIFY(roll->width() >= 1400 && roll->height() >= 800);
-        roll->fitToWindow();
-        QVERIFY(roll->scene().width <= roll->noteView().width() + 1);
+        // Fitted to the whole room: the notes reach across it or down it, or are as large as
+        // notes are drawn.
+        const auto fitted = [roll] {
+            const roll::Scene& scene = roll->scene();
+            const QSize room = roll->noteView();
+            const bool within = scene.width <= room.width() + 1 && scene.height <= room.height() + 1;
+            const bool filled = scene.width >= room.width() * 0.9 || scene.height >= room.height() * 0.9 ||
+                                (scene.zoom.beatWidth == roll::largest.beatWidth && scene.zoom.keyHeight == roll::largest.keyHeight);
+            return within && filled;
+        };
+        QTRY_VERIFY(fitted());
         QVERIFY(roll->noteView().width() >= roll->width() * 2 / 3);
 
         QWidget* hex = widget<QWidget>("hexPage");

@@ -36,6 +36,10 @@ public:
     [[nodiscard]] std::vector<QWidget*> pages() const;
     [[nodiscard]] QString nameOf(const QWidget* page) const;
 
+Q_SIGNALS:
+    // A view stands in a new place (its room is laid out once the event loop runs).
+    void placed(QWidget* page, son::qt::ViewPlace where);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
