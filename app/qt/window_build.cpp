@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "app/qt/background_work.h"
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/copy_menus.h"
+#include "app/qt/differences_view.h"
 #include "app/qt/display_text.h"
 #include "app/qt/elided_label.h"
 #include "app/qt/folder_row_delegate.h"
@@ -128,10 +130,6 @@ void MainWindow::buildControls() {
     QWidget* hex = hexPage();
     hex->setObjectName("hexPage");
     sidePanel_->addTab(hex, "Hex");
-    differenceList_ = new QListWidget;
-    differenceList_->setObjectName("differenceList");
-    differenceList_->setAccessibleName("differences");
-    sidePanel_->addTab(differenceList_, "Differences");
     sidePanel_->tabBar()->setFocusPolicy(Qt::NoFocus);
     sidePanel_->setFocusPolicy(Qt::NoFocus);
     // Tab reaches the view the panel shows.
@@ -148,7 +146,8 @@ void MainWindow::buildControls() {
     views_->add(helpBrowser_, "Help");
     views_->add(pianoRoll_, "Piano roll");
     views_->add(hex, "Hex");
-    views_->add(differenceList_, "Differences");
+    addPanelView(std::make_unique<DifferencesView>(
+        [this](const std::function<void(SongForm&)>& handler) { forward([&] { handler(form_); }); }));
     // Shown large, the roll fits the whole of its room; back in its tab, it opens as a new
     // content does.
     connect(views_, &ViewPlaces::placed, this, [this](QWidget* page, ViewPlace where) {
@@ -170,6 +169,14 @@ void MainWindow::buildControls() {
         bound.widget->setObjectName(place.name);
         bound_.push_back(bound);
     }
+}
+
+void MainWindow::addPanelView(std::unique_ptr<PanelView> view) {
+    QWidget* page = view->widget();
+    sidePanel_->addTab(page, view->name());
+    views_->add(page, view->name());
+    if (viewMenu_ != nullptr) addPlaceCommands(viewMenu_->addMenu(view->name()), page);
+    panelViews_.push_back(std::move(view));
 }
 
 MainWindow::BoundWidget MainWindow::buildBound(const ControlPlace& place) {

@@ -68,9 +68,6 @@ void MainWindow::connectEvents() {
     byteMap_->onZoom = [this](int steps) { zoomTo(zoom_ + steps); };
     connectLinkedViews();
     connect(reloadButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.reloadButton.click(); }); });
-    connect(differenceList_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!syncing_ && row >= 0 && row != form_.differenceList.listIndex()) forward([&] { form_.differenceList.setListIndex(row); });
-    });
     connect(showBytesButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.showBytesButton.click(); }); });
     folderWatcher_ = new QFileSystemWatcher(this);
     connect(folderWatcher_, &QFileSystemWatcher::directoryChanged, this,

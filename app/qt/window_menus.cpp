@@ -74,6 +74,7 @@ void MainWindow::buildMenus() {
     addCommand(edit, QString::fromUtf8("&Go to Position\u2026"), QKeySequence(Qt::CTRL | Qt::Key_G), [this] { showGoToDialog(); });
 
     QMenu* view = menuBar_->addMenu("&View");
+    viewMenu_ = view;
     noteOffCommand_ = addCommand(view, "Show &NoteOff Events", QKeySequence(), [this] { forward([&] { form_.noteOffCheck.click(); }); });
     noteOffCommand_->setCheckable(true);
     view->addSeparator();

@@ -26,6 +26,7 @@
 #include "app/qt/folder_row_delegate.h"
 #include "app/qt/hinted_list_view.h"
 #include "app/qt/local_path.h"
+#include "app/qt/panel_view.h"
 #include "app/qt/rows_model.h"
 #include "app/qt/view_places.h"
 #include "views/byte_map.h"
@@ -217,24 +218,6 @@ void MainWindow::syncStatus() {
     statusIcon_->setVisible(!sign.isNull());
 }
 
-// The differences' rows when a comparison makes them, the side panel turned to them; the row the
-// form chooses (F6, Shift+F6) as the current one.
-void MainWindow::syncDifferences() {
-    const tk::ListBox& list = form_.differenceList;
-    if (!changed(list)) return;
-    if (differenceList_->count() != list.listCount() || differencesShown_ != list.rowsRevision()) {
-        differenceList_->clear();
-        // A row may be wider than the panel: its tooltip holds it whole, as plain text.
-        for (const std::string& row : list.rows()) {
-            auto* item = new QListWidgetItem(QString::fromStdString(row), differenceList_);
-            item->setToolTip(plainToolTip(item->text()));
-        }
-        differencesShown_ = list.rowsRevision();
-        if (list.listCount() > 0) views_->bringForward(differenceList_);
-    }
-    differenceList_->setCurrentRow(list.listIndex());
-}
-
 void MainWindow::sync() {
     syncing_ = true;
     syncChooser();
@@ -253,7 +236,10 @@ void MainWindow::sync() {
         pianoRoll_->refreshContent();
     }
     if (changed(form_.rollMark)) pianoRoll_->refreshMark();
-    syncDifferences();
+    // Each registered view follows the form, and one with something new comes forward.
+    for (const std::unique_ptr<PanelView>& view : panelViews_) {
+        if (view->sync(form_)) views_->bringForward(view->widget());
+    }
     if (changed(form_.noteOffCheck)) noteOffCheck_->setChecked(form_.noteOffCheck.value() == 1);
     if (changed(form_.reloadButton)) reloadButton_->setVisible(form_.reloadButton.enabled());
     if (changed(form_.showBytesButton)) showBytesButton_->setVisible(form_.showBytesButton.enabled());

@@ -2,6 +2,7 @@
 // window, back in its tab when its window closes, one view filling at a time, its place
 // remembered; the roll and the hex view then use the room.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include "app/qt/hex_view_widget.h"
+#include "app/qt/panel_view.h"
 #include "app/qt/piano_roll_widget.h"
 #include "app/qt/view_places.h"
 #include "window_fixture.h"
@@ -139,6 +141,41 @@ private Q_SLOTS:
         QCOMPARE(places->placeOf(second.findChild<QWidget*>("pianoRoll")), ViewPlace::filling);
         QCOMPARE(places->placeOf(second.findChild<QWidget*>("differenceList")), ViewPlace::floating);
         QCOMPARE(places->placeOf(second.findChild<QWidget*>("hexPage")), ViewPlace::panel);
+    }
+
+    // A new view is its own class and one line: registered, it has its tab, its View menu entry
+    // and its places, and it follows the form after every handler.
+    void aNewViewIsOneClassAndOneLine() {
+        class LengthView final : public qt::PanelView {
+        public:
+            [[nodiscard]] QWidget* widget() override { return &label_; }
+            [[nodiscard]] QString name() const override { return "Length"; }
+            bool sync(const SongForm& form) override {
+                label_.setText(QString::number(form.shownLength()));
+                return false;
+            }
+
+        private:
+            QLabel label_;
+        };
+        auto made = std::make_unique<LengthView>();
+        QWidget* page = made->widget();
+        window->addPanelView(std::move(made));  // the one line
+
+        auto* panel = widget<QTabWidget>("sidePanel");
+        QCOMPARE(panel->tabText(panel->indexOf(page)), QString("Length"));
+        bool listed = false;
+        for (QAction* action : window->findChild<QMenuBar*>("menuBar")->actions()) {
+            if (action->text().remove('&') != "View") continue;
+            for (QAction* entry : action->menu()->actions()) listed = listed || entry->text() == "Length";
+        }
+        QVERIFY(listed);
+        window->openPath(folder->write("B.SON", writer::write(test::windowSong("Bridge"))));
+        QCOMPARE(static_cast<QLabel*>(page)->text(), QString::number(form->shownLength()));
+        places()->place(page, ViewPlace::floating);
+        QVERIFY(page->window() != window.get());
+        page->window()->close();
+        QTRY_VERIFY(panel->indexOf(page) >= 0);
     }
 
 private:

@@ -25,6 +25,7 @@
 #include "app/qt/copy_menus.h"
 #include "app/qt/fonts.h"
 #include "app/qt/pane_layout.h"
+#include "app/qt/panel_view.h"
 #include "app/qt/rows_model.h"
 #include "app/qt/window_layout.h"
 #include "app/song_form.h"
@@ -50,11 +51,11 @@ class QTimer;
 namespace son::qt {
 
 class BackgroundWork;
-class ViewPlaces;
 class ByteMapWidget;
 class HexViewWidget;
 class PianoRollWidget;
 class SplitterHandle;
+class ViewPlaces;
 
 class MainWindow : public QWidget {
 public:
@@ -76,7 +77,8 @@ public:
     // Long work of the form off the event thread, its result forwarded to the form when it ends.
     void runInBackground(std::unique_ptr<FormJob> job);
     void addPlaceCommands(QMenu* menu, QWidget* page);
-    void syncDifferences();
+    // A view of the side panel, registered: its tab, its places, its View menu entry, its sync.
+    void addPanelView(std::unique_ptr<PanelView> view);
     QWidget* hexPage();
 
     // Sizes the window for a screen's available area: the designed size where it fits, else as
@@ -195,8 +197,8 @@ private:
     BackgroundWork* work_ = nullptr;
     ViewPlaces* views_ = nullptr;
     bool helpAsked_ = false;
-    QListWidget* differenceList_ = nullptr;
-    std::uint64_t differencesShown_ = 0;  // the rows revision the difference list shows
+    std::vector<std::unique_ptr<PanelView>> panelViews_;
+    QMenu* viewMenu_ = nullptr;
     PianoRollWidget* pianoRoll_ = nullptr;
     bool songShown_ = false;
     QStatusBar* statusBar_ = nullptr;
