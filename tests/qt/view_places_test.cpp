@@ -19,6 +19,24 @@
 using namespace son;
 using qt::ViewPlace;
 
+namespace {
+
+// A window of its own on a settings file, started as the program starts one.
+struct Remembering {
+    explicit Remembering(const QString& file) : settings(file, QSettings::IniFormat), window(form) {
+        window.useSettings(&settings);
+        window.formLoad();
+    }
+    qt::ViewPlaces* places() { return window.findChild<qt::ViewPlaces*>(); }
+    QWidget* page(const char* name) { return window.findChild<QWidget*>(name); }
+
+    QSettings settings;
+    SongForm form;
+    qt::MainWindow window;
+};
+
+}  // namespace
+
 class ViewPlacesTest : public QObject, public test::WindowFixture {
     Q_OBJECT
 
@@ -123,24 +141,14 @@ private Q_SLOTS:
     void placesAreRemembered() {
         const QString file = QString::fromStdString(folder->path() + "/settings.ini");
         {
-            QSettings settings(file, QSettings::IniFormat);
-            SongForm form;
-            qt::MainWindow first(form);
-            first.useSettings(&settings);
-            first.formLoad();
-            auto* places = first.findChild<qt::ViewPlaces*>();
-            places->place(first.findChild<QWidget*>("pianoRoll"), ViewPlace::filling);
-            places->place(first.findChild<QWidget*>("differenceList"), ViewPlace::floating);
+            Remembering first(file);
+            first.places()->place(first.page("pianoRoll"), ViewPlace::filling);
+            first.places()->place(first.page("differenceList"), ViewPlace::floating);
         }
-        QSettings settings(file, QSettings::IniFormat);
-        SongForm form;
-        qt::MainWindow second(form);
-        second.useSettings(&settings);
-        second.formLoad();
-        auto* places = second.findChild<qt::ViewPlaces*>();
-        QCOMPARE(places->placeOf(second.findChild<QWidget*>("pianoRoll")), ViewPlace::filling);
-        QCOMPARE(places->placeOf(second.findChild<QWidget*>("differenceList")), ViewPlace::floating);
-        QCOMPARE(places->placeOf(second.findChild<QWidget*>("hexPage")), ViewPlace::panel);
+        Remembering second(file);
+        QCOMPARE(second.places()->placeOf(second.page("pianoRoll")), ViewPlace::filling);
+        QCOMPARE(second.places()->placeOf(second.page("differenceList")), ViewPlace::floating);
+        QCOMPARE(second.places()->placeOf(second.page("hexPage")), ViewPlace::panel);
     }
 
     // A new view is its own class and one line: registered, it has its tab, its View menu entry
