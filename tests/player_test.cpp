@@ -42,21 +42,29 @@ std::string soundFont() {
 
 sound::AudioOutput toFile(const std::string& path) { return {{"file"}, path}; }
 
-// Waits until the player's thread has carried out every play and stop asked of it.
-Player::Status settled(const Player& player, std::uint64_t asked) {
+// The player's status once it says what the test waits for; a player that never does fails the
+// test after half a minute instead of hanging it.
+template <class Done>
+Player::Status waitFor(const Player& player, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
     for (;;) {
         const Player::Status status = player.status();
-        if (status.handled >= asked) return status;
+        if (done(status)) return status;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the player never got there: " << status.error;
+            return status;
+        }
         std::this_thread::yield();
     }
 }
 
+// Once the player's thread has carried out every play and stop asked of it.
+Player::Status settled(const Player& player, std::uint64_t asked) {
+    return waitFor(player, [asked](const Player::Status& s) { return s.handled >= asked; });
+}
+
 Player::Status playing(const Player& player) {
-    for (;;) {
-        const Player::Status status = player.status();
-        if (status.state != Player::State::starting) return status;
-        std::this_thread::sleep_for(1ms);
-    }
+    return waitFor(player, [](const Player::Status& s) { return s.state != Player::State::starting; });
 }
 
 class PlayerTest : public testing::Test {
@@ -98,7 +106,7 @@ TEST_F(PlayerTest, TheTimePlayedStartsAgainAfterAPerformanceEnds) {
     Player player(soundFont(), toFile(wav));
     player.play(scale(60, 2));
     ASSERT_EQ(playing(player).state, Player::State::playing) << player.status().error;
-    while (player.status().seconds < 0.2) std::this_thread::sleep_for(5ms);
+    (void)waitFor(player, [](const Player::Status& s) { return s.seconds >= 0.2; });
     player.stop();
     EXPECT_EQ(settled(player, 2).seconds, 0);
     player.play(scale(60, 2));
