@@ -228,8 +228,8 @@ std::string temporaryFolder() {
     return named != nullptr && *named != '\0' ? named : "/tmp";
 }
 
-bool SaveContent::writeTo(int fd) const {
-    if (bytes_ != nullptr) return writeAll(fd, bytes_->data(), bytes_->size());
+bool SaveContent::forEachBlock(const std::function<bool(const std::uint8_t*, std::size_t)>& take) const {
+    if (bytes_ != nullptr) return take(bytes_->data(), bytes_->size());
     std::vector<std::uint8_t> block(copyBlock);
     for (std::uint64_t at = 0; at < size_;) {
         const ssize_t n = ::pread(source_, block.data(), std::min<std::uint64_t>(block.size(), size_ - at), static_cast<off_t>(at));
@@ -238,10 +238,14 @@ bool SaveContent::writeTo(int fd) const {
             if (n == 0) errno = EIO;  // the source is shorter than it said
             return false;
         }
-        if (!writeAll(fd, block.data(), static_cast<std::size_t>(n))) return false;
+        if (!take(block.data(), static_cast<std::size_t>(n))) return false;
         at += static_cast<std::uint64_t>(n);
     }
     return true;
+}
+
+bool SaveContent::writeTo(int fd) const {
+    return forEachBlock([fd](const std::uint8_t* bytes, std::size_t size) { return writeAll(fd, bytes, size); });
 }
 
 std::optional<Refusal> saveFile(const std::string& path, const SaveContent& content, const std::string& protectedPath,

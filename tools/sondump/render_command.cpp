@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -21,8 +20,6 @@
 
 namespace son::dump {
 namespace {
-
-constexpr std::size_t copyBlock = std::size_t{1} << 20;
 
 std::string clockText(double seconds) {
     const auto whole = static_cast<long long>(std::ceil(seconds));
@@ -57,16 +54,11 @@ bool writeAll(int fd, const void* bytes, std::size_t size, off_t at) {
     return true;
 }
 
-bool copyToStream(int fd, std::uint64_t size, std::ostream& out) {
-    std::vector<char> block(copyBlock);
-    for (std::uint64_t at = 0; at < size;) {
-        const ssize_t n = ::pread(fd, block.data(), std::min<std::uint64_t>(block.size(), size - at), static_cast<off_t>(at));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        out.write(block.data(), n);
-        at += static_cast<std::uint64_t>(n);
-    }
-    return static_cast<bool>(out.flush());
+bool copyToStream(const SaveContent& content, std::ostream& out) {
+    const bool read = content.forEachBlock([&out](const std::uint8_t* bytes, std::size_t size) {
+        return static_cast<bool>(out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size)));
+    });
+    return read && out.flush();
 }
 
 // Why the performance is not rendered: longer than the limit, or more sound than a WAV file holds.
@@ -148,10 +140,10 @@ int writeRender(const OpenSong& song, const Request& rq, const Terminal& termina
             << (header ? systemReason() : std::string("more than a WAV file holds")) << '\n';
         return failed;
     }
-    const std::uint64_t size = sound::wavHeaderBytes + dataBytes;
+    const SaveContent wav = SaveContent::ofFile(fd, sound::wavHeaderBytes + dataBytes);
     if (rq.output == "-") {
-        if (!copyToStream(fd, size, out)) return failed;  // said by the caller, which names standard output
-    } else if (auto refusal = saveFile(rq.output, SaveContent::ofFile(fd, size), rq.file, rq.inPlace)) {
+        if (!copyToStream(wav, out)) return failed;  // said by the caller, which names standard output
+    } else if (auto refusal = saveFile(rq.output, wav, rq.file, rq.inPlace)) {
         err << "sondump: " << refusal->message() << '\n';
         return failed;
     }

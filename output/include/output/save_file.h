@@ -12,7 +12,9 @@
 //     keeps its links and owner but which a kill halfway leaves half written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +32,9 @@ public:
     [[nodiscard]] std::uint64_t size() const { return size_; }
     // Writes it all to the descriptor; false with errno set where it could not.
     [[nodiscard]] bool writeTo(int fd) const;
+    // Hands it over a block at a time, in order; false where `take` says to stop, or where the
+    // source cannot be read whole (errno set).
+    [[nodiscard]] bool forEachBlock(const std::function<bool(const std::uint8_t* bytes, std::size_t size)>& take) const;
 
 private:
     SaveContent(int fd, std::uint64_t size) : source_(fd), size_(size) {}

@@ -12,16 +12,17 @@
 namespace son::sound {
 
 // Every FluidSynth function the sound code calls, by its own name.
-#define SON_FLUID_FUNCTIONS(X)                                                                           \
-    X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setnum) X(fluid_settings_setint)    \
-    X(fluid_settings_setstr) X(fluid_settings_getstr_default) X(fluid_settings_getnum_range) X(fluid_set_log_function)                 \
-    X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_sfload) X(fluid_synth_write_s16)              \
-    X(fluid_synth_system_reset) X(fluid_synth_all_sounds_off) X(fluid_synth_get_active_voice_count)      \
-    X(new_fluid_sequencer2) X(delete_fluid_sequencer) X(fluid_sequencer_register_fluidsynth)             \
-    X(fluid_sequencer_get_tick) X(fluid_sequencer_send_at) X(fluid_sequencer_remove_events) X(new_fluid_event) X(delete_fluid_event)      \
-    X(fluid_event_set_source) X(fluid_event_set_dest) X(fluid_event_noteon) X(fluid_event_noteoff)       \
-    X(fluid_event_key_pressure) X(fluid_event_control_change) X(fluid_event_program_change)              \
-    X(fluid_event_channel_pressure) X(fluid_event_pitch_bend) X(new_fluid_audio_driver)                  \
+#define SON_FLUID_FUNCTIONS(X)                                                                       \
+    X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setnum) X(fluid_settings_setint) \
+    X(fluid_settings_setstr) X(fluid_settings_getstr_default) X(fluid_settings_getnum_range)         \
+    X(fluid_set_log_function) X(new_fluid_synth) X(delete_fluid_synth) X(fluid_synth_sfload)         \
+    X(fluid_synth_write_s16) X(fluid_synth_system_reset) X(fluid_synth_all_sounds_off)               \
+    X(fluid_synth_get_active_voice_count) X(new_fluid_sequencer2) X(delete_fluid_sequencer)          \
+    X(fluid_sequencer_register_fluidsynth) X(fluid_sequencer_get_tick) X(fluid_sequencer_send_at)    \
+    X(fluid_sequencer_remove_events) X(new_fluid_event) X(delete_fluid_event)                        \
+    X(fluid_event_set_source) X(fluid_event_set_dest) X(fluid_event_noteon) X(fluid_event_noteoff)   \
+    X(fluid_event_key_pressure) X(fluid_event_control_change) X(fluid_event_program_change)          \
+    X(fluid_event_channel_pressure) X(fluid_event_pitch_bend) X(new_fluid_audio_driver)              \
     X(delete_fluid_audio_driver)
 
 struct FluidLibrary {
