@@ -2,6 +2,7 @@
 // Go to, and what the pointer rests on.
 #include "app/song_form.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "song/position_text.h"

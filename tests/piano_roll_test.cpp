@@ -2,6 +2,8 @@
 // content and a zoom, stated in pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "song/musical_time.h"
 #include "views/piano_roll.h"
 

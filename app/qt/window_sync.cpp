@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/qt/background_work.h"

@@ -9,6 +9,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "app/qt/piano_roll_widget.h"
 #include "window_fixture.h"
 
