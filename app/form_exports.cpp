@@ -9,28 +9,28 @@
 namespace son {
 
 void SongForm::exportSlotTrack(int slot, const std::string& path) {
-    if (!song_ || arrangementList.listIndex() < 0) return refuse({path, "no song is shown to export from"});
-    const midi::MidiFile file = midi::exportTrack(song_->tables(), song_->trackOfSlot(slot));
+    if (!song() || state_.entry < 0) return refuse({path, "no song is shown to export from"});
+    const midi::MidiFile file = midi::exportTrack(song()->tables(), trackOfSlot(slot));
     save(path, file.bytes, midi::reportText(file.report));
 }
 
 void SongForm::exportEntryPattern(int entry, const std::string& path) {
-    if (!song_) return refuse({path, "no song is shown to export from"});
-    const midi::MidiFile file = midi::exportPattern(song_->tables(), entry);
+    if (!song()) return refuse({path, "no song is shown to export from"});
+    const midi::MidiFile file = midi::exportPattern(song()->tables(), entry);
     save(path, file.bytes, midi::reportText(file.report));
 }
 
 void SongForm::save(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary) {
-    if (auto refusal = saveFile(path, bytes, song_->path())) return refuse(*refusal);
+    if (auto refusal = saveFile(path, bytes, song()->path())) return refuse(*refusal);
     statusLine.show(quotedName(path) + ": " + summary, tk::StatusLine::Kind::note);
 }
 
-std::string SongForm::songStem() const { return song_ ? std::filesystem::path(song_->path()).stem().string() : ""; }
+std::string SongForm::songStem() const { return song() ? std::filesystem::path(song()->path()).stem().string() : ""; }
 
 std::string SongForm::slotExportName(int slot) const {
-    if (!song_) return {};
-    const int track = song_->trackOfSlot(slot);
-    std::string name = unpadded(song_->tables().trackName[track]);
+    if (!song()) return {};
+    const int track = trackOfSlot(slot);
+    std::string name = unpadded(song()->tables().trackName[track]);
     // A name is bytes of the song: none of them may make a folder or end the file's name.
     std::replace(name.begin(), name.end(), '/', '-');
     std::replace(name.begin(), name.end(), '\0', '_');
@@ -38,17 +38,17 @@ std::string SongForm::slotExportName(int slot) const {
 }
 
 std::string SongForm::entryExportName(int entry) const {
-    if (!song_) return {};
-    return songStem() + " pattern " + std::to_string(patternOf(song_->tables(), entry)) + ".mid";
+    if (!song()) return {};
+    return songStem() + " pattern " + std::to_string(patternOf(song()->tables(), entry)) + ".mid";
 }
 
 std::optional<SongForm::Playable> SongForm::playable() const {
-    const int entry = arrangementList.listIndex();
-    if (!song_ || entry < 0) return std::nullopt;
-    const SongTables& tables = song_->tables();
-    const int slot = slotList.listIndex() + 1;
+    const int entry = state_.entry;
+    if (!song() || entry < 0) return std::nullopt;
+    const SongTables& tables = song()->tables();
+    const int slot = state_.slot + 1;
     if (slot >= 1) {
-        const int track = song_->trackOfSlot(slot);
+        const int track = trackOfSlot(slot);
         if (!holdsTrack(tables, track)) return std::nullopt;
         return Playable{midi::performTrack(tables, track),
                         "slot " + std::to_string(slot) + ", track " + std::to_string(track) + ": " + unpadded(tables.trackName[track])};
@@ -59,11 +59,11 @@ std::optional<SongForm::Playable> SongForm::playable() const {
 }
 
 int SongForm::eventRowAt(std::int32_t tick) const {
-    if (!song_ || song_->track() == OpenSong::noTrack) return -1;
+    if (!song() || state_.track == ViewerState::none) return -1;
     int row = -1;
     std::int32_t latest = 0;
-    for (std::size_t k = 0; k < listedEvents_.size(); ++k) {
-        const DecodedEvent e = decodeEvent(song_->tables(), song_->track(), listedEvents_[k]);
+    for (std::size_t k = 0; k < state_.listedEvents.size(); ++k) {
+        const DecodedEvent e = decodeEvent(song()->tables(), state_.track, state_.listedEvents[k]);
         if (e.endMarker || e.ticks > tick || (row >= 0 && e.ticks < latest)) continue;
         row = static_cast<int>(k);
         latest = e.ticks;

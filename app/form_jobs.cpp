@@ -12,18 +12,20 @@ namespace son {
 namespace {
 
 // The result lands only where the work ran whole and the same file is still shown.
-bool stillWanted(bool whole, const ShownFile& shown, const SongForm& form) { return whole && form.keepShown() == shown.kept; }
+bool stillWanted(bool whole, const std::shared_ptr<const ShownFile>& shown, const SongForm& form) {
+    return whole && form.keepShown() == shown;
+}
 
 class ByteSearch final : public FormJob {
 public:
-    ByteSearch(ShownFile shown, std::string pattern, std::optional<std::vector<std::uint8_t>> hexBytes, std::string query)
+    ByteSearch(std::shared_ptr<const ShownFile> shown, std::string pattern, std::optional<std::vector<std::uint8_t>> hexBytes, std::string query)
         : shown_(std::move(shown)), pattern_(std::move(pattern)), hexBytes_(std::move(hexBytes)), query_(std::move(query)) {}
 
     [[nodiscard]] std::string what() const override { return "searching for " + query_; }
 
     void run(WorkProgress& progress) override {
-        hits_ = hexBytes_ ? findByteHits(shown_.bytes, *hexBytes_)
-                          : findTextHits(shown_.bytes, pattern_, shown_.tables, *shown_.fields, &progress);
+        hits_ = hexBytes_ ? findByteHits(shown_->bytes(), *hexBytes_)
+                          : findTextHits(shown_->bytes(), pattern_, shown_->tables(), shown_->fields(), &progress);
         whole_ = !progress.cancelled();
     }
 
@@ -32,7 +34,7 @@ public:
     }
 
 private:
-    ShownFile shown_;
+    std::shared_ptr<const ShownFile> shown_;
     std::string pattern_;
     std::optional<std::vector<std::uint8_t>> hexBytes_;
     std::string query_;
@@ -42,8 +44,7 @@ private:
 
 class Comparison final : public FormJob {
 public:
-    Comparison(ShownFile shown, SongShape shape, std::string path)
-        : shown_(std::move(shown)), shape_(std::move(shape)), path_(std::move(path)) {}
+    Comparison(std::shared_ptr<const ShownFile> shown, std::string path) : shown_(std::move(shown)), path_(std::move(path)) {}
 
     [[nodiscard]] std::string what() const override { return "comparing with " + quotedName(path_); }
 
@@ -53,7 +54,7 @@ public:
             refusal_ = *refusal;
         } else {
             const RawFile& other = *std::get<std::unique_ptr<RawFile>>(read);
-            differences_ = compareFiles({shown_.bytes, shape_}, {other.bytes(), other.shape()}, &progress);
+            differences_ = compareFiles({shown_->bytes(), shown_->shape()}, {other.bytes(), other.shape()}, &progress);
             if (other.fault()) broken_ = "; it is no song that loads (" + other.fault()->reason + "), so it was compared byte by byte";
         }
         whole_ = !progress.cancelled();
@@ -66,8 +67,7 @@ public:
     }
 
 private:
-    ShownFile shown_;
-    SongShape shape_;
+    std::shared_ptr<const ShownFile> shown_;
     std::string path_;
     bool whole_ = false;
     std::optional<Refusal> refusal_;
@@ -77,13 +77,13 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FormJob> byteSearchJob(ShownFile shown, std::string pattern, std::optional<std::vector<std::uint8_t>> hexBytes,
+std::unique_ptr<FormJob> byteSearchJob(std::shared_ptr<const ShownFile> shown, std::string pattern, std::optional<std::vector<std::uint8_t>> hexBytes,
                                        std::string query) {
     return std::make_unique<ByteSearch>(std::move(shown), std::move(pattern), std::move(hexBytes), std::move(query));
 }
 
-std::unique_ptr<FormJob> comparisonJob(ShownFile shown, SongShape shape, std::string path) {
-    return std::make_unique<Comparison>(std::move(shown), std::move(shape), std::move(path));
+std::unique_ptr<FormJob> comparisonJob(std::shared_ptr<const ShownFile> shown, std::string path) {
+    return std::make_unique<Comparison>(std::move(shown), std::move(path));
 }
 
 }  // namespace son

@@ -11,23 +11,23 @@
 namespace son {
 
 std::optional<FileRange> SongForm::entryRecord(int row) const {
-    if (!song_) return std::nullopt;
-    return song_->fields().entryRange(row);
+    if (!song()) return std::nullopt;
+    return song()->fields().entryRange(row);
 }
 
 std::optional<FileRange> SongForm::slotRecord(int row) const {
-    if (!song_ || arrangementList.listIndex() < 0 || row < 0 || row >= layout::slotsPerPattern) return std::nullopt;
-    return song_->fields().headerRange(song_->trackOfSlot(row + 1));
+    if (!song() || state_.entry < 0 || row < 0 || row >= layout::slotsPerPattern) return std::nullopt;
+    return song()->fields().headerRange(trackOfSlot(row + 1));
 }
 
 std::optional<FileRange> SongForm::eventRecord(int row) const {
-    if (!song_ || row < 0 || row >= static_cast<int>(listedEvents_.size())) return std::nullopt;
-    return song_->fields().eventRange(song_->track(), listedEvents_[static_cast<std::size_t>(row)]);
+    if (!song() || row < 0 || row >= static_cast<int>(state_.listedEvents.size())) return std::nullopt;
+    return song()->fields().eventRange(state_.track, state_.listedEvents[static_cast<std::size_t>(row)]);
 }
 
 std::string SongForm::eventRowNote(int row) const {
-    if (!song_ || row < 0 || row >= static_cast<int>(listedEvents_.size())) return {};
-    const bool ends = decodeEvent(song_->tables(), song_->track(), listedEvents_[static_cast<std::size_t>(row)]).endMarker;
+    if (!song() || row < 0 || row >= static_cast<int>(state_.listedEvents.size())) return {};
+    const bool ends = decodeEvent(song()->tables(), state_.track, state_.listedEvents[static_cast<std::size_t>(row)]).endMarker;
     return ends ? "the end marker: the track's events end here" : "";
 }
 
@@ -52,36 +52,36 @@ void SongForm::showRecord(RecordList list, int row) {
         return statusLine.show(missing, tk::StatusLine::Kind::note);
     }
     showPageMarking(range->first, range->last);
-    marked_ = list;
+    state_.marked = list;
     if (statusLine.kind() == tk::StatusLine::Kind::note) statusLine.show(recordReadout(*range), tk::StatusLine::Kind::note);
 }
 
 void SongForm::markFollows(RecordList list, int row) {
-    if (marked_ != list) return dropMark(static_cast<RecordList>(static_cast<int>(list) + 1));
+    if (state_.marked != list) return dropMark(static_cast<RecordList>(static_cast<int>(list) + 1));
     const std::optional<FileRange> range = recordOf(list, row);
     if (!range) return dropMark(list);
     showPageMarking(range->first, range->last);
-    marked_ = list;
+    state_.marked = list;
 }
 
 void SongForm::dropMark(RecordList from) {
-    if (marked_ == RecordList::none || marked_ < from) return;
+    if (state_.marked == RecordList::none || state_.marked < from) return;
     byteMark.clear();
-    marked_ = RecordList::none;
+    state_.marked = RecordList::none;
 }
 
 // The page that holds first, drawn anew, with first..last marked.
 void SongForm::showPageMarking(std::int64_t first, std::int64_t last) {
     showPage(pageOf(first));
     byteMark.mark(first, last);
-    marked_ = RecordList::none;
+    state_.marked = RecordList::none;
 }
 
 void SongForm::markBytes(std::int64_t first, std::int64_t last, std::int64_t at) {
-    if (!shownFields() || first < 1 || last > shownLength() || first > last) return;
-    if (byteMap.content().start() != pageStart(pageOf(at))) showPage(pageOf(at));
+    if (!shown_ || first < 1 || last > shownLength() || first > last) return;
+    if (state_.mapStart != pageStart(pageOf(at))) showPage(pageOf(at));
     byteMark.mark(first, last);
-    marked_ = RecordList::none;
+    state_.marked = RecordList::none;
 }
 
 void SongForm::showRowOf(std::int64_t position) {
@@ -89,16 +89,15 @@ void SongForm::showRowOf(std::int64_t position) {
     if (fields == nullptr || position < 1 || position > shownLength()) return;
     const FieldPlace place = fields->placeOf(position);
     const std::string name = fields->nameOf(position);
-    if (!song_) return statusLine.show(name, tk::StatusLine::Kind::note);
-    if (place.kind == RegionKind::arrangement) return arrangementList.setListIndex(place.record);
+    if (!song()) return statusLine.show(name, tk::StatusLine::Kind::note);
+    if (place.kind == RegionKind::arrangement) return chooseEntry(place.record);
     if (place.kind != RegionKind::loadedTrack || place.event == 0) {
         return statusLine.show(name, tk::StatusLine::Kind::note);
     }
-    for (int s = 1; arrangementList.listIndex() >= 0 && s <= layout::slotsPerPattern; ++s) {
-        if (song_->trackOfSlot(s) != place.record) continue;
-        slotList.setListIndex(s - 1);
-        const auto row = std::find(listedEvents_.begin(), listedEvents_.end(), place.event);
-        if (row != listedEvents_.end()) eventList.setListIndex(static_cast<int>(row - listedEvents_.begin()));
+    for (int s = 1; state_.entry >= 0 && s <= layout::slotsPerPattern; ++s) {
+        if (trackOfSlot(s) != place.record) continue;
+        chooseSlot(s - 1);
+        chooseEvent(listedRowOf(place.event));
         return;
     }
     statusLine.show(name + "; no slot of the shown pattern plays track " + std::to_string(place.record),
@@ -106,21 +105,25 @@ void SongForm::showRowOf(std::int64_t position) {
 }
 
 void SongForm::chooseNote(int slot, int event) {
-    if (!song_ || arrangementList.listIndex() < 0 || slot < 1 || slot > layout::slotsPerPattern) return;
-    if (slotList.listIndex() != slot - 1) slotList.setListIndex(slot - 1);
-    const auto row = std::find(listedEvents_.begin(), listedEvents_.end(), event);
-    if (row == listedEvents_.end()) return;
-    const int index = static_cast<int>(row - listedEvents_.begin());
-    eventList.setListIndex(index);
-    showEventRecord(index);
+    if (!song() || state_.entry < 0 || slot < 1 || slot > layout::slotsPerPattern) return;
+    if (state_.slot != slot - 1) chooseSlot(slot - 1);
+    const int row = listedRowOf(event);
+    if (row < 0) return;
+    chooseEvent(row);
+    showEventRecord(row);
+}
+
+int SongForm::listedRowOf(int event) const {
+    const auto row = std::find(state_.listedEvents.begin(), state_.listedEvents.end(), event);
+    return row == state_.listedEvents.end() ? ViewerState::none : static_cast<int>(row - state_.listedEvents.begin());
 }
 
 std::string SongForm::noteReadout(int slot, int track, int event) const {
-    if (!song_ || !holdsTrack(song_->tables(), track) || event < 1 || event > storedEventCount(song_->tables(), track)) {
+    if (!song() || !holdsTrack(song()->tables(), track) || event < 1 || event > storedEventCount(song()->tables(), track)) {
         return {};
     }
     return "slot " + std::to_string(slot) + ", track " + std::to_string(track) + ", event " + std::to_string(event) + ":" +
-           eventRow(decodeEvent(song_->tables(), track, event));
+           eventRow(decodeEvent(song()->tables(), track, event));
 }
 
 // A page is "p" and its number; anything else is a position or an offset.
@@ -130,7 +133,7 @@ void SongForm::goTo(const std::string& where) {
     // Pages are counted in decimal only.
     const bool hexPage = page && rest.size() > 1 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
     const std::optional<std::int64_t> value = hexPage ? std::nullopt : readPosition(rest);
-    if (!value || *value > std::numeric_limits<std::int32_t>::max() || !shownFields()) {
+    if (!value || *value > std::numeric_limits<std::int32_t>::max() || !shown_) {
         return statusLine.show("\"" + where + "\" is no position (12345), offset (0x3038) or page (p12) of a song shown",
                                tk::StatusLine::Kind::error);
     }

@@ -10,18 +10,18 @@
 namespace son {
 
 SongForm::SongForm() {
-    driveList.onChange = [this] { onDriveChanged(); };
-    folderList.onChange = [this] { onFolderChanged(); };
-    fileList.onClick = [this] { onFileClicked(); };
-    arrangementList.onClick = [this] { onEntryClicked(); };
-    slotList.onClick = [this] { onSlotClicked(); };
-    eventList.onClick = [this] { onEventClicked(); };
-    noteOffCheck.onClick = [this] { onNoteOffClicked(); };
+    driveList.onChange = [this] { folderList.setPath(driveList.drive()); };
+    folderList.onChange = [this] { fileList.setPath(folderList.path(), folderList.fileNames()); };
+    fileList.onClick = [this] { load(tk::joinPath(folderList.path(), fileList.fileName())); };
+    arrangementList.onClick = [this](int row) { chooseEntry(row); };
+    slotList.onClick = [this](int row) { chooseSlot(row); };
+    eventList.onClick = [this](int row) { chooseEvent(row); };
+    noteOffCheck.onClick = [this](bool ticked) { showNoteOffs(ticked); };
     nextPageButton.onClick = [this] { onNextPageClicked(); };
     previousPageButton.onClick = [this] { onPreviousPageClicked(); };
     reloadButton.onClick = [this] { reload(); };
     showBytesButton.onClick = [this] { openBytes(refusedPath_); };
-    differenceList.onClick = [this] { onDifferenceClicked(); };
+    differenceList.onClick = [this](int row) { chooseDifference(row); };
 }
 
 void SongForm::start() {
@@ -29,6 +29,18 @@ void SongForm::start() {
 }
 
 namespace {
+
+// What the next file shown keeps of the state: how events are listed, and a search of the views,
+// which goes on in any song.
+ViewerState carriedOver(const ViewerState& state) {
+    ViewerState next;
+    next.noteOffs = state.noteOffs;
+    if (state.search != ViewerState::Search::views) return next;
+    next.search = state.search;
+    next.query = state.query;
+    next.lastFound = state.lastFound;
+    return next;
+}
 
 // The absolute form of a path, without "." and ".." steps and without a separator at the end.
 OrRefusal<std::filesystem::path> absolutePath(const std::string& path) {
@@ -41,6 +53,7 @@ OrRefusal<std::filesystem::path> absolutePath(const std::string& path) {
 
 }  // namespace
 
+// The chooser follows first, so that the load marks the name it shows as loaded or refused.
 void SongForm::openSong(const std::string& path) {
     auto absolute = absolutePath(path);
     if (auto* refusal = std::get_if<Refusal>(&absolute)) return refuse(*refusal);
@@ -48,7 +61,8 @@ void SongForm::openSong(const std::string& path) {
     const std::string folder = song.parent_path().string();
     driveList.follow(folder);
     folderList.setPath(folder);
-    fileList.setFileName(song.filename().string());
+    fileList.follow(song.filename().string());
+    load(song.string());
 }
 
 void SongForm::openPath(const std::string& path) {
@@ -66,10 +80,6 @@ void SongForm::openPath(const std::string& path) {
     folderList.setPath(target.string());
 }
 
-void SongForm::onDriveChanged() { folderList.setPath(driveList.drive()); }
-
-void SongForm::onFolderChanged() { fileList.setPath(folderList.path(), folderList.fileNames()); }
-
 void SongForm::onFolderContentsChanged() {
     folderList.relist();
     fileList.relist(folderList.fileNames());
@@ -77,20 +87,19 @@ void SongForm::onFolderContentsChanged() {
 }
 
 void SongForm::checkSongOnDisk() {
-    const bool changed = song_ ? song_->changedOnDisk() : raw_ && raw_->changedOnDisk();
-    if (reloadButton.enabled() || !changed) return;
+    if (!shown_ || reloadButton.enabled() || !shown_->changedOnDisk()) return;
     reloadButton.setEnabled(true);
-    statusLine.show(quotedName(song_ ? song_->path() : raw_->path()) + " changed on disk", tk::StatusLine::Kind::warning);
+    statusLine.show(quotedName(shown_->path()) + " changed on disk", tk::StatusLine::Kind::warning);
 }
-
-void SongForm::onFileClicked() { load(tk::joinPath(folderList.path(), fileList.fileName())); }
 
 // A file shown as bytes is read again as bytes: it may load as a song now, which a click on it
 // shows.
 void SongForm::reload() {
-    // A copy: the load replaces the song that holds the path.
-    if (song_) load(std::string(song_->path()));
-    if (raw_) openBytes(std::string(raw_->path()));
+    if (!shown_) return;
+    // A copy: the load replaces the file that holds the path.
+    const std::string path = shown_->path();
+    if (song()) return load(path);
+    openBytes(path);
 }
 
 // The load. The whole file is read and checked first, and every view of the song, each page of
@@ -107,11 +116,9 @@ void SongForm::load(const std::string& path) {
         }
         return;
     }
-    raw_.reset();
-    song_ = std::make_unique<OpenSong>(std::move(std::get<CheckedSong>(read)));
-    forgetShownFile();
-    const CheckedSong& song = song_->song();
-    const SongTables& tables = song_->tables();
+    show(std::make_shared<const ShownFile>(std::move(std::get<CheckedSong>(read))));
+    const CheckedSong& song = this->song()->song();
+    const SongTables& tables = this->song()->tables();
 
     const LoadTexts texts = loadTexts(tables, song);
     statusLine.clear();
@@ -126,45 +133,46 @@ void SongForm::load(const std::string& path) {
     reportBox.setText(texts.report);
     arrangementList.setRows(texts.arrangeRows);
 
-    // Entry 1 is shown (its click shows its pattern); a song without entries has only row 0.
-    arrangementList.setListIndex(song.arrangeCount() >= 1 ? 1 : 0);
+    // Entry 1 is shown; a song without entries has only row 0.
+    chooseEntry(song.arrangeCount() >= 1 ? 1 : 0);
     showFirstMap();
 }
 
 void SongForm::openBytes(const std::string& path) {
-    auto read = RawFile::read(path);
+    auto read = ShownFile::readBytes(path);
     if (auto* refusal = std::get_if<Refusal>(&read)) return refuse(*refusal);
-    song_.reset();
-    raw_ = std::move(std::get<std::unique_ptr<RawFile>>(read));
-    forgetShownFile();
-    const std::optional<Refusal>& fault = raw_->fault();
-    songPathLabel.setCaption(raw_->path());
+    show(std::move(std::get<std::shared_ptr<const ShownFile>>(read)));
+    const std::optional<Refusal>& fault = shown_->fault();
+    songPathLabel.setCaption(shown_->path());
     emptySongViews(fault ? quotedName(path) + " is no song that loads: " + fault->reason +
                                ". Its bytes are shown as they are, their fields named as far as the layout can be followed."
                          : quotedName(path) + " is shown as its bytes, their fields named by the song's layout.");
-    const std::optional<std::int64_t> at = raw_->faultPosition();
+    const std::optional<std::int64_t> at = shown_->faultPosition();
     if (at) {
         showPageMarking(*at, *at);
     } else {
         showPage(1);
     }
     if (fault) {
-        statusLine.show(fault->reason + (at ? "; the fault is marked: " + raw_->fields().nameOf(*at) : std::string()),
+        statusLine.show(fault->reason + (at ? "; the fault is marked: " + shown_->fields().nameOf(*at) : std::string()),
                         tk::StatusLine::Kind::error);
     } else {
         statusLine.clear();
     }
 }
 
-// What belonged to the file shown before: its searches, its comparison, its mark and the offers
-// to reload it or show its bytes.
-void SongForm::forgetShownFile() {
-    clearHits();
-    clearDifferences();
+// A file shown afresh: nothing chosen in it yet but how events are listed, and what belonged to
+// the file shown before goes: its searches, its comparison, its mark and the offers to reload it
+// or show its bytes.
+void SongForm::show(std::shared_ptr<const ShownFile> file) {
+    shown_ = std::move(file);
+    state_ = carriedOver(state_);
+    hitMarks.clear();
+    differenceList.setRows({});
+    differenceMarks.clear();
     reloadButton.setEnabled(false);
     showBytesButton.setEnabled(false);
     byteMark.clear();
-    marked_ = RecordList::none;
 }
 
 // The views of a song, empty, the report saying why.
@@ -177,58 +185,41 @@ void SongForm::emptySongViews(const std::string& why) {
     patternNameBox.setText("");
     patternInfoList.setRows({});
     slotList.setRows({});
-    listedEvents_.clear();
     eventList.setRows({});
     eventListHint.setCaption("no song is loaded: the file is shown as its bytes");
     pianoRoll.show({});
     rollMark.show({});
 }
 
-std::string SongForm::titleNote() const {
-    if (!raw_) return {};
-    return raw_->fault() ? "(refused)" : "(bytes)";
+std::span<const std::uint8_t> SongForm::shownBytes() const { return shown_ ? shown_->bytes() : std::span<const std::uint8_t>{}; }
+
+int SongForm::trackOfSlot(int slot) const {
+    if (!song() || state_.entry < 0) return 0;
+    return son::trackOfSlot(song()->tables(), state_.entry, slot);
 }
 
-std::span<const std::uint8_t> SongForm::shownBytes() const {
-    if (song_) return song_->bytes();
-    if (raw_) return raw_->bytes();
-    return {};
-}
-
-const FieldMap* SongForm::shownFields() const {
-    if (song_) return &song_->fields();
-    if (raw_) return &raw_->fields();
-    return nullptr;
-}
-
-std::int64_t SongForm::shownLength() const { return static_cast<std::int64_t>(shownBytes().size()); }
-
-std::int64_t SongForm::shownPage() const { return song_ ? song_->page() : raw_ ? raw_->page() : 0; }
-
-void SongForm::turnTo(std::int64_t page) {
-    if (song_) song_->turnTo(page);
-    if (raw_) raw_->turnTo(page);
-}
+bool SongForm::slotFlagged(int slot) const { return song() && state_.entry >= 0 && slotFlagOf(song()->tables(), state_.entry, slot); }
 
 // A new entry shows its pattern with no slot chosen, so the event list waits for a slot: it never
 // shows a track of another pattern, whatever opened the song.
-void SongForm::onEntryClicked() {
-    const int entry = arrangementList.listIndex();
-    if (!song_ || entry < 0) return;
-    showPattern(patternOf(song_->tables(), entry), entry);
+void SongForm::chooseEntry(int row) {
+    if (!song() || row < 0 || row >= arrangementList.listCount()) return;
+    arrangementList.select(row);
+    showPattern(patternOf(song()->tables(), row), row);
     listNoTrack("choose a slot to list its track");
-    markFollows(RecordList::entry, entry);
+    markFollows(RecordList::entry, row);
 }
 
-void SongForm::onSlotClicked() {
-    const int row = slotList.listIndex();
+void SongForm::chooseSlot(int row) {
     // No arrangement entry chosen: no pattern to take a track from.
-    if (!song_ || arrangementList.listIndex() < 0 || row < 0) return;
-    const int track = song_->trackOfSlot(row + 1);
-    const bool held = holdsTrack(song_->tables(), track);
+    if (!song() || state_.entry < 0 || row < 0 || row >= slotList.listCount()) return;
+    state_.slot = row;
+    slotList.select(row);
+    const int track = trackOfSlot(row + 1);
+    const bool held = holdsTrack(song()->tables(), track);
     const std::string noTrack = "slot " + std::to_string(row + 1) + " plays no track of this song";
     showEvents(track);
-    pianoRoll.show(held ? roll::trackContent(song_->tables(), track, row + 1) : roll::Content{});
+    pianoRoll.show(held ? roll::trackContent(song()->tables(), track, row + 1) : roll::Content{});
     eventListHint.setCaption(held ? "" : noTrack);
     // A note of an earlier slot goes; a refusal stays until the next load or refusal.
     if (!held) {
@@ -239,76 +230,82 @@ void SongForm::onSlotClicked() {
     markFollows(RecordList::slot, row);
 }
 
-void SongForm::onEventClicked() {
-    const int row = eventList.listIndex();
-    if (!song_ || row < 0) return;
+void SongForm::chooseEvent(int row) {
+    if (!song() || row < 0 || row >= static_cast<int>(state_.listedEvents.size())) return;
+    state_.eventRow = row;
+    eventList.select(row);
     markFollows(RecordList::event, row);
-    rollMark.show({song_->track(), listedEvents_[static_cast<std::size_t>(row)]});
+    rollMark.show({state_.track, state_.listedEvents[static_cast<std::size_t>(row)]});
 }
 
-// The switch lists the chosen slot's track again; with no slot chosen there is nothing to list.
-void SongForm::onNoteOffClicked() {
-    if (song_ && song_->track() != OpenSong::noTrack && song_->track() < song_->tables().trackCount) {
-        showEvents(song_->track());
+// The chosen slot's track is listed again; with no slot chosen there is nothing to list.
+void SongForm::showNoteOffs(bool shown) {
+    state_.noteOffs = shown;
+    noteOffCheck.setValue(shown ? 1 : 0);
+    if (song() && state_.track != ViewerState::none && state_.track < song()->tables().trackCount) {
+        showEvents(state_.track);
         dropMark(RecordList::event);
     }
 }
 
 void SongForm::listNoTrack(const std::string& hint) {
-    song_->chooseTrack(OpenSong::noTrack);
-    listedEvents_.clear();
+    state_.track = ViewerState::none;
+    state_.eventRow = ViewerState::none;
+    state_.listedEvents.clear();
     eventList.clear();
     eventListHint.setCaption(hint);
 }
 
 // The pages after and before the map's start, wherever the map starts.
 void SongForm::onNextPageClicked() {
-    if (shownFields()) showPage(pageAfter(byteMap.content().start()));
+    if (shown_) showPage(pageAfter(state_.mapStart));
 }
 
 void SongForm::onPreviousPageClicked() {
-    if (shownFields() && byteMap.content().start() > 1) showPage(pageBefore(byteMap.content().start()));
+    if (shown_ && state_.mapStart > 1) showPage(pageBefore(state_.mapStart));
 }
 
 void SongForm::showPattern(int pattern, int entry) {
-    if (!song_) return;
-    song_->chooseEntry(entry);
-    PatternView view = patternView(song_->tables(), pattern, entry);
+    if (!song()) return;
+    state_.entry = entry;
+    state_.slot = ViewerState::none;
+    PatternView view = patternView(song()->tables(), pattern, entry);
     patternNumberBox.setText(std::move(view.number));
     patternNameBox.setText(std::move(view.name));
     patternInfoList.setRows(std::move(view.infoRows));
     slotList.setRows(std::move(view.slotRows));
-    pianoRoll.show(roll::patternContent(song_->tables(), entry));
+    pianoRoll.show(roll::patternContent(song()->tables(), entry));
     rollMark.show({});
 }
 
 void SongForm::showEvents(int track) {
-    if (!song_) return;
-    song_->chooseTrack(track);
-    ListedEvents listed = listEvents(song_->tables(), track, noteOffCheck.value() == 1);
-    listedEvents_ = std::move(listed.events);
+    if (!song()) return;
+    state_.track = track;
+    state_.eventRow = ViewerState::none;
+    ListedEvents listed = listEvents(song()->tables(), track, state_.noteOffs);
+    state_.listedEvents = std::move(listed.events);
     eventList.setRows(std::move(listed.rows));
     rollMark.show({});
 }
 
 void SongForm::showBytes(std::int64_t start) {
-    if (shownFields()) drawMap(mapView(shownBytes(), start, shownPage()));
+    if (shown_) drawMap(mapView(shownBytes(), start, state_.page));
 }
 
 // The first map starts at the first text block: the song's own words are what a reader
 // recognises first.
 void SongForm::showFirstMap() {
-    if (song_) showMap(layout::textBlockPos(song_->song().arrangeCount()), 0);
+    if (song()) showMap(layout::textBlockPos(song()->song().arrangeCount()), 0);
 }
 
 void SongForm::showLastPage() {
-    if (shownFields()) showPage(pageCount(shownLength()));
+    if (shown_) showPage(pageCount(shownLength()));
 }
 
 void SongForm::showPage(std::int64_t page) { showMap(pageStart(page), page); }
 
 void SongForm::showMap(std::int64_t start, std::int64_t page) {
-    turnTo(page);
+    state_.page = page;
     MapView view = mapView(shownBytes(), start, page);
     pageCaptionLabel.setCaption(view.pageCaption);
     nextPageButton.setEnabled(view.nextPage);
@@ -318,6 +315,7 @@ void SongForm::showMap(std::int64_t start, std::int64_t page) {
 
 // The map and the captions that follow it; the page caption and the buttons stay.
 void SongForm::drawMap(MapView view) {
+    state_.mapStart = view.map.start();
     startCaptionLabel.setCaption(view.startCaption);
     textCaptionLabel.setCaption(view.textCaption);
     byteMap.show(std::move(view.map));

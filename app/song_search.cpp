@@ -6,6 +6,7 @@
 #include "song/song_layout.h"
 #include "song/song_records.h"
 #include "views/arrangement_row.h"
+#include "views/event_list.h"
 
 namespace son {
 namespace {
@@ -29,7 +30,7 @@ bool holds(std::string_view s, std::string_view text) { return findIn(s, text) !
 
 }  // namespace
 
-std::vector<FoundPlace> findInSong(const OpenSong& song, const std::vector<std::string>& eventRows, std::string_view text) {
+std::vector<FoundPlace> findInSong(const OpenSong& song, ListedTrack listed, std::string_view text) {
     std::vector<FoundPlace> found;
     if (text.empty()) return found;
     const SongTables& t = song.tables();
@@ -43,6 +44,8 @@ std::vector<FoundPlace> findInSong(const OpenSong& song, const std::vector<std::
             if (holdsTrack(t, track) && holds(t.trackName[track], text)) found.push_back({Kind::slot, entry, slot});
         }
     }
+    const std::vector<std::string> eventRows =
+        listed.track < 0 ? std::vector<std::string>{} : listEvents(t, listed.track, listed.noteOffs).rows;
     for (std::size_t row = 0; row < eventRows.size(); ++row) {
         if (holds(eventRows[row], text)) found.push_back({Kind::event, 0, 0, static_cast<int>(row)});
     }

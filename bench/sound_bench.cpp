@@ -21,8 +21,8 @@ struct Loaded {
     Loaded() {
         form.start();
         form.openSong(largestSong());
-        form.arrangementList.setListIndex(1);
-        form.slotList.setListIndex(0);
+        form.arrangementList.click(1);
+        form.slotList.click(0);
     }
     SongForm form;
 };

@@ -74,7 +74,7 @@ struct Viewer {
     // counter: "Next" for an even one, "Previous" for an odd one.
     template <class Click>
     void turnPage(int k, Click click) {
-        if (form.song()->page() < 1000) form.goTo("p1000");
+        if (form.state().page < 1000) form.goTo("p1000");
         click(k % 2 == 0 ? "nextPageButton" : "previousPageButton");
     }
 
@@ -136,9 +136,9 @@ const Action actions[] = {
          QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
          QCoreApplication::sendEvent(v.widget<QListWidget>("fileList"), &enter);
      }},
-    {"arrangement click", [](Viewer& v, int k) { v.form.arrangementList.setListIndex(1 + k % 2); },
+    {"arrangement click", [](Viewer& v, int k) { v.form.arrangementList.click(1 + k % 2); },
      [](Viewer& v, int k) { v.chooseRow("arrangementList", 1 + k % 2); }},
-    {"slot click (2000 events)", [](Viewer& v, int k) { v.form.slotList.setListIndex(k % 2); },
+    {"slot click (2000 events)", [](Viewer& v, int k) { v.form.slotList.click(k % 2); },
      [](Viewer& v, int k) { v.chooseRow("slotList", k % 2); }},
     {"NoteOff switch", [](Viewer& v, int) { v.form.noteOffCheck.click(); },
      [](Viewer& v, int) { v.widget<QAbstractButton>("noteOffCheck")->click(); }},
@@ -173,7 +173,7 @@ void settle() { QCoreApplication::processEvents(QEventLoop::AllEvents, 100); }
 void act(benchmark::State& state, const Action& action, bool onWindow) {
     Viewer viewer(onWindow);
     // A slot's events are listed only once an entry and a slot are chosen.
-    viewer.form.slotList.setListIndex(0);
+    viewer.form.slotList.click(0);
     if (onWindow) viewer.window->sync();
     if (onWindow && action.side == Side::hex) viewer.showHexView();
     settle();
@@ -410,7 +410,7 @@ struct BareWindow {
 // The form's action outside the time; the bare views given its result, and painted apart.
 void yardstick(benchmark::State& state, const Action& action) {
     Viewer viewer(false);
-    viewer.form.slotList.setListIndex(0);
+    viewer.form.slotList.click(0);
     BareWindow bare;
     bare.layOutSide(viewer.form, action.side);
     bare.showAsTheForm(viewer.form);
@@ -436,14 +436,14 @@ void yardstick(benchmark::State& state, const Action& action) {
 // the time, alternating between two tracks of 2,000 events.
 void drawRoll(benchmark::State& state) {
     Viewer viewer(true);
-    viewer.form.slotList.setListIndex(0);
+    viewer.form.slotList.click(0);
     viewer.window->sync();
     settle();
     auto* roll = viewer.widget<qt::PianoRollWidget>("pianoRoll");
     int k = 1;
     for (auto _ : state) {
         state.PauseTiming();
-        viewer.form.slotList.setListIndex(k++ % 2);
+        viewer.form.slotList.click(k++ % 2);
         state.ResumeTiming();
         roll->refreshContent();
         roll->viewport()->repaint();

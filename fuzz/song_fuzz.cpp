@@ -33,7 +33,7 @@ struct Session {
 // A slot click lists its track; a track's list depends only on the track and the NoteOff
 // switch, so each track is listed once each way, and one click per pattern runs the handler.
 void listEverySlotsTrack(son::SongForm& form, std::set<int>& listed) {
-    form.slotList.setListIndex(0);
+    form.slotList.click(0);
     (void)son::roll::layOutRoll(form.pianoRoll.content(), {});
     for (int s = 1; s <= 16; ++s) {
         const int track = form.song()->trackOfSlot(s);
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (form.song() == nullptr) return 0;  // nothing has loaded yet
     std::set<int> listed;
     for (int k = 0; k < form.arrangementList.listCount(); ++k) {
-        form.arrangementList.setListIndex(k);
+        form.arrangementList.click(k);
         (void)son::roll::layOutRoll(form.pianoRoll.content(), {});
         listEverySlotsTrack(form, listed);
     }

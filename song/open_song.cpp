@@ -20,8 +20,4 @@ OpenSong::OpenSong(CheckedSong song) : song_(std::move(song)), tables_(loadedTab
 
 bool OpenSong::changedOnDisk() const { return song_.stamp() && FileStamp::of(path()) != song_.stamp(); }
 
-int OpenSong::trackOfSlot(int slot) const { return son::trackOfSlot(*tables_, entry_, slot); }
-
-bool OpenSong::slotFlagged(int slot) const { return slotFlagOf(*tables_, entry_, slot); }
-
 }  // namespace son

@@ -185,19 +185,19 @@ protected:
 
 TEST_F(PagingTest, PagesForwardAndBackThroughTheSong) {
     f.goTo("p1");
-    EXPECT_EQ(f.song()->page(), 1);
+    EXPECT_EQ(f.state().page, 1);
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  1");
     EXPECT_FALSE(previous());
     f.onNextPageClicked();
     f.onNextPageClicked();
-    EXPECT_EQ(f.song()->page(), 3);
+    EXPECT_EQ(f.state().page, 3);
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  2049");
     EXPECT_EQ(f.byteMap.content().bytes(), std::vector<std::uint8_t>(bytes.begin() + 2048, bytes.begin() + 3072));
     EXPECT_TRUE(previous());
     f.onPreviousPageClicked();
-    EXPECT_EQ(f.song()->page(), 2);
+    EXPECT_EQ(f.state().page, 2);
     f.showLastPage();
-    EXPECT_EQ(f.song()->page(), pages());
+    EXPECT_EQ(f.state().page, pages());
     EXPECT_FALSE(next());
     EXPECT_TRUE(previous());
 }
@@ -218,11 +218,11 @@ TEST_F(PagingTest, FromTheLoadsMapThePagesAfterAndBeforeItsStart) {
     EXPECT_TRUE(next());
     EXPECT_TRUE(previous());
     f.onNextPageClicked();
-    EXPECT_EQ(f.song()->page(), 13);
+    EXPECT_EQ(f.state().page, 13);
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  12289");
     f.showFirstMap();
     f.onPreviousPageClicked();
-    EXPECT_EQ(f.song()->page(), 12);
+    EXPECT_EQ(f.state().page, 12);
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  11265");
 }
 
@@ -230,7 +230,7 @@ TEST_F(PagingTest, HomeAfterPagingShowsTheLoadsMapAgain) {
     const ByteMapModel loaded = f.byteMap.content();
     f.onNextPageClicked();
     f.showFirstMap();
-    EXPECT_EQ(f.song()->page(), 0);
+    EXPECT_EQ(f.state().page, 0);
     EXPECT_EQ(f.byteMap.content(), loaded);
     EXPECT_EQ(f.pageCaptionLabel.caption(), "");
     EXPECT_TRUE(next());
@@ -245,7 +245,7 @@ TEST_F(PagingTest, TheLoadShowsTheKilobyteAtTheFirstTextBlock) {
     EXPECT_EQ(f.textCaptionLabel.caption().substr(0, 3), "Hi!");
     EXPECT_EQ(f.byteMap.content().bytes().size(), 1024U);
     f.previousPageButton.click();  // enabled by the load: page 12 holds the map's start
-    EXPECT_EQ(f.song()->page(), 12);
+    EXPECT_EQ(f.state().page, 12);
     EXPECT_EQ(f.startCaptionLabel.caption(), "Start Position:  11265");
 }
 

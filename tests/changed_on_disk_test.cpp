@@ -81,8 +81,8 @@ protected:
         path = folder.write("SHOWN.SON", checked);
         f.openPath(path);
         ASSERT_NE(f.song(), nullptr);
-        f.arrangementList.setListIndex(1);
-        f.slotList.setListIndex(0);
+        f.arrangementList.click(1);
+        f.slotList.click(0);
         ASSERT_EQ(f.eventList.listCount(), 3);
     }
     // The bytes of the checked file from a 1-based position on, as many as the map shows.

@@ -134,7 +134,7 @@ TEST_F(EventListBeforeLoadTest, NoTrackListsAnything) {
 
 TEST_F(EventListBeforeLoadTest, ASlotClickChangesNothing) {
     viewer.form.slotList.addItem("slot 1");
-    viewer.form.slotList.setListIndex(0);
+    viewer.form.slotList.click(0);
     EXPECT_EQ(viewer.form.song(), nullptr);
     EXPECT_EQ(viewer.form.eventList.listCount(), 0);
     EXPECT_EQ(viewer.form.eventList.revision(), 0U);
@@ -164,10 +164,10 @@ protected:
         ASSERT_TRUE(viewer.refusals.empty());
     }
     std::vector<std::string> rowsOfSlot(int slot) {
-        viewer.form.slotList.setListIndex(slot - 1);
+        viewer.form.slotList.click(slot - 1);
         return viewer.form.eventList.rows();
     }
-    int chosenTrack() const { return viewer.form.song()->track(); }
+    int chosenTrack() const { return viewer.form.state().track; }
     test::TempFolder folder;
 };
 
@@ -218,30 +218,30 @@ TEST_F(EventListAfterLoadTest, EveryWayOfOpeningTheSongWaitsForASlot) {
         {"a reload", [&] { viewer.form.reload(); }},
     };
     for (const auto& way : ways) {
-        viewer.form.slotList.setListIndex(2);
+        viewer.form.slotList.click(2);
         ASSERT_FALSE(viewer.form.eventList.rows().empty()) << way.how;
         way.open();
         EXPECT_EQ(viewer.form.slotList.listIndex(), -1) << way.how;
         EXPECT_TRUE(viewer.form.eventList.rows().empty()) << way.how;
         EXPECT_EQ(viewer.form.eventListHint.caption(), "choose a slot to list its track") << way.how;
-        EXPECT_EQ(chosenTrack(), OpenSong::noTrack) << way.how;
+        EXPECT_EQ(chosenTrack(), ViewerState::none) << way.how;
     }
 }
 
 TEST_F(EventListAfterLoadTest, AnotherArrangementRowEmptiesTheListUntilASlotIsChosen) {
-    viewer.form.slotList.setListIndex(2);
+    viewer.form.slotList.click(2);
     EXPECT_EQ(viewer.form.eventListHint.caption(), "");
-    viewer.form.arrangementList.setListIndex(0);
-    viewer.form.arrangementList.setListIndex(1);  // back to the pattern whose slot was listed
+    viewer.form.arrangementList.click(0);
+    viewer.form.arrangementList.click(1);  // back to the pattern whose slot was listed
     EXPECT_EQ(viewer.form.slotList.listIndex(), -1);
     EXPECT_TRUE(viewer.form.eventList.rows().empty());
     EXPECT_EQ(viewer.form.eventListHint.caption(), "choose a slot to list its track");
-    viewer.form.slotList.setListIndex(1);
+    viewer.form.slotList.click(1);
     EXPECT_EQ(viewer.form.eventListHint.caption(), "slot 2 plays no track of this song");
 }
 
 TEST_F(EventListAfterLoadTest, CheckWithATrackBeyondTheSongLeavesTheList) {
-    viewer.form.slotList.setListIndex(1);  // slot 2: track 18, one past this song's tracks
+    viewer.form.slotList.click(1);  // slot 2: track 18, one past this song's tracks
     ASSERT_EQ(chosenTrack(), 18);
     const auto revision = viewer.form.eventList.revision();
     viewer.form.noteOffCheck.click();
@@ -249,12 +249,12 @@ TEST_F(EventListAfterLoadTest, CheckWithATrackBeyondTheSongLeavesTheList) {
 }
 
 TEST_F(EventListAfterLoadTest, ANewLoadEmptiesTheEventListAndChoosesNoTrack) {
-    viewer.form.slotList.setListIndex(1);
+    viewer.form.slotList.click(1);
     ASSERT_FALSE(viewer.form.statusLine.text().empty());
-    viewer.form.slotList.setListIndex(2);
+    viewer.form.slotList.click(2);
     viewer.form.openPath(folder.write("OTHER.SON", writer::write(test::smallSong())));
     EXPECT_TRUE(viewer.form.eventList.rows().empty());
-    EXPECT_EQ(chosenTrack(), OpenSong::noTrack);
+    EXPECT_EQ(chosenTrack(), ViewerState::none);
     // The slot's note goes; what stays is the new song's own warning (it has no tracks).
     EXPECT_EQ(viewer.form.statusLine.text().find("slot"), std::string::npos);
     EXPECT_EQ(viewer.form.statusLine.kind(), tk::StatusLine::Kind::warning);

@@ -37,17 +37,17 @@ TEST_F(LinkedViewsTest, EachRowKnowsItsRecord) {
     EXPECT_EQ(form().slotRecord(0), (FileRange{trackHeaderPos, trackHeaderPos + 43}));
     EXPECT_EQ(form().slotRecord(1), (FileRange{7489 + 150, 7489 + 150 + 43}));
     EXPECT_EQ(form().slotRecord(2), std::nullopt);  // pointer 0: no track of this song
-    form().slotList.setListIndex(0);
+    form().slotList.click(0);
     form().noteOffCheck.click();  // rows: event 1, event 3, the end marker
     EXPECT_EQ(form().eventRecord(1), (FileRange{trackHeaderPos + 44 + 12, trackHeaderPos + 44 + 17}));
     EXPECT_EQ(form().eventRecord(3), std::nullopt);
 }
 
 TEST_F(LinkedViewsTest, ARowsRecordIsShownAndMarkedAndPagingGoesOnFromThere) {
-    form().slotList.setListIndex(0);
+    form().slotList.click(0);
     form().showEventRecord(2);  // the second note, event 3
     const std::int64_t first = trackHeaderPos + 44 + 12;
-    EXPECT_EQ(form().song()->page(), (first - 1) / 1024 + 1);
+    EXPECT_EQ(form().state().page, (first - 1) / 1024 + 1);
     EXPECT_EQ(form().startCaptionLabel.caption(), "Start Position:  " + std::to_string((first - 1) / 1024 * 1024 + 1));
     EXPECT_TRUE(form().byteMark.marks(first));
     EXPECT_TRUE(form().byteMark.marks(first + 5));
@@ -55,7 +55,7 @@ TEST_F(LinkedViewsTest, ARowsRecordIsShownAndMarkedAndPagingGoesOnFromThere) {
     EXPECT_EQ(form().statusLine.text(), "bytes " + std::to_string(first) + "-" + std::to_string(first + 5) +
                                             " (track 17, event 3): 3E 90 1E 60 C8 00");
     form().previousPageButton.click();
-    EXPECT_EQ(form().song()->page(), (first - 1) / 1024);
+    EXPECT_EQ(form().state().page, (first - 1) / 1024);
     form().showEntryRecord(0);
     EXPECT_EQ(form().statusLine.text(), "row 0 shows no arrangement entry");
 }
@@ -64,46 +64,46 @@ TEST_F(LinkedViewsTest, ARowsRecordIsShownAndMarkedAndPagingGoesOnFromThere) {
 // when the rows it came from change, and stays for a list whose rows follow from it.
 TEST_F(LinkedViewsTest, TheMarkFollowsTheSelectedRow) {
     const std::int64_t event1 = trackHeaderPos + 44, event3 = trackHeaderPos + 44 + 12;
-    form().slotList.setListIndex(0);
-    form().eventList.setListIndex(0);
+    form().slotList.click(0);
+    form().eventList.click(0);
     form().showEventRecord(0);
     ASSERT_TRUE(form().byteMark.marks(event1));
-    form().eventList.setListIndex(2);  // the mark moves to event 3's bytes
+    form().eventList.click(2);  // the mark moves to event 3's bytes
     EXPECT_TRUE(form().byteMark.marks(event3));
     EXPECT_FALSE(form().byteMark.marks(event1));
     form().noteOffCheck.click();  // other rows: the event's mark goes
     EXPECT_FALSE(form().byteMark.marked());
 
     form().showSlotRecord(0);
-    form().eventList.setListIndex(0);  // a row that follows from the slot: the slot's mark stays
+    form().eventList.click(0);  // a row that follows from the slot: the slot's mark stays
     EXPECT_TRUE(form().byteMark.marks(trackHeaderPos));
-    form().slotList.setListIndex(1);  // slot 2 plays fixed record 3: the mark moves to its header
+    form().slotList.click(1);  // slot 2 plays fixed record 3: the mark moves to its header
     EXPECT_TRUE(form().byteMark.marks(7489 + 150));
-    form().slotList.setListIndex(2);  // slot 3 plays no track: the mark goes
+    form().slotList.click(2);  // slot 3 plays no track: the mark goes
     EXPECT_FALSE(form().byteMark.marked());
 
     form().showEntryRecord(1);
-    form().slotList.setListIndex(0);
+    form().slotList.click(0);
     EXPECT_TRUE(form().byteMark.marks(8383));
-    form().arrangementList.setListIndex(2);
+    form().arrangementList.click(2);
     EXPECT_TRUE(form().byteMark.marks(8383 + 24));
-    form().arrangementList.setListIndex(1);
+    form().arrangementList.click(1);
     form().showSlotRecord(0);
     ASSERT_TRUE(form().byteMark.marks(trackHeaderPos));
-    form().arrangementList.setListIndex(2);  // another pattern's slots: the slot's mark goes
+    form().arrangementList.click(2);  // another pattern's slots: the slot's mark goes
     EXPECT_FALSE(form().byteMark.marked());
 }
 
 TEST_F(LinkedViewsTest, AByteLeadsToItsRow) {
     form().showRowOf(8383 + 24 + 5);
     EXPECT_EQ(form().arrangementList.listIndex(), 2);
-    form().arrangementList.setListIndex(1);
+    form().arrangementList.click(1);
     form().showRowOf(trackHeaderPos + 44 + 6 * 2 + 3);  // event 3 of track 17
     EXPECT_EQ(form().slotList.listIndex(), 0);
     EXPECT_EQ(form().eventList.listIndex(), 2);
     form().showRowOf(12153);  // with 2 entries the text blocks start here
     EXPECT_EQ(form().statusLine.text(), "text block 1, character 1");
-    form().arrangementList.setListIndex(2);  // pattern 2: no slot plays track 17
+    form().arrangementList.click(2);  // pattern 2: no slot plays track 17
     form().showRowOf(trackHeaderPos + 44 + 1);
     EXPECT_EQ(form().statusLine.text(),
               "track 17, event 1, byte 2 (type 9 and tick bits 16-19); no slot of the shown pattern plays track 17");
@@ -118,14 +118,14 @@ TEST_F(LinkedViewsTest, GoToAPositionOrAPage) {
     for (const auto& c : cases) {
         form().byteMark.clear();
         form().goTo(c.where);
-        EXPECT_EQ(form().song()->page(), c.page) << c.where;
+        EXPECT_EQ(form().state().page, c.page) << c.where;
         EXPECT_EQ(form().byteMark.marked(), c.marked != 0) << c.where;
         EXPECT_TRUE(c.marked == 0 || form().byteMark.marks(c.marked)) << c.where;
     }
     for (const char* bad : {"", "x", "0", "-5", "0x", "0x-1", "p", "p0", "p0x3", "12a", "99999999999", "0x7FFFFFFF"}) {
         form().goTo(bad);
         EXPECT_EQ(form().statusLine.kind(), tk::StatusLine::Kind::error) << bad;
-        EXPECT_EQ(form().song()->page(), 1) << bad;
+        EXPECT_EQ(form().state().page, 1) << bad;
     }
 }
 

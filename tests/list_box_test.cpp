@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "toolkit/controls.h"
 
@@ -11,7 +12,7 @@ namespace {
 TEST(ListBox, SettingTheRowsReplacesThemAndClearsTheSelection) {
     ListBox list;
     list.addItem("old");
-    list.setListIndex(0);
+    list.click(0);
     list.setRows({"one", "two", "three"});
     EXPECT_EQ(list.rows(), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(list.listIndex(), -1);
@@ -24,13 +25,13 @@ TEST(ListBox, ASelectionChangesTheRevisionButNotTheRows) {
     list.setRows({"one", "two"});
     const auto rows = list.rowsRevision();
     const auto revision = list.revision();
-    int clicks = 0;
-    list.onClick = [&] {
-        ++clicks;
-        EXPECT_EQ(list.listIndex(), 1) << "the handler runs after the selection is set";
+    std::vector<int> clicked;
+    list.onClick = [&](int row) {
+        clicked.push_back(row);
+        EXPECT_EQ(list.listIndex(), row) << "the handler runs after the selection is set";
     };
-    list.setListIndex(1);
-    EXPECT_EQ(clicks, 1);
+    list.click(1);
+    EXPECT_EQ(clicked, std::vector<int>{1});
     EXPECT_GT(list.revision(), revision);
     EXPECT_EQ(list.rowsRevision(), rows);
     for (const auto change : {+[](ListBox& l) { l.addItem("x"); }, +[](ListBox& l) { l.setRows({"y"}); },
@@ -41,11 +42,29 @@ TEST(ListBox, ASelectionChangesTheRevisionButNotTheRows) {
     }
 }
 
+// What the program selects is shown, and sets off no handler: a found row chosen by the form
+// does not run through the handlers of the lists that follow from it.
+TEST(ListBox, ASelectionByTheProgramRunsNoHandler) {
+    ListBox list;
+    list.setRows({"one", "two"});
+    int clicks = 0;
+    list.onClick = [&](int) { ++clicks; };
+    const auto revision = list.revision();
+    list.select(1);
+    EXPECT_EQ(list.listIndex(), 1);
+    EXPECT_GT(list.revision(), revision);
+    list.select(-1);
+    EXPECT_EQ(list.listIndex(), -1);
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST(ListBox, AnIndexOutsideTheRowsIsRefused) {
     ListBox list;
     list.setRows({"one"});
-    EXPECT_THROW(list.setListIndex(1), std::out_of_range);
-    EXPECT_THROW(list.setListIndex(-1), std::out_of_range);
+    EXPECT_THROW(list.click(1), std::out_of_range);
+    EXPECT_THROW(list.click(-1), std::out_of_range);
+    EXPECT_THROW(list.select(1), std::out_of_range);
+    EXPECT_THROW(list.select(-2), std::out_of_range);
     EXPECT_EQ(list.listIndex(), -1);
 }
 

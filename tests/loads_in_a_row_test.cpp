@@ -127,8 +127,8 @@ TEST(LoadsInARow, ASmallerSongAfterALargerOneShowsOnlyItself) {
     test::TempFolder folder;
     test::Viewer viewer;
     viewer.form.openPath(folder.write("A.SON", write(largerSong())));
-    viewer.form.arrangementList.setListIndex(3);
-    viewer.form.slotList.setListIndex(4);
+    viewer.form.arrangementList.click(3);
+    viewer.form.slotList.click(4);
     ASSERT_EQ(viewer.form.eventList.listCount(), 3);
     viewer.form.nextPageButton.click();
     viewer.form.nextPageButton.click();
@@ -165,7 +165,7 @@ TEST(LoadsInARow, EveryLoadEqualsAFreshStartAndARefusalChangesNothing) {
         }
         // What a user does between loads must not show after the next one.
         if (rng() % 2 == 0 && viewer.form.slotList.listCount() > 0) {
-            viewer.form.slotList.setListIndex(static_cast<int>(rng() % 16));
+            viewer.form.slotList.click(static_cast<int>(rng() % 16));
         }
         if (rng() % 2 == 0) viewer.form.nextPageButton.click();
     }

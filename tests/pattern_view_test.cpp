@@ -161,19 +161,19 @@ protected:
 };
 
 TEST_F(PatternOnTheFormTest, ClickingAnArrangementRowDrawsItsEntryAndItsFlags) {
-    viewer.form.arrangementList.setListIndex(2);
+    viewer.form.arrangementList.click(2);
     EXPECT_EQ(viewer.form.patternNumberBox.text(), "7");
     EXPECT_EQ(viewer.form.patternNameBox.text(), "Seven   ");
     EXPECT_EQ(viewer.form.patternInfoList.list(1), "pattern transpose:  64");
     for (int s = 1; s <= 16; ++s) EXPECT_EQ(viewer.form.slotFlagged(s), s == 1 || s == 4 || s == 10) << "slot " << s;
-    viewer.form.arrangementList.setListIndex(0);
+    viewer.form.arrangementList.click(0);
     for (int s = 1; s <= 16; ++s) EXPECT_FALSE(viewer.form.slotFlagged(s)) << "slot " << s;
 }
 
 TEST_F(PatternOnTheFormTest, DrawingTwiceGivesTheSameRowsAndDropsTheSelection) {
-    viewer.form.arrangementList.setListIndex(2);
+    viewer.form.arrangementList.click(2);
     const auto rows = viewer.form.slotList.rows();
-    viewer.form.slotList.setListIndex(4);
+    viewer.form.slotList.click(4);
     viewer.form.showPattern(7, 2);
     EXPECT_EQ(viewer.form.slotList.rows(), rows);
     EXPECT_EQ(viewer.form.slotList.listIndex(), -1);

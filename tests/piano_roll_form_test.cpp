@@ -40,26 +40,26 @@ protected:
 TEST_F(PianoRollFormTest, ThePatternWhileNoSlotIsChosenAndTheSlotsTrackOnceOneIs) {
     EXPECT_EQ(shown(), (std::vector<std::pair<int, int>>{{1, tune}, {4, tune + 1}}));
     EXPECT_EQ(form().pianoRoll.content().tracks[1].name, "Bass");
-    form().slotList.setListIndex(3);
+    form().slotList.click(3);
     EXPECT_EQ(shown(), (std::vector<std::pair<int, int>>{{4, tune + 1}}));
-    form().slotList.setListIndex(2);  // a slot that plays no track of the song
+    form().slotList.click(2);  // a slot that plays no track of the song
     EXPECT_TRUE(shown().empty());
-    form().arrangementList.setListIndex(1);
+    form().arrangementList.click(1);
     EXPECT_EQ(shown().size(), 2U);
 }
 
 // The chosen event row's note is marked, by its Note or its NoteOff; another slot or a new
 // listing takes the mark away.
 TEST_F(PianoRollFormTest, TheChosenEventsNoteIsMarked) {
-    form().slotList.setListIndex(0);
-    form().eventList.setListIndex(1);  // the NoteOff, event 2
+    form().slotList.click(0);
+    form().eventList.click(1);  // the NoteOff, event 2
     EXPECT_EQ(form().rollMark.content().track, tune);
     EXPECT_EQ(form().rollMark.content().event, 2);
     form().noteOffCheck.click();
     EXPECT_EQ(form().rollMark.content().track, -1);
-    form().eventList.setListIndex(1);  // with NoteOffs hidden: the second note, event 3
+    form().eventList.click(1);  // with NoteOffs hidden: the second note, event 3
     EXPECT_EQ(form().rollMark.content().event, 3);
-    form().slotList.setListIndex(3);
+    form().slotList.click(3);
     EXPECT_EQ(form().rollMark.content().track, -1);
 }
 

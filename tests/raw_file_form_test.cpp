@@ -68,9 +68,9 @@ TEST_P(RefusedBytesTest, ShowsTheFaultMarkedAndNamed) {
 
     viewer.form.showBytesButton.click();
     EXPECT_EQ(viewer.form.song(), nullptr);
-    ASSERT_NE(viewer.form.rawFile(), nullptr);
-    EXPECT_EQ(viewer.form.rawFile()->path(), bad);
-    EXPECT_EQ(viewer.form.titleNote(), "(refused)");
+    ASSERT_NE(viewer.form.shown(), nullptr);
+    EXPECT_EQ(viewer.form.shown()->path(), bad);
+    EXPECT_EQ(viewer.form.shown()->titleNote(), "(refused)");
     EXPECT_FALSE(viewer.form.showBytesButton.enabled());
     const std::int64_t fault = GetParam().fault;
     EXPECT_TRUE(viewer.form.byteMark.marks(fault));
@@ -104,15 +104,15 @@ TEST(RawFileForm, PagingAndGoingToAPositionWorkOnTheBytes) {
     EXPECT_TRUE(viewer.form.byteMark.marks(7489));
     EXPECT_NE(viewer.form.positionReadout(7489).find("fixed record 0 (track 0), header byte 1 (kind)"), std::string::npos);
     viewer.form.showLastPage();
-    EXPECT_EQ(viewer.form.shownPage(), pageCount(static_cast<std::int64_t>(bytes.size())));
+    EXPECT_EQ(viewer.form.state().page, pageCount(static_cast<std::int64_t>(bytes.size())));
 }
 
 TEST(RawFileForm, ASongThatLoadsOpensAsBytesWithoutAFault) {
     test::TempFolder folder;
     test::Viewer viewer;
     viewer.form.openBytes(folder.write("GOOD.SON", write(test::smallSong())));
-    ASSERT_NE(viewer.form.rawFile(), nullptr);
-    EXPECT_EQ(viewer.form.titleNote(), "(bytes)");
+    ASSERT_NE(viewer.form.shown(), nullptr);
+    EXPECT_EQ(viewer.form.shown()->titleNote(), "(bytes)");
     EXPECT_FALSE(viewer.form.byteMark.marked());
     EXPECT_EQ(viewer.form.byteMap.content().start(), 1);
     EXPECT_NE(viewer.form.statusLine.kind(), tk::StatusLine::Kind::error);
@@ -125,8 +125,7 @@ TEST(RawFileForm, ASongClickedAfterwardsReplacesTheBytes) {
     viewer.form.openBytes(folder.write("CUT.SON", cutInsideTrack18()));
     viewer.form.openSong(good);
     ASSERT_NE(viewer.form.song(), nullptr);
-    EXPECT_EQ(viewer.form.rawFile(), nullptr);
-    EXPECT_EQ(viewer.form.titleNote(), "");
+    EXPECT_EQ(viewer.form.shown()->titleNote(), "");
     EXPECT_FALSE(viewer.form.arrangementList.rows().empty());
 }
 
@@ -136,7 +135,7 @@ TEST(RawFileForm, AChangedFileReloadsAsItsBytes) {
     test::Viewer viewer;
     const std::string path = folder.write("CUT.SON", cutInsideTrack18());
     viewer.form.openBytes(path);
-    EXPECT_EQ(viewer.form.titleNote(), "(refused)");
+    EXPECT_EQ(viewer.form.shown()->titleNote(), "(refused)");
     viewer.form.checkSongOnDisk();
     EXPECT_FALSE(viewer.form.reloadButton.enabled());
     (void)folder.write("CUT.SON.new", write(test::smallSong()));
@@ -145,9 +144,9 @@ TEST(RawFileForm, AChangedFileReloadsAsItsBytes) {
     ASSERT_TRUE(viewer.form.reloadButton.enabled());
     viewer.form.reloadButton.click();
     EXPECT_FALSE(viewer.form.reloadButton.enabled());
-    ASSERT_NE(viewer.form.rawFile(), nullptr);
-    EXPECT_EQ(viewer.form.titleNote(), "(bytes)");
-    EXPECT_FALSE(viewer.form.rawFile()->fault().has_value());
+    ASSERT_NE(viewer.form.shown(), nullptr);
+    EXPECT_EQ(viewer.form.shown()->titleNote(), "(bytes)");
+    EXPECT_FALSE(viewer.form.shown()->fault().has_value());
 }
 
 TEST(RawFileForm, NothingToShowIsNotOffered) {
@@ -156,7 +155,7 @@ TEST(RawFileForm, NothingToShowIsNotOffered) {
     viewer.form.openPath(folder.path() + "/MISSING.SON");
     EXPECT_FALSE(viewer.form.showBytesButton.enabled());
     viewer.form.openBytes(folder.path() + "/MISSING.SON");
-    EXPECT_EQ(viewer.form.rawFile(), nullptr);
+    EXPECT_EQ(viewer.form.shown(), nullptr);
     EXPECT_EQ(viewer.form.statusLine.kind(), tk::StatusLine::Kind::error);
 }
 

@@ -166,7 +166,7 @@ TEST_F(SongLoadTest, TheFormShowsTheSongAfterALoad) {
     // Paging can start at once, both ways from the map's start.
     EXPECT_TRUE(f.nextPageButton.enabled());
     EXPECT_TRUE(f.previousPageButton.enabled());
-    EXPECT_EQ(viewer.form.song()->page(), 0);
+    EXPECT_EQ(viewer.form.state().page, 0);
 }
 
 TEST_F(SongLoadTest, ASongWithoutEntriesShowsRow0) {

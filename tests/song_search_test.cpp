@@ -47,15 +47,15 @@ TEST_F(SongSearchTest, FindsTrackNamesThenTextBlocksAndComesRoundAgain) {
 }
 
 TEST_F(SongSearchTest, APatternNameFindsItsRowWhereTheRowShowsTheEntrysText) {
-    form().arrangementList.setListIndex(0);
+    form().arrangementList.click(0);
     form().find("refrain");
     EXPECT_EQ(form().arrangementList.listIndex(), 2);
     EXPECT_EQ(form().statusLine.text(), "\"refrain\": 1 of 1, arrangement row 2");
 }
 
 TEST_F(SongSearchTest, NoteNamesAreFoundInTheListedEvents) {
-    form().arrangementList.setListIndex(2);
-    form().slotList.setListIndex(2);
+    form().arrangementList.click(2);
+    form().slotList.click(2);
     ASSERT_EQ(form().eventList.listCount(), 3);
     form().find("C3");  // the second note is C3; the first C2
     EXPECT_EQ(form().eventList.listIndex(), 1);
@@ -63,7 +63,7 @@ TEST_F(SongSearchTest, NoteNamesAreFoundInTheListedEvents) {
 }
 
 TEST_F(SongSearchTest, TextFoundNowhereChangesNothingButTheStatusLine) {
-    form().arrangementList.setListIndex(1);
+    form().arrangementList.click(1);
     const test::FormState before = test::formState(form());
     form().find("nowhere");
     EXPECT_EQ(test::formState(form()), before);

@@ -208,18 +208,18 @@ std::string startFolder() {
     return "/";
 }
 
-void FileList::select(int index) { choose(index, names_.at(static_cast<std::size_t>(index))); }
+void FileList::select(int index) { setFileName(names_.at(static_cast<std::size_t>(index))); }
 
 void FileList::setFileName(const std::string& name) {
-    const auto found = std::find(names_.begin(), names_.end(), name);
-    choose(found == names_.end() ? -1 : static_cast<int>(found - names_.begin()), name);
+    follow(name);
+    if (onClick) onClick();
 }
 
-void FileList::choose(int index, std::string name) {
-    listIndex_ = index;
-    fileName_ = std::move(name);
+void FileList::follow(const std::string& name) {
+    const auto found = std::find(names_.begin(), names_.end(), name);
+    listIndex_ = found == names_.end() ? -1 : static_cast<int>(found - names_.begin());
+    fileName_ = name;
     changed();
-    if (onClick) onClick();
 }
 
 std::string joinPath(const std::string& folder, const std::string& name) {

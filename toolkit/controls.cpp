@@ -27,13 +27,18 @@ void ListBox::setRows(std::vector<std::string> rows) {
     changed();
 }
 
-void ListBox::setListIndex(int index) {
-    if (index < 0 || index >= listCount()) {
+void ListBox::select(int index) {
+    if (index < -1 || index >= listCount()) {
         throw std::out_of_range("list index " + std::to_string(index) + " is not a row");
     }
     listIndex_ = index;
     changed();
-    if (onClick) onClick();
+}
+
+void ListBox::click(int index) {
+    if (index < 0) throw std::out_of_range("list index " + std::to_string(index) + " is not a row");
+    select(index);
+    if (onClick) onClick(index);
 }
 
 void TextBox::setText(std::string text) {
@@ -102,9 +107,13 @@ void PushButton::click() {
 }
 
 void CheckBox::click() {
-    value_ = value_ == 1 ? 0 : 1;
+    setValue(value_ == 1 ? 0 : 1);
+    if (onClick) onClick(value_ == 1);
+}
+
+void CheckBox::setValue(int value) {
+    value_ = value;
     changed();
-    if (onClick) onClick();
 }
 
 }  // namespace son::tk

@@ -42,7 +42,7 @@ void MainWindow::connectEvents() {
             tk::ListBox& box = form_.*list->list;
             connect(qobject_cast<QListView*>(bound.widget)->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                     [this, &box](const QItemSelection& selected) {
-                        if (!selected.isEmpty()) forward([&] { box.setListIndex(selected.indexes().front().row()); });
+                        if (!selected.isEmpty()) forward([&] { box.click(selected.indexes().front().row()); });
                     });
         }
         if (const auto* button = std::get_if<ButtonOf>(&bound.place->binding)) {

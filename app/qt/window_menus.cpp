@@ -138,7 +138,7 @@ void MainWindow::addPlaceCommands(QMenu* menu, QWidget* page) {
 
 // What the menus offer follows the form: what can be reloaded or exported, and the switch.
 void MainWindow::syncMenus() {
-    reloadCommand_->setEnabled(form_.song() != nullptr || form_.rawFile() != nullptr);
+    reloadCommand_->setEnabled(form_.shown() != nullptr);
     exportTrackCommand_->setEnabled(form_.song() != nullptr && form_.slotList.listIndex() >= 0);
     exportPatternCommand_->setEnabled(form_.song() != nullptr && form_.arrangementList.listIndex() >= 0);
     noteOffCommand_->setChecked(form_.noteOffCheck.value() == 1);

@@ -164,7 +164,7 @@ void MainWindow::syncLabel(const LabelOf& binding, QLabel* widget) {
         const std::string& path = label.caption();
         widget->setText(nameText(path));
         widget->setToolTip(plainToolTip(nameText(path)));
-        const std::string note = form_.titleNote();
+        const std::string note = form_.shown() ? form_.shown()->titleNote() : std::string();
         setWindowTitle(path.empty() ? QString("sonview")
                                     : fileNameOf(path) + (note.empty() ? QString() : " " + QString::fromStdString(note)) +
                                           QString::fromUtf8(" \u2014 sonview"));
@@ -176,7 +176,7 @@ void MainWindow::syncLabel(const LabelOf& binding, QLabel* widget) {
     if (&label == &form_.pageCaptionLabel && !label.caption().empty() && form_.shownLength() > 0) {
         const std::int64_t length = form_.shownLength();
         widget->setToolTip(plainToolTip(
-            QString("page %1 of %2\n%3 bytes").arg(form_.shownPage()).arg(pageCount(length)).arg(length)));
+            QString("page %1 of %2\n%3 bytes").arg(form_.state().page).arg(pageCount(length)).arg(length)));
     }
 }
 

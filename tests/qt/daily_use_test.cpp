@@ -148,7 +148,7 @@ private Q_SLOTS:
         const std::int64_t start = form->byteMap.content().start();
         QVERIFY(start > 5 * 1024);
         QTest::mouseClick(next(), Qt::LeftButton);
-        QCOMPARE(form->song()->page(), (start - 1) / 1024 + 2);
+        QCOMPARE(form->state().page, (start - 1) / 1024 + 2);
     }
 
     void tabAndShiftTabVisitEveryControlInOrder() {
@@ -192,29 +192,29 @@ private Q_SLOTS:
         const QString first = widget<QLabel>("startCaptionLabel")->text();
         const std::int64_t start = form->byteMap.content().start();
         QTest::keyClick(map, Qt::Key_PageDown);
-        QCOMPARE(form->song()->page(), (start - 1) / 1024 + 2);
+        QCOMPARE(form->state().page, (start - 1) / 1024 + 2);
         QTest::keyClick(map, Qt::Key_Home);
         QTest::keyClick(map, Qt::Key_PageUp);
-        QCOMPARE(form->song()->page(), (start - 1) / 1024 + 1);
+        QCOMPARE(form->state().page, (start - 1) / 1024 + 1);
         QWheelEvent down(QPointF(5, 5), map->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(map, &down);
-        QCOMPARE(form->song()->page(), (start - 1) / 1024 + 2);
+        QCOMPARE(form->state().page, (start - 1) / 1024 + 2);
         QWheelEvent up(QPointF(5, 5), map->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 60), Qt::NoButton, Qt::NoModifier,
                        Qt::NoScrollPhase, false);
         QApplication::sendEvent(map, &up);  // half a notch: nothing yet
-        QCOMPARE(form->song()->page(), (start - 1) / 1024 + 2);
+        QCOMPARE(form->state().page, (start - 1) / 1024 + 2);
         QApplication::sendEvent(map, &up);
-        QCOMPARE(form->song()->page(), (start - 1) / 1024 + 1);
+        QCOMPARE(form->state().page, (start - 1) / 1024 + 1);
         QTest::keyClick(map, Qt::Key_End);
         const std::int64_t length = std::filesystem::file_size(folder->path() + "/A.SON");
-        QCOMPARE(form->song()->page(), length / 1024 + 1);
+        QCOMPARE(form->state().page, length / 1024 + 1);
         QVERIFY(!next()->isEnabled());
         QTest::keyClick(map, Qt::Key_PageUp);
-        QCOMPARE(form->song()->page(), length / 1024);
+        QCOMPARE(form->state().page, length / 1024);
         QTest::keyClick(map, Qt::Key_Home);
         QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), first);
-        QCOMPARE(form->song()->page(), 0);
+        QCOMPARE(form->state().page, 0);
         QVERIFY(widget<QLabel>("pageCaptionLabel")->text().isEmpty());
         QVERIFY(next()->isEnabled());
         QVERIFY(previous()->isEnabled());
@@ -357,7 +357,7 @@ private Q_SLOTS:
     void aHandlerThatThrowsShowsInTheStatusBar() {
         (void)folder->write("A.SON", writer::write(test::windowSong()));
         clickFile("A.SON");
-        form->slotList.onClick = [] { throw std::runtime_error("the slot handler failed"); };
+        form->slotList.onClick = [](int) { throw std::runtime_error("the slot handler failed"); };
         clickRow(widget<QListView>("slotList"), 0);
         QCOMPARE(statusText(), QString("the slot handler failed"));
         clickRow(widget<QListView>("arrangementList"), 2);
@@ -527,10 +527,10 @@ private Q_SLOTS:
 
         // Paged away and back, the map still shows the checked bytes, and the readout names the
         // byte the map shows.
-        const std::int64_t page = form->song()->page();
+        const std::int64_t page = form->state().page;
         QTest::mouseClick(widget<QPushButton>("previousPageButton"), Qt::LeftButton);
         QTest::mouseClick(widget<QPushButton>("nextPageButton"), Qt::LeftButton);
-        QCOMPARE(form->song()->page(), page);
+        QCOMPARE(form->state().page, page);
         const ByteMapModel& map = form->byteMap.content();
         QVERIFY(form->byteMark.marks(marked));
         QCOMPARE(map.bytes().at(static_cast<std::size_t>(marked - map.start())), shown.at(static_cast<std::size_t>(marked - 1)));
@@ -570,7 +570,7 @@ private Q_SLOTS:
         QVERIFY(form->byteMark.marked());
         const std::int64_t first = form->byteMark.first();
         QCOMPARE(form->byteMark.last(), first + 5);
-        QCOMPARE(form->song()->page(), (first - 1) / 1024 + 1);
+        QCOMPARE(form->state().page, (first - 1) / 1024 + 1);
         QVERIFY(previous()->isEnabled());
 
         // Enter on a slot row shows the track's header.
@@ -849,7 +849,7 @@ private Q_SLOTS:
             dialog->setTextValue(c.typed);
             QMetaObject::invokeMethod(dialog, "accept");
             QTRY_VERIFY(window->findChild<QInputDialog*>("goToDialog") == nullptr);  // closed and gone
-            QCOMPARE(form->song()->page(), c.page);
+            QCOMPARE(form->state().page, c.page);
             QVERIFY(form->byteMark.marks(c.marked));
             QVERIFY(!form->byteMark.marks(c.marked - 1));
         }

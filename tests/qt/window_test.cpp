@@ -233,7 +233,7 @@ private Q_SLOTS:
         QCOMPARE(widget<QLineEdit>("patternNameBox")->text(), QString("Second  "));
         clickRow(widget<QListView>("arrangementList"), 1);
         clickRow(widget<QListView>("slotList"), 0);
-        QCOMPARE(form->song()->track(), 17);
+        QCOMPARE(form->state().track, 17);
         QCOMPARE(rowsOf("eventList").size(), 3);
         // The end marker's row keeps its text and says what it is.
         const QModelIndex end = widget<QListView>("eventList")->model()->index(2, 0);
@@ -256,9 +256,9 @@ private Q_SLOTS:
         QCOMPARE(widget<QLabel>("startCaptionLabel")->text(), QString("Start Position:  11265"));
         QVERIFY(widget<QLabel>("pageCaptionLabel")->text().contains("page  12 of"));
         QTest::mouseClick(widget<QPushButton>("nextPageButton"), Qt::LeftButton);
-        QCOMPARE(form->song()->page(), 13);
+        QCOMPARE(form->state().page, 13);
         QTest::mouseClick(widget<QPushButton>("previousPageButton"), Qt::LeftButton);
-        QCOMPARE(form->song()->page(), 12);
+        QCOMPARE(form->state().page, 12);
     }
 
     void aRefusedFileLeavesTheWindowAsItWas() {

@@ -52,7 +52,7 @@ FormState formState(const SongForm& f) {
     s.selections = {f.arrangementList.listIndex(), f.slotList.listIndex(), f.eventList.listIndex(), f.patternInfoList.listIndex(), f.noteOffCheck.value()};
     s.buttons = {f.nextPageButton.enabled(), f.previousPageButton.enabled()};
     s.map = f.byteMap.content();
-    if (const OpenSong* song = f.song()) s.chosen = {song->entry(), song->track(), song->page()};
+    if (f.song()) s.chosen = {f.state().entry, f.state().track, f.state().page};
     return s;
 }
 

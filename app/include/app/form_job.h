@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "song/checked_song.h"
-#include "song/field_map.h"
-#include "song/song_tables.h"
+#include "song/shown_file.h"
 #include "song/work_progress.h"
-#include "text/field_text.h"
 
 namespace son {
 
@@ -38,19 +35,11 @@ public:
     }
 };
 
-// What a job reads of the shown file, which `kept` keeps alive while the job holds it.
-struct ShownFile {
-    std::shared_ptr<const void> kept;
-    std::span<const std::uint8_t> bytes;
-    const SongTables* tables = nullptr;  // none for a file shown as bytes
-    const FieldMap* fields = nullptr;
-};
-
 // A search of the shown file's bytes for a text and a note name, or with hexBytes for those
 // bytes; query names it as the status line does.
-[[nodiscard]] std::unique_ptr<FormJob> byteSearchJob(ShownFile shown, std::string pattern,
+[[nodiscard]] std::unique_ptr<FormJob> byteSearchJob(std::shared_ptr<const ShownFile> shown, std::string pattern,
                                                      std::optional<std::vector<std::uint8_t>> hexBytes, std::string query);
-// The shown file, of this shape, compared field by field with the file at path.
-[[nodiscard]] std::unique_ptr<FormJob> comparisonJob(ShownFile shown, SongShape shape, std::string path);
+// The shown file compared field by field with the file at path.
+[[nodiscard]] std::unique_ptr<FormJob> comparisonJob(std::shared_ptr<const ShownFile> shown, std::string path);
 
 }  // namespace son

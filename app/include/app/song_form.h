@@ -1,6 +1,7 @@
-// The one window of the viewer as plain C++: its controls, its start-up and its handlers. The Qt
-// window renders these controls and forwards the user's events to these handlers; sondump and
-// the tests drive the same handlers directly.
+// The one window of the viewer as plain C++: the shown file, the viewer's state beside it, and the
+// controls that show both. Handlers change the state and show what follows from it; the Qt window
+// renders the controls and forwards the user's events to the handlers; sondump and the tests
+// drive the same handlers directly.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +13,11 @@
 
 #include "app/form_job.h"
 #include "app/song_search.h"
+#include "app/viewer_state.h"
 #include "midi/midi_export.h"
 #include "song/checked_song.h"
 #include "song/file_range.h"
-#include "song/open_song.h"
-#include "song/raw_file.h"
+#include "song/shown_file.h"
 #include "song/song_diff.h"
 #include "song/refusal.h"
 #include "toolkit/chooser.h"
@@ -41,21 +42,20 @@ public:
 
     // Start-up: the chooser at the start folder, the note names built.
     void start();
-    // Opens a song by its path, as a user would: its folder in the chooser, its name selected in
-    // the file list, and the load run as a click on that name.
+    // Opens a song by its path: the chooser follows it (its folder shown, its name selected in the
+    // file list), and the song loads.
     void openSong(const std::string& path);
     // Opens a folder in the chooser, or a song as above. A path that does not exist is refused
     // and changes nothing.
     void openPath(const std::string& path);
 
-    // Handlers, named for the event they answer.
-    void onDriveChanged();
-    void onFolderChanged();
-    void onFileClicked();
-    void onEntryClicked();
-    void onSlotClicked();
-    void onEventClicked();
-    void onNoteOffClicked();
+    // Handlers, named for what they change: a row chosen in a list, by a click or by the program
+    // (-1 for none where a list allows it), and what follows from it shown.
+    void chooseEntry(int row);
+    void chooseSlot(int row);
+    void chooseEvent(int row);
+    // Whether the event list shows NoteOffs: the chosen slot's track is listed again.
+    void showNoteOffs(bool shown);
     void onNextPageClicked();
     void onPreviousPageClicked();
     // The shown folder changed on disk; so may have the song.
@@ -139,8 +139,8 @@ public:
     void takeDifferences(std::vector<Difference> differences, const std::string& path, const std::string& broken);
     // The file shown, song or bytes, kept alive for as long as whoever asks holds it; none
     // before the first load.
-    [[nodiscard]] std::shared_ptr<const void> keepShown() const;
-    void onDifferenceClicked();
+    [[nodiscard]] std::shared_ptr<const ShownFile> keepShown() const { return shown_; }
+    void chooseDifference(int row);
     void nextDifference();
     void previousDifference();
     // A note of the piano roll chosen: its slot row and its event row chosen, as clicks on them
@@ -163,21 +163,19 @@ public:
     [[nodiscard]] std::string positionReadout(std::int64_t position) const;
     [[nodiscard]] std::string recordReadout(const FileRange& range) const;
 
-    // The song shown, with what the user has chosen in it; none before the first load, and none
-    // while a file is shown as bytes.
-    [[nodiscard]] const OpenSong* song() const { return song_.get(); }
-    // The file shown as bytes; none while a song is shown.
-    [[nodiscard]] const RawFile* rawFile() const { return raw_.get(); }
-    // What the window's title adds to the file's name: "(refused)" for a refused song shown as
-    // bytes, "(bytes)" for another file shown so, else nothing.
-    [[nodiscard]] std::string titleNote() const;
-    // The bytes the map, the hex view, paging and readouts show: the song's, or the raw file's.
+    // The file shown, a song or any file's bytes; none before the first load.
+    [[nodiscard]] const ShownFile* shown() const { return shown_.get(); }
+    // The song shown; none before the first load, and none while a file is shown as bytes.
+    [[nodiscard]] const OpenSong* song() const { return shown_ ? shown_->song() : nullptr; }
+    // What the viewer has chosen to look at in it.
+    [[nodiscard]] const ViewerState& state() const { return state_; }
+    // The bytes the map, the hex view, paging and readouts show, and their length; none, 0 before
+    // the first load.
     [[nodiscard]] std::span<const std::uint8_t> shownBytes() const;
-    // The length and map page of the file shown, song or bytes; 0 for none.
-    [[nodiscard]] std::int64_t shownLength() const;
-    [[nodiscard]] std::int64_t shownPage() const;
-    // Whether the arrangement entry whose pattern is shown flags a slot (1..16).
-    [[nodiscard]] bool slotFlagged(int slot) const { return song_ && song_->slotFlagged(slot); }
+    [[nodiscard]] std::int64_t shownLength() const { return static_cast<std::int64_t>(shownBytes().size()); }
+    // The track slot s (1..16) of the chosen entry's pattern plays, and whether the entry flags it.
+    [[nodiscard]] int trackOfSlot(int slot) const;
+    [[nodiscard]] bool slotFlagged(int slot) const;
     [[nodiscard]] bool songChangedOnDisk() const { return reloadButton.enabled(); }
 
 
@@ -226,14 +224,13 @@ public:
 
 private:
     void load(const std::string& path);
+    void show(std::shared_ptr<const ShownFile> file);
     void showPage(std::int64_t page);
     void showMap(std::int64_t start, std::int64_t page);
     void drawMap(MapView view);
     void save(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary);
     [[nodiscard]] std::string songStem() const;
 
-    // The lists whose rows show records, in the order each one's rows follow from the one before.
-    enum class RecordList { none, entry, slot, event };
     [[nodiscard]] std::optional<FileRange> recordOf(RecordList list, int row) const;
     void showRecord(RecordList list, int row);
     // A row chosen in a list: a mark of that list's record moves to the row's record, a mark of a
@@ -242,35 +239,24 @@ private:
     // The mark goes if it is of a record of that list or of a list whose rows follow from it.
     void dropMark(RecordList from);
     void listNoTrack(const std::string& hint);
+    // The event list's row of an event of the listed track; none where it is not listed.
+    [[nodiscard]] int listedRowOf(int event) const;
     void showPageMarking(std::int64_t first, std::int64_t last);
 
-    [[nodiscard]] const FieldMap* shownFields() const;
-    void turnTo(std::int64_t page);
+    [[nodiscard]] const FieldMap* shownFields() const { return shown_ ? &shown_->fields() : nullptr; }
+    [[nodiscard]] const SongTables* shownTables() const { return shown_ ? shown_->tables() : nullptr; }
     void emptySongViews(const std::string& why);
     void forgetShownFile();
 
-    // Shared with the jobs that read them, which may outlive their showing.
-    std::shared_ptr<OpenSong> song_;
-    std::shared_ptr<RawFile> raw_;
-    // The file the last refusal was of, which showBytesButton opens.
-    std::string refusedPath_;
-    // The event number of each row of the event list.
-    std::vector<int> listedEvents_;
-    // The list whose row's record the byte map marks.
-    RecordList marked_ = RecordList::none;
     void showFound(const FoundPlace& place);
     void stepFound(int step);
     void showHit(std::size_t index);
-    void clearHits();
-    std::string query_;
-    std::optional<FoundPlace> lastFound_;
-    enum class Search { none, views, bytes };
-    Search search_ = Search::none;
-    std::vector<Hit> hits_;
-    std::string hitQuery_;  // as the status line names it
-    std::size_t hitIndex_ = 0;
-    void clearDifferences();
-    std::vector<Difference> differences_;
+
+    // Shared with the jobs that read it, which may outlive its showing.
+    std::shared_ptr<const ShownFile> shown_;
+    ViewerState state_;
+    // The file the last refusal was of, which showBytesButton opens.
+    std::string refusedPath_;
 };
 
 }  // namespace son

@@ -1,6 +1,6 @@
 // Finding text in an open song: the arrangement rows and the names of their patterns, the names of
-// the tracks their slots play, the rows of the event list on screen (note names), and the text
-// blocks. Letters match in either case; the song's texts are 8-bit, one character a byte, and
+// the tracks their slots play, the rows the event list shows of the listed track (note names),
+// and the text blocks. Letters match in either case; the song's texts are 8-bit, one character a byte, and
 // match as the window shows them (Latin-1).
 #pragma once
 
@@ -29,9 +29,14 @@ struct FoundPlace {
     }
 };
 
+// The track the event list lists (-1 for none) and whether it lists NoteOffs.
+struct ListedTrack {
+    int track = -1;
+    bool noteOffs = true;
+};
+
 // Every place that holds the text, in place order; none for an empty text.
-[[nodiscard]] std::vector<FoundPlace> findInSong(const OpenSong& song, const std::vector<std::string>& eventRows,
-                                                 std::string_view text);
+[[nodiscard]] std::vector<FoundPlace> findInSong(const OpenSong& song, ListedTrack listed, std::string_view text);
 
 // The place in words: "arrangement row 3", "slot 2 of arrangement row 5 (track 19)", "event row
 // 7", "text block 2".

@@ -41,10 +41,6 @@ public:
     // Whether the file at the path is no longer the one that was read.
     [[nodiscard]] bool changedOnDisk() const;
 
-    // The map's page, as a song's is kept.
-    [[nodiscard]] std::int64_t page() const { return page_; }
-    void turnTo(std::int64_t page) { page_ = page; }
-
 private:
     RawFile(std::string path, FileBytes bytes, FileStamp stamp);
 
@@ -54,7 +50,6 @@ private:
     SongShape shape_;  // set with the fault, by one walk of the bytes
     std::optional<Refusal> fault_;
     FieldMap fields_;
-    std::int64_t page_ = 0;
 };
 
 }  // namespace son

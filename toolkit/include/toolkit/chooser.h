@@ -87,6 +87,8 @@ public:
     void select(int index);
     // Selects a name given by the caller, listed or not, and runs the click handler.
     void setFileName(const std::string& name);
+    // Shows a name selected, listed or not, as the file the program opened: no handler runs.
+    void follow(const std::string& name);
 
     // Which name of the folder is the song shown, which were refused, and which loaded with a
     // warning: a list walked with the keys keeps its place on a refused name, and these marks
@@ -101,7 +103,6 @@ public:
     Handler onClick;
 
 private:
-    void choose(int index, std::string name);
     void list(const std::vector<std::string>& fileNames);
 
     std::string path_;

@@ -53,11 +53,13 @@ public:
 
     // -1 while no row is selected.
     [[nodiscard]] int listIndex() const { return listIndex_; }
-    // Selects a row (0..listCount-1) and runs the click handler before it returns, whether the
-    // selection is set by the program or by the user.
-    void setListIndex(int index);
+    // Shows a row (0..listCount-1) selected, or none (-1), as the program chose it: no handler
+    // runs, so showing a choice never sets off another.
+    void select(int index);
+    // The user chose a row: it is selected and the click handler told which, before this returns.
+    void click(int index);
 
-    Handler onClick;
+    std::function<void(int row)> onClick;
 
 private:
     std::vector<std::string> rows_;
@@ -159,10 +161,12 @@ public:
     [[nodiscard]] const std::string& caption() const { return caption_; }
     // 1 when ticked, 0 when not.
     [[nodiscard]] int value() const { return value_; }
-    // Flips the tick; the handler sees the new value.
+    // The user flipped the tick; the handler is told the new value.
     void click();
+    // Shows a value the program set (1 ticked, 0 not); no handler runs.
+    void setValue(int value);
 
-    Handler onClick;
+    std::function<void(bool ticked)> onClick;
 
 private:
     std::string caption_;
