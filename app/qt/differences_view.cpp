@@ -13,7 +13,7 @@ DifferencesView::DifferencesView(Forward forward) : list_(new QListWidget) {
     chosen_ = QObject::connect(list_, &QListWidget::currentRowChanged, list_, [this, forward = std::move(forward)](int row) {
         if (syncing_ || row < 0) return;
         forward([row](SongForm& form) {
-            if (row != form.differenceList.listIndex()) form.differenceList.click(row);
+            if (row != form.state().difference) form.differenceList.click(row);
         });
     });
 }

@@ -1,8 +1,9 @@
 // The window's life: start-up, showing, and opening a path.
 #include "app/qt/main_window.h"
 
+#include "app/qt/help_view.h"
+
 #include <QScreen>
-#include <QTextBrowser>
 #include <QTimer>
 
 namespace son::qt {
@@ -29,11 +30,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (helpAsked_) return;
     helpAsked_ = true;
-    QTimer::singleShot(0, this, [this] { showHelpPage(); });
-}
-
-void MainWindow::showHelpPage() {
-    if (helpBrowser_->source().isEmpty()) helpBrowser_->setSource(QUrl(QString("qrc:/help/") + browserPage));
+    QTimer::singleShot(0, this, [this] { help_->showIfEmpty(); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -15,7 +15,6 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -30,9 +29,10 @@
 #include "app/qt/elided_label.h"
 #include "app/qt/folder_row_delegate.h"
 #include "app/qt/fonts.h"
-#include "app/qt/hex_view_widget.h"
+#include "app/qt/help_view.h"
+#include "app/qt/hex_view.h"
 #include "app/qt/hinted_list_view.h"
-#include "app/qt/piano_roll_widget.h"
+#include "app/qt/piano_roll_view.h"
 #include "app/qt/rows_model.h"
 #include "app/qt/view_places.h"
 #include "app/qt/window_layout.h"
@@ -121,46 +121,29 @@ void MainWindow::buildControls() {
     byteMap_->setFocusPolicy(Qt::StrongFocus);
     noteOffCheck_ = new QCheckBox(QString::fromLatin1(form_.noteOffCheck.caption()), area);
     noteOffCheck_->setToolTip(plainToolTip(noteOffCheck_->text()));
-    // The side panel holds views as tabs, the help page first.
+    // The side panel holds views as tabs, the help page first. Each can float or fill the
+    // window; the settings know it by its widget's object name.
     sidePanel_ = new QTabWidget(area);
-    helpBrowser_ = new QTextBrowser;
-    sidePanel_->addTab(helpBrowser_, "Help");
-    pianoRoll_ = new PianoRollWidget(form_.pianoRoll, form_.rollMark);
-    sidePanel_->addTab(pianoRoll_, "Piano roll");
-    QWidget* hex = hexPage();
-    hex->setObjectName("hexPage");
-    sidePanel_->addTab(hex, "Hex");
     sidePanel_->tabBar()->setFocusPolicy(Qt::NoFocus);
     sidePanel_->setFocusPolicy(Qt::NoFocus);
-    // Tab reaches the view the panel shows.
-    sidePanel_->setFocusProxy(helpBrowser_);
-    connect(sidePanel_, &QTabWidget::currentChanged, this, [this] { sidePanel_->setFocusProxy(sidePanel_->currentWidget()); });
-    // Offline by construction: it shows local files only and follows no other link.
-    helpBrowser_->setOpenLinks(false);
-    helpBrowser_->setOpenExternalLinks(false);
-    helpBrowser_->setTabChangesFocus(true);
-    helpBrowser_->setAcceptDrops(false);
-    // Each view of the side panel can float or fill the window; the settings know it by its
-    // object name.
     views_ = new ViewPlaces(sidePanel_, scrollArea_, layout, this);
-    views_->add(helpBrowser_, "Help");
-    views_->add(pianoRoll_, "Piano roll");
-    views_->add(hex, "Hex");
-    addPanelView(std::make_unique<DifferencesView>(
-        [this](const std::function<void(SongForm&)>& handler) { forward([&] { handler(form_); }); }));
-    // Shown large, the roll fits the whole of its room; back in its tab, it opens as a new
-    // content does.
     connect(views_, &ViewPlaces::placed, this, [this](QWidget* page, ViewPlace where) {
-        if (page != pianoRoll_) return;
-        if (where == ViewPlace::panel) return pianoRoll_->refreshContent();
-        pianoRoll_->fitToWindow();
+        for (const std::unique_ptr<PanelView>& view : panelViews_) {
+            if (view->widget() == page) view->placedAt(where);
+        }
     });
+    help_ = addPanelView(std::make_unique<HelpView>([this] { showAboutBox(); }));
+    roll_ = addPanelView(std::make_unique<PianoRollView>(form_, panelContext()));
+    hex_ = addPanelView(std::make_unique<HexView>(form_, panelContext()));
+    addPanelView(std::make_unique<DifferencesView>(panelContext().forward));
+    // Tab reaches the view the panel shows.
+    sidePanel_->setFocusProxy(help_->widget());
+    connect(sidePanel_, &QTabWidget::currentChanged, this, [this] { sidePanel_->setFocusProxy(sidePanel_->currentWidget()); });
     // The pattern's name and number boxes say whose they are.
     auto* patternTitle = new QLabel("Pattern", area);
     const std::pair<QWidget*, const char*> names[] = {{patternTitle, "patternTitle"},
         {driveList_, "driveList"}, {folderList_, "folderList"},     {fileList_, "fileList"},
-        {byteMap_, "byteMap"},     {noteOffCheck_, "noteOffCheck"}, {sidePanel_, "sidePanel"},
-        {helpBrowser_, "helpBrowser"}, {pianoRoll_, "pianoRoll"}};
+        {byteMap_, "byteMap"},     {noteOffCheck_, "noteOffCheck"}, {sidePanel_, "sidePanel"}};
     for (const auto& [widget, name] : names) widget->setObjectName(name);
 
     for (const ControlPlace& place : controlPlaces) {
@@ -171,12 +154,19 @@ void MainWindow::buildControls() {
     }
 }
 
-void MainWindow::addPanelView(std::unique_ptr<PanelView> view) {
+void MainWindow::registerPanelView(std::unique_ptr<PanelView> view) {
     QWidget* page = view->widget();
     sidePanel_->addTab(page, view->name());
     views_->add(page, view->name());
     if (viewMenu_ != nullptr) addPlaceCommands(viewMenu_->addMenu(view->name()), page);
+    view->setFixedFont(fixedFont(zoom_));
     panelViews_.push_back(std::move(view));
+}
+
+PanelContext MainWindow::panelContext() {
+    return {[this](const std::function<void(SongForm&)>& handler) { forward([&] { handler(form_); }); },
+            [this](const std::string& text) { showReadout(text); },
+            [this](std::optional<std::int64_t> position) { byteMap_->setLinkedHover(position); }};
 }
 
 MainWindow::BoundWidget MainWindow::buildBound(const ControlPlace& place) {
@@ -258,25 +248,6 @@ MainWindow::ListWidget MainWindow::makeList(const tk::ListBox& box, RowsModel::R
     return {view, model};
 }
 
-// The hex view's tab: the view, and above it whether it shows the map's kilobyte or the whole file.
-QWidget* MainWindow::hexPage() {
-    auto* page = new QWidget;
-    auto* whole = new QCheckBox("Whole file", page);
-    whole->setObjectName("wholeFileCheck");
-    whole->setToolTip(plainToolTip("Show the whole file in one scroll, not only the map's kilobyte"));
-    whole->setFocusPolicy(Qt::NoFocus);
-    hexView_ = new HexViewWidget(form_, page);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-    layout->addWidget(whole);
-    layout->addWidget(hexView_, 1);
-    page->setFocusProxy(hexView_);
-    connect(whole, &QCheckBox::toggled, hexView_, &HexViewWidget::setWholeFile);
-    connect(hexView_, &HexViewWidget::wholeFileChanged, whole, &QCheckBox::setChecked);
-    return page;
-}
-
 void MainWindow::placeControls() {
     QWidget* previous = nullptr;
     for (const ControlPlace& place : controlPlaces) {
@@ -303,7 +274,7 @@ void MainWindow::zoomTo(int pointSize) {
         if (place->font == FontKind::fixed) widget->setFont(font);
     }
     byteMap_->refresh();
-    hexView_->setFont(font);
+    for (const std::unique_ptr<PanelView>& view : panelViews_) view->setFixedFont(font);
     // The room the map needs for its cells, found in the share of the room it is given.
     const ControlPlace& map = controlPlaces[placeIndex("byteMap")];
     const QRectF last = qt::ByteMapGeometry(QFontMetricsF(font), byteMap_->logicalDpiY(), static_cast<double>(zoom_) / fixedPointSize)

@@ -52,19 +52,7 @@ void MainWindow::connectEvents() {
         }
     }
     connect(noteOffCheck_, &QCheckBox::clicked, this, [this] { forward([&] { form_.noteOffCheck.click(); }); });
-    // Links stay inside the page built into the program; one opens the About box.
-    connect(helpBrowser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        if (url.scheme() == "qrc") helpBrowser_->setSource(url);
-        if (url == QUrl("sonview:about")) showAboutBox();
-    });
     byteMap_->onPagingKey = [this](int key) { onPagingKey(key); };
-    pianoRoll_->onHover = [this](const roll::NoteBox* note) {
-        showReadout(note != nullptr ? form_.noteReadout(note->slot, note->track, note->noteEvent) : std::string());
-    };
-    pianoRoll_->onChoose = [this](const roll::NoteBox& note) {
-        const int slot = note.slot, event = note.noteEvent;
-        forward([&] { form_.chooseNote(slot, event); });
-    };
     byteMap_->onZoom = [this](int steps) { zoomTo(zoom_ + steps); };
     connectLinkedViews();
     connect(reloadButton_, &QPushButton::clicked, this, [this] { forward([&] { form_.reloadButton.click(); }); });

@@ -8,6 +8,7 @@
 #include <QListView>
 
 #include "app/qt/byte_map_widget.h"
+#include "app/qt/hex_view.h"
 #include "app/qt/hex_view_widget.h"
 #include "app/qt/display_text.h"
 
@@ -18,19 +19,11 @@ namespace son::qt {
 void MainWindow::connectLinkedViews() {
     byteMap_->onHover = [this](std::optional<std::int64_t> position) {
         showReadout(position ? form_.positionReadout(*position) : std::string());
-        hexView_->setLinkedHover(position);
+        // The hex view and the map show one file: the pointer on a byte in one frames it in the
+        // other.
+        hex_->bytes().setLinkedHover(position);
     };
     byteMap_->onActivate = [this](std::int64_t position) { forward([&] { form_.showRowOf(position); }); };
-    // The hex view and the map show one file: the pointer on a byte in one frames it in the
-    // other, and the hex view's selection is the map's mark.
-    hexView_->onHover = [this](std::optional<std::int64_t> position) {
-        showReadout(position ? form_.positionReadout(*position) : std::string());
-        byteMap_->setLinkedHover(position);
-    };
-    hexView_->onActivate = [this](std::int64_t position) { forward([&] { form_.showRowOf(position); }); };
-    hexView_->onSelect = [this](std::int64_t first, std::int64_t last, std::int64_t at) {
-        forward([&] { form_.markBytes(first, last, at); });
-    };
     for (const BoundWidget& bound : bound_) {
         const auto* list = std::get_if<ListOf>(&bound.place->binding);
         if (list != nullptr && list->record != nullptr) linkList(qobject_cast<QListView*>(bound.widget), *list);

@@ -1,6 +1,8 @@
 // The menu bar: every command of the window in one place, with its key.
 #include "app/qt/main_window.h"
 
+#include "app/qt/help_view.h"
+#include "app/qt/hex_view.h"
 #include "app/qt/hex_view_widget.h"
 #include "views/hex_rows.h"
 
@@ -11,10 +13,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include "app/qt/byte_map_widget.h"
+#include "app/qt/piano_roll_view.h"
 #include "app/qt/piano_roll_widget.h"
 #include "app/qt/view_places.h"
 #include "app/qt/display_text.h"
@@ -85,19 +87,19 @@ void MainWindow::buildMenus() {
     roll->setObjectName("pianoRollMenu");
     const auto onRoll = [this](std::function<void()> run) {
         return [this, run = std::move(run)] {
-            views_->bringForward(pianoRoll_);
+            views_->bringForward(roll_->widget());
             run();
         };
     };
-    addCommand(roll, "Zoom &In Time", QKeySequence(), onRoll([this] { pianoRoll_->zoomTime(1); }));
-    addCommand(roll, "Zoom &Out Time", QKeySequence(), onRoll([this] { pianoRoll_->zoomTime(-1); }));
-    addCommand(roll, "Zoom In &Pitch", QKeySequence(), onRoll([this] { pianoRoll_->zoomPitch(1); }));
-    addCommand(roll, "Zoom Out P&itch", QKeySequence(), onRoll([this] { pianoRoll_->zoomPitch(-1); }));
-    addCommand(roll, "&Fit to Window", QKeySequence(), onRoll([this] { pianoRoll_->fitToWindow(); }));
+    addCommand(roll, "Zoom &In Time", QKeySequence(), onRoll([this] { roll_->roll().zoomTime(1); }));
+    addCommand(roll, "Zoom &Out Time", QKeySequence(), onRoll([this] { roll_->roll().zoomTime(-1); }));
+    addCommand(roll, "Zoom In &Pitch", QKeySequence(), onRoll([this] { roll_->roll().zoomPitch(1); }));
+    addCommand(roll, "Zoom Out P&itch", QKeySequence(), onRoll([this] { roll_->roll().zoomPitch(-1); }));
+    addCommand(roll, "&Fit to Window", QKeySequence(), onRoll([this] { roll_->roll().fitToWindow(); }));
     roll->addSeparator();
-    addPlaceCommands(roll, pianoRoll_);
+    addPlaceCommands(roll, roll_->widget());
     for (QWidget* page : views_->pages()) {
-        if (page != pianoRoll_) addPlaceCommands(view->addMenu(views_->nameOf(page)), page);
+        if (page != roll_->widget()) addPlaceCommands(view->addMenu(views_->nameOf(page)), page);
     }
     view->addSeparator();
     // The view the user looks at, large and back: the key of each place.
@@ -116,9 +118,9 @@ void MainWindow::buildMenus() {
 
     QMenu* help = menuBar_->addMenu("&Help");
     addCommand(help, "&Help", QKeySequence(Qt::Key_F1), [this] {
-        views_->bringForward(helpBrowser_);
-        helpBrowser_->setSource(QUrl(QString("qrc:/help/") + browserPage));
-        helpBrowser_->setFocus(Qt::ShortcutFocusReason);
+        views_->bringForward(help_->widget());
+        help_->showStart();
+        help_->widget()->setFocus(Qt::ShortcutFocusReason);
     });
     addCommand(help, "&About sonview", QKeySequence(), [this] { showAboutBox(); });
 }
@@ -152,8 +154,8 @@ void MainWindow::copyFromFocus(bool all) {
         return copyText(all ? text->toPlainText() : text->textCursor().selectedText().replace(QChar::ParagraphSeparator, '\n'));
     }
     if (focused == byteMap_) copyText(joinedRows(displayRows(mapTextRows(form_.byteMap.content()))));
-    if (focused == hexView_) {
-        copyText(all ? joinedRows(displayRows(mapHexRows(form_.byteMap.content()))) : QString::fromStdString(hexCopy(hexView_->selection())));
+    if (focused == &hex_->bytes()) {
+        copyText(all ? joinedRows(displayRows(mapHexRows(form_.byteMap.content()))) : QString::fromStdString(hexCopy(hex_->bytes().selection())));
     }
 }
 

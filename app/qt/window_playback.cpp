@@ -14,6 +14,7 @@
 #include <chrono>
 
 #include "app/qt/display_text.h"
+#include "app/qt/piano_roll_view.h"
 #include "app/qt/piano_roll_widget.h"
 #include "song/musical_time.h"
 
@@ -142,7 +143,7 @@ void MainWindow::followPlayback() {
     }
     const midi::Performance& played = playing_->performance;
     const std::int32_t tick = played.origin + played.ticksAt(status.seconds);
-    pianoRoll_->setPlayTick(tick);
+    roll_->roll().setPlayTick(tick);
     if (RowsModel* events = modelOf(form_.eventList)) events->setPlayingRow(form_.slotList.listIndex() >= 0 ? form_.eventRowAt(tick) : -1);
     playLabel_->setText(QString("playing %1, bar %2").arg(what).arg(musicalPos(tick).bar));
 }
@@ -151,7 +152,7 @@ void MainWindow::stopPlaying() {
     if (player_) player_->stop();
     playing_.reset();
     playTimer_->stop();
-    pianoRoll_->setPlayTick(std::nullopt);
+    roll_->roll().setPlayTick(std::nullopt);
     if (RowsModel* events = modelOf(form_.eventList)) events->setPlayingRow(-1);
     playLabel_->clear();
     playCommand_->setText("&Play");

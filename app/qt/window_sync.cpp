@@ -1,7 +1,6 @@
 // The widgets brought in line with the form's controls after each handler.
 #include "app/qt/main_window.h"
 
-#include "app/qt/hex_view_widget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +22,7 @@
 #include "app/qt/background_work.h"
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/display_text.h"
-#include "app/qt/piano_roll_widget.h"
+#include "app/qt/piano_roll_view.h"
 #include "app/qt/folder_row_delegate.h"
 #include "app/qt/hinted_list_view.h"
 #include "app/qt/local_path.h"
@@ -90,7 +89,7 @@ void MainWindow::followLoads() {
     work_->cancel();
     // The first song shown brings its music forward; after that the side panel stays as the user
     // leaves it.
-    if (watchedSong_ == nullptr && form_.song() != nullptr && !songShown_) views_->bringForward(pianoRoll_);
+    if (watchedSong_ == nullptr && form_.song() != nullptr && !songShown_) views_->bringForward(roll_->widget());
     songShown_ = songShown_ || form_.song() != nullptr;
     watchedSong_ = form_.song();
     if (watchedSong_ != nullptr) rememberSong(watchedSong_->path());
@@ -227,16 +226,9 @@ void MainWindow::sync() {
     const bool markChanged = changed(form_.byteMark);
     const bool hitsChanged = changed(form_.hitMarks);
     const bool differencesChanged = changed(form_.differenceMarks);
-    if (changed(form_.byteMap) || markChanged || hitsChanged || differencesChanged) {
-        byteMap_->refresh();
-        hexView_->refresh(markChanged);
-    }
+    if (changed(form_.byteMap) || markChanged || hitsChanged || differencesChanged) byteMap_->refresh();
     // Another song, pattern or slot ends what plays.
-    if (changed(form_.pianoRoll)) {
-        if (playing_) stopPlaying();
-        pianoRoll_->refreshContent();
-    }
-    if (changed(form_.rollMark)) pianoRoll_->refreshMark();
+    if (changed(form_.pianoRoll) && playing_) stopPlaying();
     // Each registered view follows the form, and one with something new comes forward.
     for (const std::unique_ptr<PanelView>& view : panelViews_) {
         if (view->sync(form_)) views_->bringForward(view->widget());

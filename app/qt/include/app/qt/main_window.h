@@ -45,15 +45,15 @@ class QPushButton;
 class QScrollArea;
 class QStatusBar;
 class QTabWidget;
-class QTextBrowser;
 class QTimer;
 
 namespace son::qt {
 
 class BackgroundWork;
 class ByteMapWidget;
-class HexViewWidget;
-class PianoRollWidget;
+class HelpView;
+class HexView;
+class PianoRollView;
 class SplitterHandle;
 class ViewPlaces;
 
@@ -78,8 +78,14 @@ public:
     void runInBackground(std::unique_ptr<FormJob> job);
     void addPlaceCommands(QMenu* menu, QWidget* page);
     // A view of the side panel, registered: its tab, its places, its View menu entry, its sync.
-    void addPanelView(std::unique_ptr<PanelView> view);
-    QWidget* hexPage();
+    template <class View>
+    View* addPanelView(std::unique_ptr<View> view) {
+        View* added = view.get();
+        registerPanelView(std::move(view));
+        return added;
+    }
+    // What a view may ask of the window.
+    [[nodiscard]] PanelContext panelContext();
 
     // Sizes the window for a screen's available area: the designed size where it fits, else as
     // large as the area allows, with the designed area scrolling inside.
@@ -100,7 +106,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void showHelpPage();
+    void registerPanelView(std::unique_ptr<PanelView> view);
     struct ListWidget {
         QListView* view;
         RowsModel* model;
@@ -192,14 +198,14 @@ private:
     ByteMapWidget* byteMap_ = nullptr;
     QCheckBox* noteOffCheck_ = nullptr;
     QTabWidget* sidePanel_ = nullptr;
-    QTextBrowser* helpBrowser_ = nullptr;
-    HexViewWidget* hexView_ = nullptr;
+    HelpView* help_ = nullptr;
+    PianoRollView* roll_ = nullptr;
+    HexView* hex_ = nullptr;
     BackgroundWork* work_ = nullptr;
     ViewPlaces* views_ = nullptr;
     bool helpAsked_ = false;
     std::vector<std::unique_ptr<PanelView>> panelViews_;
     QMenu* viewMenu_ = nullptr;
-    PianoRollWidget* pianoRoll_ = nullptr;
     bool songShown_ = false;
     QStatusBar* statusBar_ = nullptr;
     QLabel* statusIcon_ = nullptr;

@@ -1,0 +1,32 @@
+// The Hex tab: the hex view of the shown file, and above it whether it shows the map's kilobyte
+// or the whole file. Its selection is the map's mark; the pointer on a byte frames it in the map
+// too, and a double-click shows the byte's row.
+#pragma once
+
+#include "app/qt/panel_view.h"
+#include "toolkit/controls.h"
+
+namespace son::qt {
+
+class HexViewWidget;
+
+class HexView final : public PanelView {
+public:
+    HexView(const SongForm& form, PanelContext context);
+    HexView(const HexView&) = delete;
+    HexView& operator=(const HexView&) = delete;
+
+    [[nodiscard]] QWidget* widget() override;
+    [[nodiscard]] QString name() const override { return "Hex"; }
+    bool sync(const SongForm& form) override;
+    void setFixedFont(const QFont& font) override;
+    // The view of bytes itself, for the map's pointer and the Copy command.
+    [[nodiscard]] HexViewWidget& bytes() { return *hex_; }
+
+private:
+    QWidget* page_;
+    HexViewWidget* hex_;
+    tk::ChangeWatch watch_;
+};
+
+}  // namespace son::qt
