@@ -53,7 +53,7 @@ void SongForm::showRecord(RecordList list, int row) {
     }
     showPageMarking(range->first, range->last);
     state_.marked = list;
-    if (statusLine.kind() == tk::StatusLine::Kind::note) statusLine.show(recordReadout(*range), tk::StatusLine::Kind::note);
+    statusLine.replaceNote(recordReadout(*range));
 }
 
 void SongForm::markFollows(RecordList list, int row) {

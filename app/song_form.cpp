@@ -87,7 +87,8 @@ void SongForm::onFolderContentsChanged() {
 }
 
 void SongForm::checkSongOnDisk() {
-    if (!shown_ || reloadButton.enabled() || !shown_->changedOnDisk()) return;
+    if (!shown_ || state_.changedOnDisk || !shown_->changedOnDisk()) return;
+    state_.changedOnDisk = true;
     reloadButton.setEnabled(true);
     statusLine.show(quotedName(shown_->path()) + " changed on disk", tk::StatusLine::Kind::warning);
 }
@@ -224,8 +225,8 @@ void SongForm::chooseSlot(int row) {
     // A note of an earlier slot goes; a refusal stays until the next load or refusal.
     if (!held) {
         statusLine.show(noTrack, tk::StatusLine::Kind::note);
-    } else if (statusLine.kind() == tk::StatusLine::Kind::note) {
-        statusLine.clear();
+    } else {
+        statusLine.replaceNote("");
     }
     markFollows(RecordList::slot, row);
 }

@@ -124,7 +124,7 @@ TEST_P(ChangedOnDiskTest, TheViewsKeepTheCheckedBytesUntilTheReload) {
 TEST_P(ChangedOnDiskTest, IsSaidOnceAsAWarning) {
     GetParam().make(path);
     f.checkSongOnDisk();
-    EXPECT_TRUE(f.songChangedOnDisk());
+    EXPECT_TRUE(f.state().changedOnDisk);
     EXPECT_EQ(f.statusLine.text(), path + " changed on disk");
     EXPECT_EQ(f.statusLine.kind(), tk::StatusLine::Kind::warning);
     f.statusLine.clear();
@@ -142,7 +142,7 @@ TEST_P(ChangedOnDiskTest, AReloadLoadsTheNewFileOrKeepsTheSongAndSaysWhy) {
     if (GetParam().reloads) {
         EXPECT_TRUE(viewer.refusals.empty());
         EXPECT_NE(f.song(), before);
-        EXPECT_FALSE(f.songChangedOnDisk());
+        EXPECT_FALSE(f.state().changedOnDisk);
         EXPECT_EQ(f.song()->bytes().size(), fs::file_size(path));
         EXPECT_EQ(f.arrangementList.listIndex(), 1);  // a reload shows the song as a load does
     } else {
@@ -150,7 +150,7 @@ TEST_P(ChangedOnDiskTest, AReloadLoadsTheNewFileOrKeepsTheSongAndSaysWhy) {
         EXPECT_EQ(viewer.refusals[0].path, path);
         EXPECT_EQ(f.song(), before);
         EXPECT_EQ(test::formState(f), shown);
-        EXPECT_TRUE(f.songChangedOnDisk());
+        EXPECT_TRUE(f.state().changedOnDisk);
         EXPECT_EQ(f.statusLine.kind(), tk::StatusLine::Kind::error);
     }
 }
@@ -169,7 +169,7 @@ TEST_F(UnchangedOnDiskTest, AFileLeftAloneIsNotSaidToHaveChanged) {
     viewer.form.openPath(path);
     (void)folder.write("NEIGHBOUR.SON", write(otherSong()));  // the folder changes, the song does not
     viewer.form.onFolderContentsChanged();
-    EXPECT_FALSE(viewer.form.songChangedOnDisk());
+    EXPECT_FALSE(viewer.form.state().changedOnDisk);
     EXPECT_EQ(viewer.form.statusLine.text(), "");
 }
 
@@ -178,7 +178,7 @@ TEST_F(UnchangedOnDiskTest, TheFolderChangingChecksTheSong) {
     viewer.form.openPath(path);
     replaceWith(path, write(otherSong()));
     viewer.form.onFolderContentsChanged();
-    EXPECT_TRUE(viewer.form.songChangedOnDisk());
+    EXPECT_TRUE(viewer.form.state().changedOnDisk);
 }
 
 TEST_F(UnchangedOnDiskTest, BeforeAnyLoadThereIsNothingToCheckOrReload) {

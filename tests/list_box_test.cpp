@@ -1,4 +1,5 @@
-// The list box: rows, selection and the two counters a renderer follows.
+// The plain controls: the list box's rows, selection and the two counters a renderer follows, the
+// status line's notes, and what each reader of the controls sees change.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -88,6 +89,24 @@ TEST(ChangeWatch, EachReaderSeesEveryChange) {
     box.clear();
     EXPECT_TRUE(hint.changed(box));
     EXPECT_TRUE(list.changed(box));
+}
+
+// A note replaces a note or nothing; a warning or an error stays until it is replaced on purpose.
+TEST(StatusLine, ANoteReplacesOnlyANote) {
+    struct Case {
+        StatusLine::Kind before;
+        bool replaced;
+    };
+    for (const Case c : {Case{StatusLine::Kind::note, true}, Case{StatusLine::Kind::warning, false},
+                         Case{StatusLine::Kind::error, false}}) {
+        StatusLine line;
+        line.show("before", c.before);
+        line.replaceNote("after");
+        EXPECT_EQ(line.text(), c.replaced ? "after" : "before");
+        EXPECT_EQ(line.kind(), c.replaced ? StatusLine::Kind::note : c.before);
+        line.replaceNote("");
+        EXPECT_EQ(line.text().empty(), c.replaced);
+    }
 }
 
 }  // namespace

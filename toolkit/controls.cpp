@@ -59,6 +59,10 @@ void StatusLine::show(std::string text, Kind kind) {
 
 void StatusLine::clear() { show({}, Kind::note); }
 
+void StatusLine::replaceNote(std::string text) {
+    if (kind_ == Kind::note) show(std::move(text), Kind::note);
+}
+
 void PositionMark::mark(std::int64_t first, std::int64_t last) {
     marked_ = true;
     first_ = first;

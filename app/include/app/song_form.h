@@ -176,7 +176,6 @@ public:
     // The track slot s (1..16) of the chosen entry's pattern plays, and whether the entry flags it.
     [[nodiscard]] int trackOfSlot(int slot) const;
     [[nodiscard]] bool slotFlagged(int slot) const;
-    [[nodiscard]] bool songChangedOnDisk() const { return reloadButton.enabled(); }
 
 
     tk::DriveList driveList;

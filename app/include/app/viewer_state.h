@@ -50,6 +50,9 @@ struct ViewerState {
     std::string hitQuery;
     std::size_t hitIndex = 0;
 
+    // The file on disk is no longer the one shown (the reload is offered).
+    bool changedOnDisk = false;
+
     // The differences from the file last compared with, and the one chosen.
     std::vector<Difference> differences;
     int difference = none;

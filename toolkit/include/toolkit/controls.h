@@ -99,6 +99,9 @@ public:
     [[nodiscard]] Kind kind() const { return kind_; }
     void show(std::string text, Kind kind);
     void clear();
+    // A note where a note shows (or nothing): a warning or an error stays until show() or clear()
+    // replaces it. An empty text clears the note.
+    void replaceNote(std::string text);
 
 private:
     std::string text_;
