@@ -220,12 +220,12 @@ RowsModel* MainWindow::modelOf(const tk::ListBox& box) const {
 std::vector<ListAction> MainWindow::listActions(const tk::ListBox& box) {
     if (&box == &form_.arrangementList) {
         return {{QString::fromUtf8("Export Pattern as MIDI\u2026"), [this] { showPatternExportDialog(); },
-                 [this] { return form_.arrangementList.listIndex() >= 0; }},
+                 [this] { return form_.state().entry >= 0; }},
                 reloadAction()};
     }
     if (&box == &form_.slotList) {
         return {{QString::fromUtf8("Export Track as MIDI\u2026"), [this] { showTrackExportDialog(); },
-                 [this] { return form_.slotList.listIndex() >= 0; }},
+                 [this] { return form_.state().slot >= 0; }},
                 reloadAction()};
     }
     if (&box == &form_.eventList) return {reloadAction()};

@@ -113,12 +113,12 @@ void MainWindow::runInBackground(std::unique_ptr<FormJob> job) {
 }
 
 void MainWindow::showTrackExportDialog() {
-    const int slot = form_.slotList.listIndex() + 1;
+    const int slot = form_.state().slot + 1;
     showExportDialog(form_.slotExportName(slot), [this, slot](const std::string& path) { form_.exportSlotTrack(slot, path); });
 }
 
 void MainWindow::showPatternExportDialog() {
-    const int entry = form_.arrangementList.listIndex();
+    const int entry = form_.state().entry;
     showExportDialog(form_.entryExportName(entry),
                      [this, entry](const std::string& path) { form_.exportEntryPattern(entry, path); });
 }

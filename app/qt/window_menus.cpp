@@ -141,8 +141,8 @@ void MainWindow::addPlaceCommands(QMenu* menu, QWidget* page) {
 // What the menus offer follows the form: what can be reloaded or exported, and the switch.
 void MainWindow::syncMenus() {
     reloadCommand_->setEnabled(form_.shown() != nullptr);
-    exportTrackCommand_->setEnabled(form_.song() != nullptr && form_.slotList.listIndex() >= 0);
-    exportPatternCommand_->setEnabled(form_.song() != nullptr && form_.arrangementList.listIndex() >= 0);
+    exportTrackCommand_->setEnabled(form_.song() != nullptr && form_.state().slot >= 0);
+    exportPatternCommand_->setEnabled(form_.song() != nullptr && form_.state().entry >= 0);
     noteOffCommand_->setChecked(form_.noteOffCheck.value() == 1);
 }
 

@@ -144,7 +144,7 @@ void MainWindow::followPlayback() {
     const midi::Performance& played = playing_->performance;
     const std::int32_t tick = played.origin + played.ticksAt(status.seconds);
     roll_->roll().setPlayTick(tick);
-    if (RowsModel* events = modelOf(form_.eventList)) events->setPlayingRow(form_.slotList.listIndex() >= 0 ? form_.eventRowAt(tick) : -1);
+    if (RowsModel* events = modelOf(form_.eventList)) events->setPlayingRow(form_.state().slot >= 0 ? form_.eventRowAt(tick) : -1);
     playLabel_->setText(QString("playing %1, bar %2").arg(what).arg(musicalPos(tick).bar));
 }
 
