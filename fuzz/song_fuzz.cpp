@@ -36,7 +36,7 @@ void listEverySlotsTrack(son::SongForm& form, std::set<int>& listed) {
     form.slotList.click(0);
     (void)son::roll::layOutRoll(form.pianoRoll.content(), {});
     for (int s = 1; s <= 16; ++s) {
-        const int track = form.song()->trackOfSlot(s);
+        const int track = form.trackOfSlot(s);
         if (!listed.insert(track).second) continue;
         form.showEvents(track);
         form.noteOffCheck.click();
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)son::roll::layOutRoll(form.pianoRoll.content(), {});
         listEverySlotsTrack(form, listed);
     }
-    form.onNoteOffClicked();
+    form.showNoteOffs(form.state().noteOffs);
     pageThroughTheFile(form, static_cast<std::int64_t>(size));
     return 0;
 }
