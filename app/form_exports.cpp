@@ -10,13 +10,13 @@ namespace son {
 
 void SongForm::exportSlotTrack(int slot, const std::string& path) {
     if (!song() || state_.entry < 0) return refuse({path, "no song is shown to export from"});
-    const midi::MidiFile file = midi::exportTrack(song()->tables(), trackOfSlot(slot));
+    const midi::MidiFile file = midi::exportSlot(song()->tables(), state_.entry, slot, {state_.playing, std::nullopt});
     save(path, file.bytes, midi::reportText(file.report));
 }
 
 void SongForm::exportEntryPattern(int entry, const std::string& path) {
     if (!song()) return refuse({path, "no song is shown to export from"});
-    const midi::MidiFile file = midi::exportPattern(song()->tables(), entry);
+    const midi::MidiFile file = midi::exportPattern(song()->tables(), entry, {state_.playing, std::nullopt});
     save(path, file.bytes, midi::reportText(file.report));
 }
 
@@ -50,11 +50,11 @@ std::optional<SongForm::Playable> SongForm::playable() const {
     if (slot >= 1) {
         const int track = trackOfSlot(slot);
         if (!holdsTrack(tables, track)) return std::nullopt;
-        return Playable{midi::performTrack(tables, track),
+        return Playable{midi::performSlot(tables, entry, slot, {state_.playing, std::nullopt}),
                         "slot " + std::to_string(slot) + ", track " + std::to_string(track) + ": " + unpadded(tables.trackName[track])};
     }
     const int pattern = patternOf(tables, entry);
-    return Playable{midi::performPattern(tables, entry),
+    return Playable{midi::performPattern(tables, entry, {state_.playing, std::nullopt}),
                     "pattern " + std::to_string(pattern) + ": " + unpadded(tables.patternName[pattern])};
 }
 

@@ -30,11 +30,12 @@ void SongForm::start() {
 
 namespace {
 
-// What the next file shown keeps of the state: how events are listed, and a search of the views,
-// which goes on in any song.
+// What the next file shown keeps of the state: how events are listed and the music plays, and a
+// search of the views, which goes on in any song.
 ViewerState carriedOver(const ViewerState& state) {
     ViewerState next;
     next.noteOffs = state.noteOffs;
+    next.playing = state.playing;
     if (state.search != ViewerState::Search::views) return next;
     next.search = state.search;
     next.query = state.query;
@@ -220,7 +221,8 @@ void SongForm::chooseSlot(int row) {
     const bool held = holdsTrack(song()->tables(), track);
     const std::string noTrack = "slot " + std::to_string(row + 1) + " plays no track of this song";
     showEvents(track);
-    pianoRoll.show(held ? roll::trackContent(song()->tables(), track, row + 1) : roll::Content{});
+    pianoRoll.show(held ? roll::trackContent(song()->tables(), slotPart(song()->tables(), state_.entry, row + 1, state_.playing), row + 1)
+                        : roll::Content{});
     eventListHint.setCaption(held ? "" : noTrack);
     // A note of an earlier slot goes; a refusal stays until the next load or refusal.
     if (!held) {
@@ -246,6 +248,18 @@ void SongForm::showNoteOffs(bool shown) {
     if (song() && state_.track != ViewerState::none && state_.track < song()->tables().trackCount) {
         showEvents(state_.track);
         dropMark(RecordList::event);
+    }
+}
+
+void SongForm::applyTrackSettings(bool applied) {
+    state_.playing = applied ? Playing::asPlayed : Playing::asStored;
+    if (!song() || state_.entry < 0) return;
+    const int slot = state_.slot;
+    const bool held = slot >= 0 && holdsTrack(song()->tables(), trackOfSlot(slot + 1));
+    if (slot < 0) return pianoRoll.show(roll::patternContent(song()->tables(), state_.entry, state_.playing));
+    if (held) {
+        pianoRoll.show(
+            roll::trackContent(song()->tables(), slotPart(song()->tables(), state_.entry, slot + 1, state_.playing), slot + 1));
     }
 }
 
@@ -275,7 +289,7 @@ void SongForm::showPattern(int pattern, int entry) {
     patternNameBox.setText(std::move(view.name));
     patternInfoList.setRows(std::move(view.infoRows));
     slotList.setRows(std::move(view.slotRows));
-    pianoRoll.show(roll::patternContent(song()->tables(), entry));
+    pianoRoll.show(roll::patternContent(song()->tables(), entry, state_.playing));
     rollMark.show({});
 }
 

@@ -19,6 +19,7 @@ constexpr std::uint8_t metaEvent = 0xFF;
 constexpr std::uint8_t textMeta = 0x01;
 constexpr std::uint8_t trackNameMeta = 0x03;
 constexpr std::uint8_t markerMeta = 0x06;
+constexpr std::uint8_t portMeta = 0x21;
 constexpr std::uint8_t endOfTrackMeta = 0x2F;
 constexpr std::uint8_t tempoMeta = 0x51;
 
@@ -27,9 +28,14 @@ constexpr std::size_t positionWidth = 12;
 
 struct Chunk {
     std::string name;
+    Part part;
     std::vector<TimedMessage> events;
     std::vector<TimedMessage> tempos;  // Set Tempo events, for the conductor
 };
+
+constexpr int keyPressure = 10;
+constexpr int programChange = 12;
+constexpr int channelsPerPort = 16;
 
 // The P_USER event that sets the tempo: "abs. Tempo", its beats a minute in byte 5 halved.
 constexpr int absoluteTempo = 1;
@@ -54,9 +60,15 @@ Bytes meta(std::uint8_t type, const std::string& data) {
 bool isChannelMessage(int type) { return type >= eventType::noteOff && type <= eventType::pitchWheel; }
 
 // A channel message's status, and how many data bytes it carries.
-int dataBytesOf(int type) { return type == 12 || type == 13 ? 1 : 2; }
+int dataBytesOf(int type) { return type == programChange || type == 13 ? 1 : 2; }
 
-void count(const DecodedEvent& e, ExportReport& report) {
+// The events whose first data byte is a note number, which a part transposes.
+bool isKeyed(int type) { return type == eventType::noteOff || type == eventType::note || type == keyPressure; }
+
+bool asPlayed(const Part& part) { return part.playing == Playing::asPlayed; }
+
+// What an event adds to the report, where the part plays it.
+void count(const DecodedEvent& e, const Part& part, ExportReport& report) {
     if (!isChannelMessage(e.type)) {
         ++report.textEvents;
         return;
@@ -68,8 +80,8 @@ void count(const DecodedEvent& e, ExportReport& report) {
     } else {
         ++report.otherChannelMessages;
     }
-    if (e.number > 15) ++report.foldedChannels;
-    if (e.data > 127) ++report.foldedData;
+    if (!part.channel && e.number > 15) ++report.foldedChannels;
+    if (e.data > 127 && !(asPlayed(part) && isKeyed(e.type))) ++report.foldedData;
 }
 
 Bytes setTempo(Tempo tempo) {
@@ -78,29 +90,39 @@ Bytes setTempo(Tempo tempo) {
     return message;
 }
 
+std::uint8_t statusOf(int type, const Part& part, int channelByte) {
+    return static_cast<std::uint8_t>(type << 4 | (part.channelOf(channelByte) % channelsPerPort));
+}
+
+int portOf(const Part& part) { return part.channel ? *part.channel / channelsPerPort : 0; }
+
 // A note-off for each note no NoteOff ends, at the time the notes of the track give it.
-void closeOpenNotes(const SongTables& t, int track, Chunk& chunk, ExportReport& report) {
-    for (const Note& note : trackNotes(t, track).notes) {
-        if (!note.open()) continue;
-        const auto status = static_cast<std::uint8_t>(eventType::noteOff << 4 | (note.channel % 16));
-        chunk.events.push_back({note.end, {status, static_cast<std::uint8_t>(note.pitch % 128), 64}});
+void closeOpenNotes(const SongTables& t, Chunk& chunk, ExportReport& report) {
+    const Part& part = chunk.part;
+    for (const Note& note : trackNotes(t, part.track).notes) {
+        const std::optional<int> pitch = part.pitchOf(note.pitch);
+        if (!note.open() || !pitch) continue;
+        const std::uint8_t status = statusOf(eventType::noteOff, part, note.channel);
+        chunk.events.push_back({note.end, {status, static_cast<std::uint8_t>(*pitch), 64}, portOf(part)});
         ++report.closedNotes;
     }
 }
 
-Chunk chunkOf(const SongTables& t, int track, std::string name, ExportReport& report) {
-    Chunk chunk{std::move(name), {}, {}};
-    const int stored = storedEventCount(t, track);
-    for (int n = 1; n <= stored; ++n) {
-        const EventBytes bytes = eventBytes(t, track, n);
-        const DecodedEvent e = decodeEvent(bytes);
-        if (e.endMarker) continue;
-        count(e, report);
-        chunk.events.push_back({e.ticks, eventMessage(bytes)});
-        if (e.type != eventType::pUser || e.data != absoluteTempo) continue;
+Chunk chunkOf(const SongTables& t, const Part& part, std::string name, ExportReport& report) {
+    Chunk chunk{std::move(name), part, {}, {}};
+    forEachStoredEvent(t, part.track, [&](int, const DecodedEvent& e) {
+        if (e.endMarker) return;
+        std::optional<Bytes> message = partMessage(e, part);
+        if (!message) {
+            if (e.type == eventType::note) ++report.leftOutNotes;
+            return;
+        }
+        count(e, part, report);
+        chunk.events.push_back({e.ticks, std::move(*message), portOf(part)});
+        if (e.type != eventType::pUser || e.data != absoluteTempo) return;
         if (const std::optional<Tempo> tempo = Tempo::ofBpm(e.value / 2)) chunk.tempos.push_back({e.ticks, setTempo(*tempo)});
-    }
-    closeOpenNotes(t, track, chunk, report);
+    });
+    closeOpenNotes(t, chunk, report);
     std::stable_sort(chunk.events.begin(), chunk.events.end(),
                      [](const TimedMessage& a, const TimedMessage& b) { return a.ticks < b.ticks; });
     return chunk;
@@ -157,20 +179,38 @@ struct Export {
     ExportReport report;
 };
 
-Export trackExport(const SongTables& t, int track) {
-    Export out;
-    out.chunks.push_back(chunkOf(t, track, unpadded(t.trackName[track]), out.report));
+// A part's program, where its channel has one: counted, and the message that sets it. A part with
+// no channel of the song's has no instrument to count.
+std::optional<TimedMessage> programOf(const Part& part, std::int32_t at, ExportReport& report) {
+    if (!asPlayed(part) || !part.channel) return std::nullopt;
+    if (!part.program) {
+        ++report.withoutProgram;
+        return std::nullopt;
+    }
+    ++report.programs;
+    return TimedMessage{at, {statusOf(programChange, part, 0), static_cast<std::uint8_t>(*part.program)}, portOf(part)};
+}
+
+Export partsExport(const SongTables& t, std::string sequenceName, const std::vector<std::pair<Part, std::string>>& parts) {
+    Export out{std::move(sequenceName), {}, {}};
+    for (const auto& [part, name] : parts) {
+        Chunk chunk = chunkOf(t, part, name, out.report);
+        if (!chunk.events.empty() || parts.size() == 1) out.chunks.push_back(std::move(chunk));
+    }
     return out;
 }
 
-Export patternExport(const SongTables& t, int entry) {
-    Export out{unpadded(t.patternName[patternOf(t, entry)]), {}, {}};
+Export trackExport(const SongTables& t, const Part& part) {
+    return partsExport(t, {}, {{part, unpadded(t.trackName[part.track])}});
+}
+
+Export patternExport(const SongTables& t, int entry, Playing playing) {
+    std::vector<std::pair<Part, std::string>> parts;
     for (int s = 1; s <= layout::slotsPerPattern; ++s) {
-        const int track = trackOfSlot(t, entry, s);
-        Chunk chunk = chunkOf(t, track, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[track]), out.report);
-        if (!chunk.events.empty()) out.chunks.push_back(std::move(chunk));
+        const Part part = slotPart(t, entry, s, playing);
+        parts.emplace_back(part, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[part.track]));
     }
-    return out;
+    return partsExport(t, unpadded(t.patternName[patternOf(t, entry)]), parts);
 }
 
 MidiFile fileOf(const SongTables& t, Export out, std::optional<Tempo> tempo) {
@@ -186,7 +226,10 @@ MidiFile fileOf(const SongTables& t, Export out, std::optional<Tempo> tempo) {
     const Bytes first = chunkBytes(conductor(t, out.sequenceName, origin, tempo, chunks, file.report), origin);
     file.bytes.insert(file.bytes.end(), first.begin(), first.end());
     for (Chunk& chunk : chunks) {
-        chunk.events.insert(chunk.events.begin(), {origin, meta(trackNameMeta, chunk.name)});
+        std::vector<TimedMessage> start{{origin, meta(trackNameMeta, chunk.name)}};
+        if (asPlayed(chunk.part)) start.push_back({origin, {metaEvent, portMeta, 1, static_cast<std::uint8_t>(portOf(chunk.part))}});
+        if (std::optional<TimedMessage> program = programOf(chunk.part, origin, file.report)) start.push_back(*program);
+        chunk.events.insert(chunk.events.begin(), start.begin(), start.end());
         const Bytes bytes = chunkBytes(chunk.events, origin);
         file.bytes.insert(file.bytes.end(), bytes.begin(), bytes.end());
     }
@@ -204,9 +247,10 @@ Performance performanceOf(Export out, std::optional<Tempo> tempo) {
     played.report.trackChunks = static_cast<int>(out.chunks.size());
     played.report.originBar = musicalPos(played.origin).bar;
     for (const Chunk& chunk : out.chunks) {
+        if (std::optional<TimedMessage> program = programOf(chunk.part, 0, played.report)) played.messages.push_back(*program);
         for (const TimedMessage& event : chunk.events) {
             if (!event.message.empty() && isChannelStatus(event.message.front())) {
-                played.messages.push_back({event.ticks - played.origin, event.message});
+                played.messages.push_back({event.ticks - played.origin, event.message, event.port});
             }
         }
         for (const TimedMessage& change : chunk.tempos) {
@@ -226,18 +270,21 @@ Performance performanceOf(Export out, std::optional<Tempo> tempo) {
 
 }  // namespace
 
-Bytes eventMessage(const EventBytes& bytes) {
-    const DecodedEvent e = decodeEvent(bytes);
-    if (e.endMarker) return {};
+Bytes eventMessage(const EventBytes& bytes) { return partMessage(decodeEvent(bytes), Part{}).value_or(Bytes{}); }
+
+std::optional<Bytes> partMessage(const DecodedEvent& e, const Part& part) {
+    if (e.endMarker) return Bytes{};
     if (!isChannelMessage(e.type)) {
         const std::string row = eventRow(e).substr(positionWidth);
         return meta(textMeta, row.substr(std::min(row.find_first_not_of(' '), row.size())));
     }
-    const auto status = static_cast<std::uint8_t>(e.type << 4 | (e.number % 16));
-    const auto d1 = static_cast<std::uint8_t>(e.data % 128);
-    const auto d2 = static_cast<std::uint8_t>(std::min(127, e.value / 2));
-    if (dataBytesOf(e.type) == 1) return {status, d1};
-    return {status, d1, d2};
+    const std::optional<int> d1 = isKeyed(e.type) ? part.pitchOf(e.data) : std::optional<int>(e.data % 128);
+    if (!d1) return std::nullopt;
+    const int stored = std::min(127, e.value / 2);
+    const int d2 = e.type == eventType::note ? part.velocityOf(stored) : stored;
+    const std::uint8_t status = statusOf(e.type, part, e.number);
+    if (dataBytesOf(e.type) == 1) return Bytes{status, static_cast<std::uint8_t>(*d1)};
+    return Bytes{status, static_cast<std::uint8_t>(*d1), static_cast<std::uint8_t>(d2)};
 }
 
 std::optional<Tempo> Tempo::ofBpm(double bpm) {
@@ -247,20 +294,28 @@ std::optional<Tempo> Tempo::ofBpm(double bpm) {
     return Tempo(std::clamp<std::uint32_t>(microseconds, 1, longestQuarter));
 }
 
-MidiFile exportTrack(const SongTables& t, int track, std::optional<Tempo> tempo) {
-    return fileOf(t, trackExport(t, track), tempo);
+MidiFile exportTrack(const SongTables& t, int track, Options options) {
+    return fileOf(t, trackExport(t, trackPart(t, track, options.playing)), options.tempo);
 }
 
-MidiFile exportPattern(const SongTables& t, int entry, std::optional<Tempo> tempo) {
-    return fileOf(t, patternExport(t, entry), tempo);
+MidiFile exportSlot(const SongTables& t, int entry, int slot, Options options) {
+    return fileOf(t, trackExport(t, slotPart(t, entry, slot, options.playing)), options.tempo);
 }
 
-Performance performTrack(const SongTables& t, int track, std::optional<Tempo> tempo) {
-    return performanceOf(trackExport(t, track), tempo);
+MidiFile exportPattern(const SongTables& t, int entry, Options options) {
+    return fileOf(t, patternExport(t, entry, options.playing), options.tempo);
 }
 
-Performance performPattern(const SongTables& t, int entry, std::optional<Tempo> tempo) {
-    return performanceOf(patternExport(t, entry), tempo);
+Performance performTrack(const SongTables& t, int track, Options options) {
+    return performanceOf(trackExport(t, trackPart(t, track, options.playing)), options.tempo);
+}
+
+Performance performSlot(const SongTables& t, int entry, int slot, Options options) {
+    return performanceOf(trackExport(t, slotPart(t, entry, slot, options.playing)), options.tempo);
+}
+
+Performance performPattern(const SongTables& t, int entry, Options options) {
+    return performanceOf(patternExport(t, entry, options.playing), options.tempo);
 }
 
 double Performance::secondsAt(std::int32_t ticks) const {
@@ -296,6 +351,11 @@ std::string reportText(const ExportReport& r) {
     if (r.foldedData > 0) text += "; " + std::to_string(r.foldedData) + " data bytes above 127 folded into 0-127";
     if (r.songTempos > 0) text += "; " + std::to_string(r.songTempos) + " of the song's tempo events set the tempo";
     if (r.closedNotes > 0) text += "; " + std::to_string(r.closedNotes) + " notes still on at the end closed";
+    if (r.leftOutNotes > 0) text += "; " + std::to_string(r.leftOutNotes) + " notes outside 0-127 left out";
+    if (r.programs + r.withoutProgram > 0) {
+        text += "; " + std::to_string(r.programs) + (r.programs == 1 ? " part" : " parts") + " with a program, " +
+                std::to_string(r.withoutProgram) + " on a channel without one";
+    }
     return text;
 }
 

@@ -37,9 +37,15 @@ std::optional<std::string> builtInDefault() {
     return found;
 }
 
-// One channel message on an event: what its status says, on its channel.
-bool setMessage(fluid_event_t* event, const std::vector<std::uint8_t>& m) {
-    const int channel = m[0] & 0x0F;
+// The synthesizer's channels: sixteen for each of the four ports a song's 64 channels take.
+constexpr int portChannels = 16;
+constexpr int synthChannels = 4 * portChannels;
+constexpr int drumBank = 128;
+
+// One channel message on an event: what its status says, on its port's channel.
+bool setMessage(fluid_event_t* event, const midi::TimedMessage& timed) {
+    const std::vector<std::uint8_t>& m = timed.message;
+    const int channel = timed.port * portChannels + (m[0] & 0x0F);
     const int d1 = m.size() > 1 ? m[1] : 0;
     const int d2 = m.size() > 2 ? m[2] : 0;
     switch (m[0] >> 4) {
@@ -103,6 +109,7 @@ std::variant<std::unique_ptr<Synth>, SoundError> Synth::load(const std::string& 
     // costs a tenth of the render and adds little to these songs.
     fluid().fluid_settings_setint(parts.settings, "synth.polyphony", polyphony);
     fluid().fluid_settings_setint(parts.settings, "synth.chorus.active", 0);
+    fluid().fluid_settings_setint(parts.settings, "synth.midi-channels", synthChannels);
     parts.synth = fluid().new_fluid_synth(parts.settings);
     if (parts.synth == nullptr) return SoundError{"the synthesizer could not start: " + takeLogged()};
     if (fluid().fluid_synth_sfload(parts.synth, soundFont.c_str(), 1) == FLUID_FAILED) {
@@ -128,13 +135,18 @@ Schedule::Schedule(Synth& synth, const midi::Performance& performance) : synth_(
     const Synth::Parts& parts = *synth.parts_;
     clear();
     fluid().fluid_synth_system_reset(parts.synth);
+    // Channel 10 of every port is a drum channel, as it is on the first.
+    for (int channel = portChannels + 9; channel < synthChannels; channel += portChannels) {
+        fluid().fluid_synth_set_channel_type(parts.synth, channel, CHANNEL_TYPE_DRUM);
+        fluid().fluid_synth_bank_select(parts.synth, channel, drumBank);
+    }
     fluid_sequencer_t* sequencer = parts.sequencer;
     startMs_ = fluid().fluid_sequencer_get_tick(sequencer);
     fluid_event_t* event = fluid().new_fluid_event();
     fluid().fluid_event_set_source(event, -1);
     fluid().fluid_event_set_dest(event, parts.destination);
     for (const midi::TimedMessage& timed : performance.messages) {
-        if (timed.message.empty() || !setMessage(event, timed.message)) continue;
+        if (timed.message.empty() || !setMessage(event, timed)) continue;
         const double at = performance.secondsAt(timed.ticks);
         fluid().fluid_sequencer_send_at(sequencer, event, startMs_ + static_cast<unsigned>(std::lround(at * 1000)), 1);
         musicEnd_ = std::max(musicEnd_, at);

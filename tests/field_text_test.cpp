@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "song/song_records.h"
 #include "text/field_text.h"
 
 namespace son {

@@ -174,7 +174,7 @@ TEST_F(MidiExportTest, TheSongsTempoEventSetsTheTempoUnlessOneIsAsked) {
     EXPECT_EQ(file.report.songTempos, 1);
     EXPECT_NE(midi::reportText(file.report).find("1 of the song's tempo events set the tempo"), std::string::npos);
 
-    const midi::MidiFile asked = midi::exportPattern(viewer.tables(), 1, midi::Tempo::ofBpm(60.0));
+    const midi::MidiFile asked = midi::exportPattern(viewer.tables(), 1, {Playing::asPlayed, midi::Tempo::ofBpm(60.0)});
     const std::vector<std::vector<std::string>> override{{"1", "0", "Tempo", "1000000"}};
     EXPECT_EQ(rowsOfType(readBack(exportTo("asked.mid", asked)), "Tempo"), override);
     EXPECT_EQ(asked.report.songTempos, 0);
@@ -197,7 +197,7 @@ TEST_F(MidiExportTest, APerformanceHoldsTheFilesChannelMessagesAndTempos) {
     EXPECT_EQ(played.tempos[1].quarterMicroseconds, 500000U);
     EXPECT_EQ(played.report.songTempos, 1);
 
-    const midi::Performance asked = midi::performPattern(viewer.tables(), 1, midi::Tempo::ofBpm(60.0));
+    const midi::Performance asked = midi::performPattern(viewer.tables(), 1, {Playing::asPlayed, midi::Tempo::ofBpm(60.0)});
     ASSERT_EQ(asked.tempos.size(), 1U);
     EXPECT_EQ(asked.secondsAt(192), 1.0);
 }
@@ -214,7 +214,7 @@ TEST(MidiPerformance, SecondsAndTicksFollowTheTempo) {
 }
 
 TEST_F(MidiExportTest, ASongStartingAtBar1HasNoMarkerAndATempoWhenAsked) {
-    const midi::MidiFile file = midi::exportTrack(viewer.tables(), 18, midi::Tempo::ofBpm(90.0));
+    const midi::MidiFile file = midi::exportTrack(viewer.tables(), 18, {Playing::asPlayed, midi::Tempo::ofBpm(90.0)});
     const auto rows = readBack(exportTo("keys.mid", file));
     EXPECT_TRUE(rowsOfType(rows, "Marker_t").empty());
     EXPECT_EQ(rowsOfType(rows, "Tempo").front()[3], "666667");

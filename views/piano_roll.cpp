@@ -31,12 +31,14 @@ constexpr int emptyLowest = 60;  // C3, as the event list names note 60
 constexpr int octave = 12;
 constexpr int loudest = 127;
 
-// The ticks and the note numbers a content spans.
+// The ticks and the note numbers a content spans, and whether notes lie out of range.
 struct Extent {
     std::int32_t origin = grid::barOneTick;
     std::int32_t end = grid::barOneTick + grid::ticksPerBar;  // a bar line
     int lowest = emptyLowest;
     int highest = emptyLowest + octave;
+    bool above = false;
+    bool below = false;
 };
 
 Extent extentOf(const Content& content) {
@@ -46,20 +48,26 @@ Extent extentOf(const Content& content) {
     for (const ShownTrack& shown : content.tracks) {
         tracks.push_back(&shown.notes);
         if (shown.notes.hasEvents) last = std::max(last, shown.notes.lastTicks);
-        for (const Note& note : shown.notes.notes) {
-            last = std::max(last, note.end);
-            lowest = std::min<int>(lowest, note.pitch);
-            highest = std::max<int>(highest, note.pitch);
-        }
     }
     Extent extent;
+    for (const ShownTrack& shown : content.tracks) {
+        for (const Note& note : shown.notes.notes) {
+            last = std::max(last, note.end);
+            const int played = shown.part.shifted(note.pitch);
+            extent.above = extent.above || played > 127;
+            extent.below = extent.below || played < 0;
+            if (played < 0 || played > 127) continue;
+            lowest = std::min(lowest, played);
+            highest = std::max(highest, played);
+        }
+    }
     extent.origin = timeOrigin(tracks);
     // Whole bars, up to the bar line at or after the last event or note end.
     const std::int64_t bars = std::max<std::int64_t>(1, floorDiv(last - extent.origin + grid::ticksPerBar - 1, grid::ticksPerBar));
     extent.end = static_cast<std::int32_t>(extent.origin + bars * grid::ticksPerBar);
     if (highest >= 0) {
         extent.lowest = std::max(0, lowest - rowsAround);
-        extent.highest = std::min(255, highest + rowsAround);
+        extent.highest = std::min(127, highest + rowsAround);
     }
     return extent;
 }
@@ -81,15 +89,16 @@ Colour shaded(Colour colour, int velocity) {
 
 Colour slotColour(int slot) { return slotColours[static_cast<std::size_t>(std::max(0, slot - 1) % 16)]; }
 
-Content trackContent(const SongTables& tables, int track, int slot) {
-    return {{{slot, unpadded(tables.trackName[track]), trackNotes(tables, track)}}};
+Content trackContent(const SongTables& tables, const Part& part, int slot) {
+    return {{{slot, unpadded(tables.trackName[part.track]), trackNotes(tables, part.track), part}}};
 }
 
-Content patternContent(const SongTables& tables, int entry) {
+Content patternContent(const SongTables& tables, int entry, Playing playing) {
     Content content;
     for (SlotNotes& slot : patternNotes(tables, entry)) {
         const int track = slot.notes.track;
-        content.tracks.push_back({slot.slot, unpadded(tables.trackName[track]), std::move(slot.notes)});
+        content.tracks.push_back(
+            {slot.slot, unpadded(tables.trackName[track]), std::move(slot.notes), slotPart(tables, entry, slot.slot, playing)});
     }
     return content;
 }
@@ -103,7 +112,10 @@ double xOfTick(const Scene& scene, std::int32_t tick) {
     return keyboardWidth + (tick - scene.origin) * scene.zoom.beatWidth / grid::ticksPerBeat;
 }
 
-double yOfPitch(const Scene& scene, int pitch) { return rulerHeight + (scene.highest - pitch) * scene.zoom.keyHeight; }
+double yOfPitch(const Scene& scene, int pitch) {
+    const int rowsOver = scene.highest - pitch + (scene.bandAbove ? 1 : 0);
+    return rulerHeight + rowsOver * scene.zoom.keyHeight;
+}
 
 Scene layOutRoll(const Content& content, Zoom zoom) {
     const Extent extent = extentOf(content);
@@ -112,8 +124,12 @@ Scene layOutRoll(const Content& content, Zoom zoom) {
     scene.origin = extent.origin;
     scene.lowest = extent.lowest;
     scene.highest = extent.highest;
+    scene.bandAbove = extent.above;
     scene.width = xOfTick(scene, extent.end);
-    scene.height = yOfPitch(scene, extent.lowest - 1);
+    scene.height = yOfPitch(scene, extent.lowest - (extent.below ? 2 : 1));
+    const double bandWidth = scene.width - keyboardWidth;
+    if (extent.above) scene.bands.push_back({keyboardWidth, yOfPitch(scene, extent.highest + 1), bandWidth, zoom.keyHeight});
+    if (extent.below) scene.bands.push_back({keyboardWidth, yOfPitch(scene, extent.lowest - 1), bandWidth, zoom.keyHeight});
     for (int pitch = extent.highest; pitch >= extent.lowest; --pitch) {
         const bool named = pitch % octave == 0 || zoom.keyHeight >= namedKeyHeight;
         scene.keys.push_back({pitch, yOfPitch(scene, pitch), isBlackKey(pitch),
@@ -134,9 +150,12 @@ Scene layOutRoll(const Content& content, Zoom zoom) {
         scene.legend.push_back({colour, shown.slot, shown.notes.track, shown.name});
         for (const Note& note : shown.notes.notes) {
             const double x = xOfTick(scene, note.start);
-            const Box box{x, yOfPitch(scene, note.pitch), std::max(1.0, xOfTick(scene, note.end) - x), zoom.keyHeight};
-            scene.notes.push_back({box, shaded(colour, note.velocity), note.open(), shown.slot, shown.notes.track,
-                                   note.noteEvent, note.offEvent});
+            // Out of range: in the band, at the edge it lies beyond.
+            const int played = std::clamp(shown.part.shifted(note.pitch), extent.lowest - 1, extent.highest + 1);
+            const bool out = played < extent.lowest || played > extent.highest;
+            const Box box{x, yOfPitch(scene, played), std::max(1.0, xOfTick(scene, note.end) - x), zoom.keyHeight};
+            scene.notes.push_back({box, shaded(colour, shown.part.velocityOf(note.velocity)), note.open(), out, shown.slot,
+                                   shown.notes.track, note.noteEvent, note.offEvent});
         }
     }
     return scene;
@@ -153,7 +172,7 @@ const NoteBox* noteAt(const Scene& scene, double x, double y) {
 Zoom fittedZoom(const Content& content, double width, double height) {
     const Extent extent = extentOf(content);
     const double beats = static_cast<double>(extent.end - extent.origin) / grid::ticksPerBeat;
-    const double keys = extent.highest - extent.lowest + 1;
+    const double keys = extent.highest - extent.lowest + 1 + (extent.above ? 1 : 0) + (extent.below ? 1 : 0);
     return boundedZoom({(width - keyboardWidth) / beats, (height - rulerHeight) / keys});
 }
 

@@ -227,6 +227,9 @@ void PianoRollWidget::paintNotes(QPainter& painter, const QRectF& visible) {
     for (const roll::KeyRow& key : scene_.keys) {
         if (key.black) painter.fillRect(QRectF(keyboardWidth, key.y, scene_.width - keyboardWidth, zoom_.keyHeight), colourOf(roll::paint::blackKeyRow));
     }
+    for (const roll::Box& band : scene_.bands) {
+        painter.fillRect(QRectF(band.x, band.y, band.width, band.height), QBrush(colourOf(roll::paint::outOfRange), Qt::BDiagPattern));
+    }
     painter.setPen(colourOf(roll::paint::beatLine));
     for (const double x : scene_.beats) painter.drawLine(QPointF(x, rulerHeight), QPointF(x, scene_.height));
     painter.setPen(colourOf(roll::paint::barLine));

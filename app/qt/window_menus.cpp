@@ -144,6 +144,7 @@ void MainWindow::syncMenus() {
     exportTrackCommand_->setEnabled(form_.song() != nullptr && form_.state().slot >= 0);
     exportPatternCommand_->setEnabled(form_.song() != nullptr && form_.state().entry >= 0);
     noteOffCommand_->setChecked(form_.noteOffCheck.value() == 1);
+    applyCommand_->setChecked(form_.state().playing == Playing::asPlayed);
 }
 
 // Copy and Copy All take from the view that has the focus, as its own menu does.

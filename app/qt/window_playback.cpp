@@ -61,6 +61,12 @@ void MainWindow::buildPlayback(QMenu* menu) {
     playCommand_->setObjectName("playCommand");
     playCommand_->setShortcut(Qt::Key_Space);
     connect(playCommand_, &QAction::triggered, this, [this] { togglePlay(); });
+    applyCommand_ = menu->addAction("Apply &Track Settings");
+    applyCommand_->setObjectName("applyTrackSettings");
+    applyCommand_->setCheckable(true);
+    applyCommand_->setToolTip(
+        "Each track on its channel, with its instrument, transpose and velocity, as the sequencer plays it; unticked, the events as stored");
+    connect(applyCommand_, &QAction::triggered, this, [this](bool applied) { forward([&] { form_.applyTrackSettings(applied); }); });
     auto* keepsSpace = new KeepsSpace(this);
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) button->installEventFilter(keepsSpace);
     playLabel_ = new QLabel(statusBar_);

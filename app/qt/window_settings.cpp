@@ -27,6 +27,7 @@ constexpr const char* maximizedKey = "window/maximized";
 constexpr const char* folderKey = "chooser/folder";
 constexpr const char* recentKey = "files/recent";
 constexpr const char* noteOffKey = "view/noteOffShown";
+constexpr const char* applyKey = "play/applyTrackSettings";
 constexpr const char* zoomKey = "view/fixedPointSize";
 constexpr const char* splittersGroup = "splitters";
 constexpr const char* viewsGroup = "views";
@@ -58,6 +59,7 @@ void MainWindow::restoreSettings() {
     std::error_code error;
     if (!folder.empty() && std::filesystem::is_directory(folder, error)) form_.openPath(folder);
     if (settings_->value(noteOffKey, true).toBool() != (form_.noteOffCheck.value() == 1)) form_.noteOffCheck.click();
+    form_.applyTrackSettings(settings_->value(applyKey, true).toBool());
     settings_->beginGroup(splittersGroup);
     LineMoves saved;
     for (const QString& line : settings_->childKeys()) saved[line.toStdString()] = settings_->value(line).toInt();
@@ -85,6 +87,7 @@ void MainWindow::saveSettings() {
     for (const std::string& path : recent_) recent.push_back(bytesOf(path));
     settings_->setValue(recentKey, recent);
     settings_->setValue(noteOffKey, form_.noteOffCheck.value() == 1);
+    settings_->setValue(applyKey, form_.state().playing == Playing::asPlayed);
     settings_->setValue(zoomKey, zoom_);
     settings_->remove(splittersGroup);
     settings_->beginGroup(splittersGroup);

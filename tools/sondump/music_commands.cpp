@@ -36,8 +36,8 @@ bool namesTerminal(const std::string& output, const Terminal& terminal) {
 namespace {
 
 roll::Content subjectContent(const OpenSong& song, const Request& rq) {
-    return rq.oneEntry ? roll::patternContent(song.tables(), *rq.oneEntry)
-                       : roll::trackContent(song.tables(), static_cast<int>(rq.track), 0);
+    return rq.oneEntry ? roll::patternContent(song.tables(), *rq.oneEntry, rq.playing)
+                       : roll::trackContent(song.tables(), trackPart(song.tables(), static_cast<int>(rq.track), rq.playing), 0);
 }
 
 // Writes text to the output path, or to stdout for "-"; says what went wrong.
@@ -84,8 +84,9 @@ int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::o
 // where that is no terminal. What the export wrote goes to err once it is written.
 int writeMidi(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
-    const midi::MidiFile file = rq.oneEntry ? midi::exportPattern(song.tables(), *rq.oneEntry, rq.tempo)
-                                             : midi::exportTrack(song.tables(), static_cast<int>(rq.track), rq.tempo);
+    const midi::Options options{rq.playing, rq.tempo};
+    const midi::MidiFile file = rq.oneEntry ? midi::exportPattern(song.tables(), *rq.oneEntry, options)
+                                             : midi::exportTrack(song.tables(), static_cast<int>(rq.track), options);
     if (namesTerminal(rq.output, terminal)) {
         err << "sondump: a MIDI file is not written to a terminal; name a file with -o, or redirect stdout\n";
         return usage;

@@ -37,13 +37,21 @@ std::string positionWords(std::int32_t ticks) {
            std::to_string(p.tick);
 }
 
+// How the part plays a note: its note number (null where the part leaves it out), velocity and
+// channel (1..64, port by port).
+Json playedJson(const Note& n, const Part& part) {
+    const std::optional<int> pitch = part.pitchOf(n.pitch);
+    return {{"pitch", pitch ? Json(*pitch) : Json()}, {"name", pitch ? Json(shortNoteName(*pitch)) : Json()},
+            {"velocity", part.velocityOf(n.velocity)}, {"channel", part.channelOf(n.channel) + 1}};
+}
+
 Json trackJson(const roll::ShownTrack& shown) {
     Json notes = Json::array();
     for (const Note& n : shown.notes.notes) {
         notes.push_back({{"start", n.start}, {"position", positionWords(n.start)}, {"end", n.end},
                          {"length", n.end - n.start}, {"pitch", n.pitch}, {"name", shortNoteName(n.pitch)},
-                         {"velocity", n.velocity}, {"channel", n.channel + 1}, {"noteEvent", n.noteEvent},
-                         {"offEvent", n.open() ? Json() : Json(n.offEvent)}, {"open", n.open()}});
+                         {"velocity", n.velocity}, {"channel", n.channel + 1}, {"played", playedJson(n, shown.part)},
+                         {"noteEvent", n.noteEvent}, {"offEvent", n.open() ? Json() : Json(n.offEvent)}, {"open", n.open()}});
     }
     Json strays = Json::array();
     for (const StrayNoteOff& s : shown.notes.strays) {
@@ -115,15 +123,22 @@ std::vector<std::string> noteLines(const roll::Content& content, bool withSlots)
     std::vector<TimedLine> lines;
     for (const roll::ShownTrack& shown : content.tracks) {
         const std::string slot = withSlots ? "slot " + rightField(numText(shown.slot), 2) + " " : std::string();
+        const Part& part = shown.part;
         for (const Note& n : shown.notes.notes) {
-            const std::string events = std::to_string(n.noteEvent) + (n.open() ? " open" : "-" + std::to_string(n.offEvent));
+            const std::optional<int> pitch = part.pitchOf(n.pitch);
+            const std::string events = std::to_string(n.noteEvent) + (n.open() ? " open" : "-" + std::to_string(n.offEvent)) +
+                                       (pitch ? "" : " left out");
             lines.push_back({n.start, shown.slot, n.noteEvent,
-                             slot + noteFields(n.start, numText(n.end - n.start), n.pitch, n.velocity, n.channel) + events});
+                             slot +
+                                 noteFields(n.start, numText(n.end - n.start), pitch.value_or(n.pitch),
+                                            part.velocityOf(n.velocity), part.channelOf(n.channel)) +
+                                 events});
         }
         for (const StrayNoteOff& s : shown.notes.strays) {
             lines.push_back({s.ticks, shown.slot, s.event,
-                             slot + noteFields(s.ticks, "-", s.pitch, s.velocity, s.channel) + std::to_string(s.event) +
-                                 " stray"});
+                             slot + noteFields(s.ticks, "-", part.pitchOf(s.pitch).value_or(s.pitch), s.velocity,
+                                               part.channelOf(s.channel)) +
+                                 std::to_string(s.event) + " stray"});
         }
     }
     std::stable_sort(lines.begin(), lines.end(), [](const TimedLine& a, const TimedLine& b) {
@@ -165,6 +180,7 @@ std::string rollSvg(const roll::Scene& scene) {
     for (const KeyRow& key : scene.keys) {
         if (key.black) svg += rect(keyboardWidth, key.y, scene.width - keyboardWidth, scene.zoom.keyHeight, hex(paint::blackKeyRow));
     }
+    for (const Box& band : scene.bands) svg += rect(band.x, band.y, band.width, band.height, hex(paint::outOfRange), " class=\"out-of-range\"");
     for (const double x : scene.beats) svg += line(x, rulerHeight, x, scene.height, paint::beatLine);
     for (const BarLine& bar : scene.bars) svg += line(bar.x, 0, bar.x, scene.height, paint::barLine);
     svg += rect(keyboardWidth, 0, scene.width - keyboardWidth, rulerHeight, hex(paint::ruler));

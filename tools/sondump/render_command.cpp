@@ -90,8 +90,9 @@ int writeRender(const OpenSong& song, const Request& rq, const Terminal& termina
             << rates->highest << '\n';
         return usage;
     }
-    const midi::Performance performance = rq.oneEntry ? midi::performPattern(song.tables(), *rq.oneEntry, rq.tempo)
-                                                      : midi::performTrack(song.tables(), static_cast<int>(rq.track), rq.tempo);
+    const midi::Options options{rq.playing, rq.tempo};
+    const midi::Performance performance = rq.oneEntry ? midi::performPattern(song.tables(), *rq.oneEntry, options)
+                                                      : midi::performTrack(song.tables(), static_cast<int>(rq.track), options);
     if (const std::optional<std::string> why = tooLong(performance, rq)) {
         err << "sondump: " << *why << '\n';
         return failed;

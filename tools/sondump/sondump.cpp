@@ -76,6 +76,7 @@ struct Words {
     std::string pattern;
     std::string other;
     bool inPlace = false;
+    bool asStored = false;
     std::string maxLength = "4h";
 };
 
@@ -138,9 +139,13 @@ void buildCommandLine(CLI::App& app, Words& w) {
     midi->add_flag("--in-place", w.inPlace, inPlaceHelp);
     midi->add_option("--tempo", w.tempo, "a tempo in beats a minute, written at the start (3.5763 to 60000000)")
         ->option_text("BPM");
+    constexpr const char* asStoredHelp =
+        "the events as stored, nothing of the track header applied (no channel, program, transpose or velocity)";
+    midi->add_flag("--as-stored", w.asStored, asStoredHelp);
     const auto trackOrEntry = [&](CLI::App* sub) {
         sub->add_option("TRACK", w.oneTrack, "the track index, 0 to 200");
         sub->add_option("--entry", w.oneEntry, "the row of the arrangement list whose pattern to take");
+        sub->add_flag("--as-stored", w.asStored, asStoredHelp);
         return sub;
     };
     trackOrEntry(withFile("notes", "the notes of a track, or of the slots of an arrangement row's pattern"))
@@ -221,6 +226,7 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
     rq.command = command;
     rq.file = w.file;
     rq.hideNoteOff = w.hideNoteOff;
+    rq.playing = w.asStored ? Playing::asStored : Playing::asPlayed;
     rq.json = w.json;
     rq.paths = w.paths;
     rq.output = w.output;

@@ -56,6 +56,10 @@ public:
     void chooseEvent(int row);
     // Whether the event list shows NoteOffs: the chosen slot's track is listed again.
     void showNoteOffs(bool shown);
+    // Whether the music plays as the sequencer plays it, with each track header's channel,
+    // instrument, transpose and velocity, or as stored: the roll shows it, Play and the exports
+    // take it.
+    void applyTrackSettings(bool applied);
     void onNextPageClicked();
     void onPreviousPageClicked();
     // The shown folder changed on disk; so may have the song.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/song_search.h"
+#include "music/part.h"
 #include "song/song_diff.h"
 #include "views/byte_hits.h"
 
@@ -31,8 +32,10 @@ struct ViewerState {
     // The chosen event row, and the event number each listed row shows.
     int eventRow = none;
     std::vector<int> listedEvents;
-    // Whether the event list shows NoteOffs.
+    // Whether the event list shows NoteOffs, and how the music plays: as the sequencer plays
+    // it (the track headers applied) or as stored.
     bool noteOffs = true;
+    Playing playing = Playing::asPlayed;
 
     // The map's page (0 for the map the load showed) and the position it starts at.
     std::int64_t page = 0;

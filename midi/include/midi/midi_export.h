@@ -9,15 +9,18 @@
 //   - An event's time is its tick count less the origin: bar 1 (tick 7680), or the bar line of
 //     the earliest event where one lies before bar 1. Events go in time order, a stable sort of
 //     the stored order.
-//   - Types 8 to 14 become channel messages on channel (byte 6 mod 16), with the first data byte
-//     (byte 1 mod 128) and the second min(127, byte 5 / 2); the pitch wheel (14) takes them as
-//     its low and high 7 bits, so the stored centre 128 is the wheel's centre.
+//   - Types 8 to 14 become channel messages, with the first data byte (byte 1) and the second
+//     min(127, byte 5 / 2); the pitch wheel (14) takes them as its low and high 7 bits, so the
+//     stored centre 128 is the wheel's centre. Each track plays as a part (music/part.h): as
+//     played, on its part's channel and port (a MIDI Port meta event starts each chunk), its
+//     program as a Program Change at time 0, its transpose and velocity applied, and a note
+//     that lies outside 0 to 127 left out with its NoteOffs and key pressure; as stored, on
+//     channel (byte 6 mod 16), byte 1 mod 128, nothing of the header applied.
 //   - Every other event (types 0 to 7 and 15, P_USER among them) is kept as a text event holding
 //     its event-list row without the position (an "abs. Tempo" too, beside its Set Tempo). The
 //     end marker is no event; End of Track follows the last one.
 //   - A note that no NoteOff ends (see the notes of a track) gets a note-off, velocity 64, at the
 //     track's last event, or a tick after the note where that is later: no note hangs.
-//   - The track header's channel, transpose and velocity are not applied.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "music/part.h"
 #include "song/song_records.h"
 #include "song/song_tables.h"
 #include "text/field_text.h"
@@ -62,6 +66,10 @@ struct ExportReport {
     int originBar = 1;       // the bar that time 0 stands for
     int songTempos = 0;      // Set Tempo events written for the song's "abs. Tempo" events
     int closedNotes = 0;     // note-offs written for notes no NoteOff ends
+    // As played: Notes outside 0 to 127 left out, and the parts with and without a program.
+    int leftOutNotes = 0;
+    int programs = 0;
+    int withoutProgram = 0;
     friend bool operator==(const ExportReport&, const ExportReport&) = default;
 };
 
@@ -75,6 +83,7 @@ struct MidiFile {
 struct TimedMessage {
     std::int32_t ticks = 0;
     std::vector<std::uint8_t> message;
+    int port = 0;  // 0..3: the synthesizer's channel is port * 16 + the message's channel
 };
 struct TempoChange {
     std::int32_t ticks = 0;
@@ -92,25 +101,32 @@ struct Performance {
     [[nodiscard]] std::int32_t ticksAt(double seconds) const;
 };
 
-// Track index 0..200 of the loaded song, as its event list lists it.
-[[nodiscard]] MidiFile exportTrack(const SongTables& tables, int track,
-                                   std::optional<Tempo> tempo = std::nullopt);
+// How an export plays the tracks, and its tempo: the one asked for, else the song's.
+struct Options {
+    Playing playing = Playing::asPlayed;
+    std::optional<Tempo> tempo;
+};
+
+// Track index 0..200 of the loaded song, as its event list lists it; as a slot (1..16) of an
+// arrangement entry's pattern plays it, with that entry's pattern transpose.
+[[nodiscard]] MidiFile exportTrack(const SongTables& tables, int track, Options options = {});
+[[nodiscard]] MidiFile exportSlot(const SongTables& tables, int entry, int slot, Options options = {});
 
 // The pattern of arrangement entry 0..99: one chunk for each slot 1..16 whose track has events.
-[[nodiscard]] MidiFile exportPattern(const SongTables& tables, int entry,
-                                     std::optional<Tempo> tempo = std::nullopt);
+[[nodiscard]] MidiFile exportPattern(const SongTables& tables, int entry, Options options = {});
 
-// The same tracks and pattern as a player takes them.
-[[nodiscard]] Performance performTrack(const SongTables& tables, int track,
-                                       std::optional<Tempo> tempo = std::nullopt);
-[[nodiscard]] Performance performPattern(const SongTables& tables, int entry,
-                                         std::optional<Tempo> tempo = std::nullopt);
+// The same tracks, slots and pattern as a player takes them.
+[[nodiscard]] Performance performTrack(const SongTables& tables, int track, Options options = {});
+[[nodiscard]] Performance performSlot(const SongTables& tables, int entry, int slot, Options options = {});
+[[nodiscard]] Performance performPattern(const SongTables& tables, int entry, Options options = {});
 
 // The report in a line, for stderr and the status bar.
 [[nodiscard]] std::string reportText(const ExportReport& report);
 
-// The bytes of one event as the export writes it, without its time: a channel message, or a
-// text meta event. Empty for an end marker.
+// The bytes of one event as the export writes it as stored, without its time: a channel
+// message, or a text meta event. Empty for an end marker.
 [[nodiscard]] std::vector<std::uint8_t> eventMessage(const EventBytes& bytes);
+// The same as a part plays it; none for a note the part leaves out.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> partMessage(const DecodedEvent& event, const Part& part);
 
 }  // namespace son::midi

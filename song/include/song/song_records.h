@@ -101,6 +101,10 @@ struct DecodedEntry {
     return tables.slotTrack[slot][patternOf(tables, entry)];
 }
 
+// A header's transpose or velocity byte as the signed number it holds, -127..128: 128 stays
+// 128, 129 gives -127.
+[[nodiscard]] constexpr int signedByte(std::uint8_t b) { return b > 128 ? b - 256 : b; }
+
 struct DecodedHeader {
     std::uint8_t kind = 0;
     std::uint8_t channel = 0;

@@ -23,7 +23,7 @@ namespace son::sound {
     X(fluid_event_set_source) X(fluid_event_set_dest) X(fluid_event_noteon) X(fluid_event_noteoff)   \
     X(fluid_event_key_pressure) X(fluid_event_control_change) X(fluid_event_program_change)          \
     X(fluid_event_channel_pressure) X(fluid_event_pitch_bend) X(new_fluid_audio_driver)              \
-    X(delete_fluid_audio_driver)
+    X(delete_fluid_audio_driver) X(fluid_synth_set_channel_type) X(fluid_synth_bank_select)
 
 struct FluidLibrary {
 #define SON_FLUID_POINTER(name) decltype(&::name) name = nullptr;

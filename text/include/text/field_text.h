@@ -33,9 +33,6 @@ void appendRightField(std::string& out, std::string_view s, int w);
 // A name or text as stored, without the blanks and zero bytes that pad it at the end.
 [[nodiscard]] std::string unpadded(const std::string& s);
 
-// A byte as a signed number -127..128: 128 stays 128, 129 gives -127.
-[[nodiscard]] constexpr int signedByte(std::uint8_t b) { return b > 128 ? b - 256 : b; }
-
 [[nodiscard]] std::string barBeatText(const MusicalPos& p);    // 8 characters
 [[nodiscard]] std::string eventPosText(const MusicalPos& p);   // 12 characters
 [[nodiscard]] std::string upbeatPosText(const MusicalPos& p);  // 11 characters

@@ -6,6 +6,9 @@
 //   - Pitch: a row for each note number from two below the lowest note to two above the highest
 //     (an octave from C3 when there are none), the highest at the top; the keyboard names each
 //     C as the event list names notes, and every key once the rows are tall enough for text.
+//     Each track's notes stand where its part plays them (music/part.h); a note its part leaves
+//     out, above 127 or below 0, lies in a marked band over the highest or under the lowest row,
+//     which does not widen the range.
 //   - A note is a box from its start to its end on its row, in its slot's colour, paler the
 //     softer it is played; an open note (no NoteOff ends it) fades out towards its end.
 #pragma once
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "music/part.h"
 #include "music/track_notes.h"
 #include "text/field_text.h"
 
@@ -51,24 +55,26 @@ inline constexpr Colour ruler{236, 236, 236};
 inline constexpr Colour barLine{128, 128, 128};
 inline constexpr Colour beatLine{222, 222, 222};
 inline constexpr Colour blackKeyRow{246, 246, 246};
+inline constexpr Colour outOfRange{252, 228, 228};
 }  // namespace paint
 
 // What the roll shows: one slot's track, or every slot of a pattern whose track has events, each
-// with the track's name (the song's own text). Slot 0 is a track shown for itself, in slot 1's
-// colour.
+// with the track's name (the song's own text) and the part that plays it. Slot 0 is a track shown
+// for itself, in slot 1's colour.
 struct ShownTrack {
     int slot = 0;
     std::string name;
     TrackNotes notes;
+    Part part{};
 };
 struct Content {
     std::vector<ShownTrack> tracks;
 };
 
-// Track index 0..200 as slot `slot` of a pattern plays it (0: for itself).
-[[nodiscard]] Content trackContent(const SongTables& tables, int track, int slot);
+// A part's track as slot `slot` of a pattern plays it (0: for itself).
+[[nodiscard]] Content trackContent(const SongTables& tables, const Part& part, int slot);
 // Every slot of arrangement entry 0..99's pattern whose track has events.
-[[nodiscard]] Content patternContent(const SongTables& tables, int entry);
+[[nodiscard]] Content patternContent(const SongTables& tables, int entry, Playing playing);
 
 struct Box {
     double x = 0, y = 0, width = 0, height = 0;
@@ -79,6 +85,7 @@ struct NoteBox {
     Box box;
     Colour fill;  // the slot's colour, mixed with white the softer the note
     bool open = false;
+    bool outOfRange = false;  // in a band: its part does not play it
     int slot = 0;
     int track = 0;
     int noteEvent = 0;
@@ -114,6 +121,9 @@ struct Scene {
     std::vector<double> beats;  // the beat lines that are no bar lines
     std::vector<NoteBox> notes;
     std::vector<LegendEntry> legend;
+    // The bands of notes out of range, over the highest row and under the lowest, where any lie.
+    std::vector<Box> bands;
+    bool bandAbove = false;
 };
 
 // The note of a chosen event, outlined: its track and its Note's or NoteOff's event number; none

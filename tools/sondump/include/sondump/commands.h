@@ -44,6 +44,7 @@ struct Request {
     std::optional<int> oneEntry;
     std::string output;
     std::optional<midi::Tempo> tempo;
+    Playing playing = Playing::asPlayed;
     std::int64_t position = 0;
     roll::Zoom zoom;
     std::optional<std::string> soundFont;

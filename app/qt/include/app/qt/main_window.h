@@ -232,6 +232,7 @@ private:
     bool audioChecked_ = false;
     QTimer* playTimer_ = nullptr;
     QAction* playCommand_ = nullptr;
+    QAction* applyCommand_ = nullptr;
     QLabel* playLabel_ = nullptr;
 };
 
