@@ -14,6 +14,7 @@ constexpr int namedChannels = 64;
 constexpr int channelsPerPort = 16;
 constexpr int transposeZero = 127;
 constexpr int noProgram = 128;
+constexpr int highestNote = 127;
 
 Part partOf(const SongTables& t, int track, int patternTranspose, Playing playing) {
     Part part{.track = track, .playing = playing};
@@ -32,12 +33,16 @@ Part partOf(const SongTables& t, int track, int patternTranspose, Playing playin
 
 int Part::channelOf(int channelByte) const { return channel ? *channel : channelByte % channelsPerPort; }
 
-int Part::shifted(int stored) const { return playing == Playing::asStored ? stored % 128 : stored + transpose; }
+Part::Range Part::rangeOf(int stored) const {
+    if (playing == Playing::asStored) return Range::within;
+    if (stored > highestNote || stored + transpose > highestNote) return Range::above;
+    return stored + transpose < 0 ? Range::below : Range::within;
+}
 
 std::optional<int> Part::pitchOf(int stored) const {
-    const int played = shifted(stored);
-    if (played < 0 || played > 127) return std::nullopt;
-    return played;
+    if (playing == Playing::asStored) return stored % (highestNote + 1);
+    if (rangeOf(stored) != Range::within) return std::nullopt;
+    return stored + transpose;
 }
 
 int Part::velocityOf(int stored) const {

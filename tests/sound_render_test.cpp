@@ -207,5 +207,30 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"AHardLinkedFile", {"-o", "LINKED"}, 3, "has other names (hard links)"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
+// Note 42 on a track of channel 10 plays the drum kit's closed hi-hat, a noise far brighter than
+// the low F sharp the same note is on channel 1's piano: its sound crosses zero many times
+// more often.
+TEST_F(SoundRenderTest, ATrackOnChannel10PlaysDrums) {
+    const auto crossingsOf = [&](std::uint8_t channel) {
+        Song song = test::smallSong();
+        song.tracks = {LoadedTrack{trackHeader({.channel = channel, .name = "Hat"}),
+                                   {note(tickOf(1, 2), 42, 200), noteOff(tickOf(1, 3), 42), endMarker()}}};
+        const std::string file = folder.write("HAT.SON", write(song));
+        const auto run = sondump({"render", file, track, "-o", out});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const Sound sound = readWav(out);
+        EXPECT_GT(sound.loudness(0.5, 0.6), 10) << "channel " << int{channel} << " is silent";
+        const auto first = static_cast<std::size_t>(0.5 * sound.rate), last = static_cast<std::size_t>(0.6 * sound.rate);
+        int crossings = 0;
+        for (std::size_t k = first + 1; k < last && k < sound.mono.size(); ++k) {
+            if ((sound.mono[k - 1] < 0) != (sound.mono[k] < 0)) ++crossings;
+        }
+        return crossings;
+    };
+    const int piano = crossingsOf(1);
+    const int drums = crossingsOf(10);
+    EXPECT_GT(drums, 5 * piano) << "piano " << piano << ", drums " << drums;
+}
+
 }  // namespace
 }  // namespace son

@@ -53,12 +53,13 @@ Extent extentOf(const Content& content) {
     for (const ShownTrack& shown : content.tracks) {
         for (const Note& note : shown.notes.notes) {
             last = std::max(last, note.end);
-            const int played = shown.part.shifted(note.pitch);
-            extent.above = extent.above || played > 127;
-            extent.below = extent.below || played < 0;
-            if (played < 0 || played > 127) continue;
-            lowest = std::min(lowest, played);
-            highest = std::max(highest, played);
+            const std::optional<int> played = shown.part.pitchOf(note.pitch);
+            const Part::Range range = shown.part.rangeOf(note.pitch);
+            extent.above = extent.above || range == Part::Range::above;
+            extent.below = extent.below || range == Part::Range::below;
+            if (!played) continue;
+            lowest = std::min(lowest, *played);
+            highest = std::max(highest, *played);
         }
     }
     extent.origin = timeOrigin(tracks);
@@ -150,10 +151,13 @@ Scene layOutRoll(const Content& content, Zoom zoom) {
         scene.legend.push_back({colour, shown.slot, shown.notes.track, shown.name});
         for (const Note& note : shown.notes.notes) {
             const double x = xOfTick(scene, note.start);
-            // Out of range: in the band, at the edge it lies beyond.
-            const int played = std::clamp(shown.part.shifted(note.pitch), extent.lowest - 1, extent.highest + 1);
-            const bool out = played < extent.lowest || played > extent.highest;
-            const Box box{x, yOfPitch(scene, played), std::max(1.0, xOfTick(scene, note.end) - x), zoom.keyHeight};
+            const Part::Range range = shown.part.rangeOf(note.pitch);
+            const bool out = range != Part::Range::within;
+            // Out of range: in the band over the highest row or under the lowest.
+            const int row = range == Part::Range::above   ? extent.highest + 1
+                            : range == Part::Range::below ? extent.lowest - 1
+                                                          : *shown.part.pitchOf(note.pitch);
+            const Box box{x, yOfPitch(scene, row), std::max(1.0, xOfTick(scene, note.end) - x), zoom.keyHeight};
             scene.notes.push_back({box, shaded(colour, shown.part.velocityOf(note.velocity)), note.open(), out, shown.slot,
                                    shown.notes.track, note.noteEvent, note.offEvent});
         }

@@ -663,8 +663,8 @@ private Q_SLOTS:
         QVERIFY(!window->isVisible());
     }
 
-    // Closing and starting again brings back the folder, the recent files (the latest first) and
-    // the NoteOff switch; a recent file that is gone is taken off with a note.
+    // Closing and starting again brings back the folder, the recent files (the latest first), the
+    // NoteOff switch and Apply Track Settings; a recent file that is gone is taken off with a note.
     void settingsAreRememberedBetweenRuns() {
         const QString file = QString::fromStdString(folder->path() + "/settings.ini");
         const std::string a = folder->write("A.SON", writer::write(test::windowSong()));
@@ -678,6 +678,10 @@ private Q_SLOTS:
             first.openPath(a);
             first.openPath(b);
             first.findChild<QCheckBox*>("noteOffCheck")->click();
+            auto* apply = first.findChild<QAction*>("applyTrackSettings");
+            QVERIFY(apply->isChecked());
+            apply->trigger();
+            QCOMPARE(firstForm.state().playing, Playing::asStored);
             first.resize(1200, 800);
             for (QAction* top : first.findChild<QMenuBar*>("menuBar")->actions()) {
                 for (QAction* action : top->menu()->actions()) {
@@ -696,6 +700,8 @@ private Q_SLOTS:
         QCOMPARE(second.size(), QSize(1200, 800));
         QCOMPARE(second.findChild<QWidget*>("eventList")->font().pointSize(), 10);
         QVERIFY(!second.findChild<QCheckBox*>("noteOffCheck")->isChecked());
+        QCOMPARE(secondForm.state().playing, Playing::asStored);
+        QVERIFY(!second.findChild<QAction*>("applyTrackSettings")->isChecked());
         auto* recent = second.findChild<QMenu*>("recentMenu");
         Q_EMIT recent->aboutToShow();
         QStringList names;

@@ -11,7 +11,7 @@
 //     entry that plays it (floor((entry field 5 - 127) / 2)) are added to the note numbers of
 //     Notes, NoteOffs and key pressure; the track's velocity (header byte 7, signed) to the
 //     velocities of Notes, kept within 1 to 127.
-//   - A note number outside 0 to 127, as stored or after the transpose, is not played.
+//   - A note whose number lies outside 0 to 127, as stored or after the transpose, is not played.
 //   - The header's Ghost value and the entry's slot flags are not applied: their meaning for
 //     playback is not known.
 // As stored, a track plays as its events hold it, with nothing of its header applied: each
@@ -39,8 +39,10 @@ struct Part {
 
     // The channel an event with this channel byte sounds on: 0..63, as `channel` counts them.
     [[nodiscard]] int channelOf(int channelByte) const;
-    // A stored note number transposed, wherever that lands; as stored, folded into 0 to 127.
-    [[nodiscard]] int shifted(int stored) const;
+    // Where a stored note number lands against the notes a part plays: above them (stored above
+    // 127, or transposed there), below them (transposed below 0), or among them.
+    enum class Range { below, within, above };
+    [[nodiscard]] Range rangeOf(int stored) const;
     // The note number a stored one sounds at; none where it lies outside 0 to 127.
     [[nodiscard]] std::optional<int> pitchOf(int stored) const;
     // The velocity a Note of this stored velocity (0..127) sounds with.
