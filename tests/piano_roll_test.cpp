@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "song/musical_time.h"
 #include "views/piano_roll.h"
@@ -90,14 +91,83 @@ TEST_F(PianoRollTest, TheKeyboardNamesItsKeysAsTheEventListDoes) {
 TEST_F(PianoRollTest, ColourIsTheSlotsShadedByVelocity) {
     const Scene scene = layOutRoll(twoNotes, {24, 8});
     EXPECT_EQ(slotColour(2), (Colour{255, 127, 14}));
-    EXPECT_EQ(scene.notes[0].fill, slotColour(2));
-    EXPECT_EQ(scene.notes[1].fill, (Colour{255, 212, 175}));
+    for (const NoteBox& note : scene.notes) EXPECT_EQ(note.fill, shaded(slotColour(2), twoNotes.tracks[0].notes.notes[&note - scene.notes.data()].velocity));
     for (int a = 1; a <= 16; ++a) {
         for (int b = a + 1; b <= 16; ++b) EXPECT_NE(slotColour(a), slotColour(b)) << a << " " << b;
     }
     ASSERT_EQ(scene.legend.size(), 1U);
     EXPECT_EQ(scene.legend[0].slot, 2);
     EXPECT_EQ(scene.legend[0].name, "Bass");
+}
+
+// Beats are numbered bar.beat in the ruler once they are wide enough for it; bar lines keep
+// their own numbers.
+TEST_F(PianoRollTest, WideBeatsAreNumbered) {
+    struct Case {
+        double beatWidth;
+        std::size_t numbered;
+    };
+    for (const Case c : {Case{numberedBeatWidth - 1, 0}, Case{numberedBeatWidth, 6}}) {
+        const Scene scene = layOutRoll(twoNotes, {c.beatWidth, 8});
+        ASSERT_EQ(scene.beatNumbers.size(), c.numbered) << c.beatWidth;
+        if (c.numbered == 0) continue;
+        EXPECT_EQ(scene.beatNumbers.front().text, "1.2");
+        EXPECT_EQ(scene.beatNumbers.front().x, xOfTick(scene, barOne + grid::ticksPerBeat));
+        EXPECT_EQ(scene.beatNumbers.back().text, "2.4");
+    }
+}
+
+// A roll of drum parts only names each key by its drum sound on a wider keyboard, and the notes
+// start after it; a roll that also shows another part names notes.
+TEST_F(PianoRollTest, DrumPartsNameTheirKeysBySound) {
+    Content drums = twoNotes;
+    drums.tracks[0].part = Part{.track = 18, .playing = Playing::asPlayed, .channel = 9};
+    const Scene scene = layOutRoll(drums, {24, 8});
+    EXPECT_EQ(scene.keyboard, drumKeyboardWidth);
+    EXPECT_EQ(scene.notes[0].box.x, drumKeyboardWidth);
+    const auto named = [&](const Scene& s, int pitch) {
+        return std::find_if(s.keys.begin(), s.keys.end(), [pitch](const KeyRow& k) { return k.pitch == pitch; })->name;
+    };
+    EXPECT_EQ(named(scene, 60), "Hi Bongo");
+    EXPECT_EQ(named(scene, 61), "Low Bongo");
+
+    Content mixed = drums;
+    mixed.tracks.push_back({3, "Keys", notesOf(19, {{barOne, barOne + 96, 62, 100, 0, 1, 2}}),
+                            Part{.track = 19, .playing = Playing::asPlayed, .channel = 0}});
+    const Scene both = layOutRoll(mixed, {24, 8});
+    EXPECT_EQ(both.keyboard, keyboardWidth);
+    EXPECT_EQ(named(both, 60), "C3");
+    EXPECT_EQ(named(both, 61), "");
+}
+
+// Velocities 10 apart differ by a step a person sees in every slot's colour: some part of the
+// colour moves by at least 10 of 255; the louder is darker; and the slot's hue stays: its
+// strongest and weakest parts stay so, where the slot's colour sets them clearly apart.
+TEST(NoteShading, VelocitiesTenApartAreToldApart) {
+    const auto parts = [](Colour c) { return std::array<int, 3>{c.red, c.green, c.blue}; };
+    const auto clearly = [](std::array<int, 3> sorted) {
+        std::sort(sorted.begin(), sorted.end());
+        return std::pair(sorted[2] - sorted[1] >= 10, sorted[1] - sorted[0] >= 10);
+    };
+    for (int slot = 1; slot <= 16; ++slot) {
+        const std::array<int, 3> hue = parts(slotColour(slot));
+        const auto [strongestApart, weakestApart] = clearly(hue);
+        const auto strongest = strongestApart ? std::max_element(hue.begin(), hue.end()) - hue.begin() : -1;
+        const auto weakest = weakestApart ? std::min_element(hue.begin(), hue.end()) - hue.begin() : -1;
+        for (int v = 0; v + 10 <= 127; ++v) {
+            const std::array<int, 3> soft = parts(shaded(slotColour(slot), v)), loud = parts(shaded(slotColour(slot), v + 10));
+            int step = 0;
+            for (std::size_t k = 0; k < 3; ++k) step = std::max(step, soft[k] - loud[k]);
+            EXPECT_GE(step, 10) << "slot " << slot << ", velocity " << v;
+            EXPECT_GT(soft[0] + soft[1] + soft[2], loud[0] + loud[1] + loud[2]) << "slot " << slot << ", velocity " << v;
+            if (strongest >= 0) {
+                EXPECT_EQ(std::max_element(loud.begin(), loud.end()) - loud.begin(), strongest) << "slot " << slot << ", velocity " << v;
+            }
+            if (weakest >= 0) {
+                EXPECT_EQ(std::min_element(loud.begin(), loud.end()) - loud.begin(), weakest) << "slot " << slot << ", velocity " << v;
+            }
+        }
+    }
 }
 
 TEST_F(PianoRollTest, AnEmptyRollShowsABarAndAnOctaveFromC3) {

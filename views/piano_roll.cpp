@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "song/musical_time.h"
+#include "text/drum_names.h"
 
 namespace son::roll {
 namespace {
@@ -78,15 +79,51 @@ bool isBlackKey(int pitch) {
     return letter == 1 || letter == 3 || letter == 6 || letter == 8 || letter == 10;
 }
 
-// The slot's colour mixed with white: a note played at full velocity in the colour itself, a
-// silent one at a third of it.
-Colour shaded(Colour colour, int velocity) {
-    const double strength = 1.0 / 3 + 2.0 / 3 * std::clamp(velocity, 0, loudest) / loudest;
-    const auto mix = [strength](std::uint8_t c) { return static_cast<std::uint8_t>(std::lround(255 - (255 - c) * strength)); };
-    return {mix(colour.red), mix(colour.green), mix(colour.blue)};
+// The lightness of a note's colour, from the softest to the loudest.
+constexpr double softestLightness = 0.88;
+constexpr double loudestLightness = 0.22;
+
+struct Hsl {
+    double hue = 0, saturation = 0, lightness = 0;  // hue in turns, 0..1
+};
+
+Hsl hslOf(Colour c) {
+    const double r = c.red / 255.0, g = c.green / 255.0, b = c.blue / 255.0;
+    const double high = std::max({r, g, b}), low = std::min({r, g, b});
+    Hsl hsl{0, 0, (high + low) / 2};
+    const double span = high - low;
+    if (span == 0) return hsl;
+    hsl.saturation = span / (1 - std::abs(2 * hsl.lightness - 1));
+    const double sixths = high == r ? std::fmod((g - b) / span + 6, 6) : high == g ? (b - r) / span + 2 : (r - g) / span + 4;
+    hsl.hue = sixths / 6;
+    return hsl;
+}
+
+Colour colourOf(Hsl hsl) {
+    const double chroma = (1 - std::abs(2 * hsl.lightness - 1)) * hsl.saturation;
+    const auto channel = [&](double shift) {
+        const double k = std::fmod(shift + hsl.hue * 12, 12);
+        const double v = hsl.lightness - chroma / 2 * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}));
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+    };
+    return {channel(0), channel(8), channel(4)};
 }
 
 }  // namespace
+
+Colour shaded(Colour colour, int velocity) {
+    Hsl hsl = hslOf(colour);
+    const double loudness = static_cast<double>(std::clamp(velocity, 0, loudest)) / loudest;
+    hsl.lightness = softestLightness + (loudestLightness - softestLightness) * loudness;
+    return colourOf(hsl);
+}
+
+bool drumsOnly(const Content& content) {
+    const auto onDrums = [](const ShownTrack& shown) { return shown.part.channel && isDrumChannel(*shown.part.channel); };
+    return !content.tracks.empty() && std::all_of(content.tracks.begin(), content.tracks.end(), onDrums);
+}
+
+double keyboardWidthOf(const Content& content) { return drumsOnly(content) ? drumKeyboardWidth : keyboardWidth; }
 
 Colour slotColour(int slot) { return slotColours[static_cast<std::size_t>(std::max(0, slot - 1) % 16)]; }
 
@@ -110,7 +147,7 @@ Zoom boundedZoom(Zoom zoom) {
 }
 
 double xOfTick(const Scene& scene, std::int32_t tick) {
-    return keyboardWidth + (tick - scene.origin) * scene.zoom.beatWidth / grid::ticksPerBeat;
+    return scene.keyboard + (tick - scene.origin) * scene.zoom.beatWidth / grid::ticksPerBeat;
 }
 
 double yOfPitch(const Scene& scene, int pitch) {
@@ -126,22 +163,27 @@ Scene layOutRoll(const Content& content, Zoom zoom) {
     scene.lowest = extent.lowest;
     scene.highest = extent.highest;
     scene.bandAbove = extent.above;
+    scene.keyboard = keyboardWidthOf(content);
+    const bool drums = drumsOnly(content);
     scene.width = xOfTick(scene, extent.end);
     scene.height = yOfPitch(scene, extent.lowest - (extent.below ? 2 : 1));
-    const double bandWidth = scene.width - keyboardWidth;
-    if (extent.above) scene.bands.push_back({keyboardWidth, yOfPitch(scene, extent.highest + 1), bandWidth, zoom.keyHeight});
-    if (extent.below) scene.bands.push_back({keyboardWidth, yOfPitch(scene, extent.lowest - 1), bandWidth, zoom.keyHeight});
+    const double bandWidth = scene.width - scene.keyboard;
+    if (extent.above) scene.bands.push_back({scene.keyboard, yOfPitch(scene, extent.highest + 1), bandWidth, zoom.keyHeight});
+    if (extent.below) scene.bands.push_back({scene.keyboard, yOfPitch(scene, extent.lowest - 1), bandWidth, zoom.keyHeight});
     for (int pitch = extent.highest; pitch >= extent.lowest; --pitch) {
-        const bool named = pitch % octave == 0 || zoom.keyHeight >= namedKeyHeight;
-        scene.keys.push_back({pitch, yOfPitch(scene, pitch), isBlackKey(pitch),
-                              named ? std::string(shortNoteName(pitch)) : std::string()});
+        const bool named = drums || pitch % octave == 0 || zoom.keyHeight >= namedKeyHeight;
+        const std::string name(drums ? drumName(pitch) : shortNoteName(pitch));
+        scene.keys.push_back({pitch, yOfPitch(scene, pitch), isBlackKey(pitch), named ? name : std::string()});
     }
+    const bool numbered = zoom.beatWidth >= numberedBeatWidth;
     for (std::int32_t tick = extent.origin; tick <= extent.end; tick += grid::ticksPerBeat) {
+        const MusicalPos at = musicalPos(tick);
         if ((tick - extent.origin) % grid::ticksPerBar == 0) {
-            scene.bars.push_back({xOfTick(scene, tick), musicalPos(tick).bar});
-        } else {
-            scene.beats.push_back(xOfTick(scene, tick));
+            scene.bars.push_back({xOfTick(scene, tick), at.bar});
+            continue;
         }
+        scene.beats.push_back(xOfTick(scene, tick));
+        if (numbered) scene.beatNumbers.push_back({xOfTick(scene, tick), std::to_string(at.bar) + "." + std::to_string(at.beat)});
     }
     std::size_t noteCount = 0;
     for (const ShownTrack& shown : content.tracks) noteCount += shown.notes.notes.size();
@@ -177,7 +219,7 @@ Zoom fittedZoom(const Content& content, double width, double height) {
     const Extent extent = extentOf(content);
     const double beats = static_cast<double>(extent.end - extent.origin) / grid::ticksPerBeat;
     const double keys = extent.highest - extent.lowest + 1 + (extent.above ? 1 : 0) + (extent.below ? 1 : 0);
-    return boundedZoom({(width - keyboardWidth) / beats, (height - rulerHeight) / keys});
+    return boundedZoom({(width - keyboardWidthOf(content)) / beats, (height - rulerHeight) / keys});
 }
 
 Zoom openingZoom(const Content& content, double width, double height) {

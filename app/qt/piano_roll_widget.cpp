@@ -16,7 +16,6 @@
 namespace son::qt {
 namespace {
 
-using roll::keyboardWidth;
 using roll::rulerHeight;
 
 constexpr double zoomStep = 1.25;
@@ -61,7 +60,7 @@ void PianoRollWidget::layOut(roll::Zoom zoom, QPointF keptScenePoint, QPointF at
     scene_ = {};
     scene_ = roll::layOutRoll(content_.content(), zoom_);
     updateScrollBars();
-    const double x = keyboardWidth + (keptScenePoint.x() - keyboardWidth) * zoom_.beatWidth / before.beatWidth;
+    const double x = scene_.keyboard + (keptScenePoint.x() - scene_.keyboard) * zoom_.beatWidth / before.beatWidth;
     const double y = rulerHeight + (keptScenePoint.y() - rulerHeight) * zoom_.keyHeight / before.keyHeight;
     horizontalScrollBar()->setValue(static_cast<int>(std::lround(x - atViewportPoint.x())));
     verticalScrollBar()->setValue(static_cast<int>(std::lround(y - atViewportPoint.y())));
@@ -109,9 +108,9 @@ void PianoRollWidget::refreshMark() {
     const auto marked = std::find_if(scene_.notes.begin(), scene_.notes.end(), [&mark](const roll::NoteBox& n) { return mark.marks(n); });
     if (marked != scene_.notes.end()) {
         const roll::Box& b = marked->box;
-        const QRectF shown(scenePoint({keyboardWidth, rulerHeight}), QSizeF(noteView()) - QSizeF(keyboardWidth, rulerHeight));
+        const QRectF shown(scenePoint({scene_.keyboard, rulerHeight}), QSizeF(noteView()) - QSizeF(scene_.keyboard, rulerHeight));
         if (!shown.contains(QRectF(b.x, b.y, b.width, b.height))) {
-            horizontalScrollBar()->setValue(static_cast<int>(b.x - keyboardWidth - shown.width() / 4));
+            horizontalScrollBar()->setValue(static_cast<int>(b.x - scene_.keyboard - shown.width() / 4));
             verticalScrollBar()->setValue(static_cast<int>(b.y - rulerHeight - shown.height() / 2));
         }
     }
@@ -123,9 +122,9 @@ void PianoRollWidget::setPlayTick(std::optional<std::int32_t> tick) {
     if (tick) {
         // The cursor turns the page as it reaches the view's right edge.
         const double x = roll::xOfTick(scene_, *tick);
-        const double left = horizontalScrollBar()->value() + keyboardWidth;
-        const double width = noteView().width() - keyboardWidth;
-        if (x < left || x > left + width - 8) horizontalScrollBar()->setValue(static_cast<int>(x - keyboardWidth - width / 8));
+        const double left = horizontalScrollBar()->value() + scene_.keyboard;
+        const double width = noteView().width() - scene_.keyboard;
+        if (x < left || x > left + width - 8) horizontalScrollBar()->setValue(static_cast<int>(x - scene_.keyboard - width / 8));
     }
     viewport()->update();
 }
@@ -182,7 +181,7 @@ void PianoRollWidget::wheelEvent(QWheelEvent* event) {
 }
 
 const roll::NoteBox* PianoRollWidget::noteUnder(QPoint point) const {
-    if (point.x() < keyboardWidth || point.y() < rulerHeight || point.x() >= noteView().width()) return nullptr;
+    if (point.x() < scene_.keyboard || point.y() < rulerHeight || point.x() >= noteView().width()) return nullptr;
     const QPointF at = scenePoint(point);
     return roll::noteAt(scene_, at.x(), at.y());
 }
@@ -210,22 +209,22 @@ void PianoRollWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QSizeF view = noteView();
     painter.fillRect(viewport()->rect(), colourOf(roll::paint::background));
-    const QRectF visible(scenePoint({keyboardWidth, rulerHeight}), view - QSizeF(keyboardWidth, rulerHeight));
+    const QRectF visible(scenePoint({scene_.keyboard, rulerHeight}), view - QSizeF(scene_.keyboard, rulerHeight));
     painter.save();
-    painter.setClipRect(QRectF(keyboardWidth, rulerHeight, visible.width(), visible.height()));
+    painter.setClipRect(QRectF(scene_.keyboard, rulerHeight, visible.width(), visible.height()));
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     paintNotes(painter, visible);
     painter.restore();
     paintRuler(painter);
     paintKeyboard(painter);
-    painter.fillRect(QRectF(0, 0, keyboardWidth, rulerHeight), colourOf(roll::paint::ruler));
+    painter.fillRect(QRectF(0, 0, scene_.keyboard, rulerHeight), colourOf(roll::paint::ruler));
     paintLegend(painter);
 }
 
 // In scene coordinates: the black keys' rows, the beat and bar lines, the notes.
 void PianoRollWidget::paintNotes(QPainter& painter, const QRectF& visible) {
     for (const roll::KeyRow& key : scene_.keys) {
-        if (key.black) painter.fillRect(QRectF(keyboardWidth, key.y, scene_.width - keyboardWidth, zoom_.keyHeight), colourOf(roll::paint::blackKeyRow));
+        if (key.black) painter.fillRect(QRectF(scene_.keyboard, key.y, scene_.width - scene_.keyboard, zoom_.keyHeight), colourOf(roll::paint::blackKeyRow));
     }
     for (const roll::Box& band : scene_.bands) {
         painter.fillRect(QRectF(band.x, band.y, band.width, band.height), QBrush(colourOf(roll::paint::outOfRange), Qt::BDiagPattern));
@@ -290,26 +289,31 @@ void PianoRollWidget::paintBoxes(QPainter& painter, const QRectF& visible) {
 
 void PianoRollWidget::paintRuler(QPainter& painter) {
     painter.save();
-    painter.setClipRect(QRectF(keyboardWidth, 0, noteView().width() - keyboardWidth, rulerHeight));
+    painter.setClipRect(QRectF(scene_.keyboard, 0, noteView().width() - scene_.keyboard, rulerHeight));
     painter.translate(-horizontalScrollBar()->value(), 0);
-    painter.fillRect(QRectF(keyboardWidth, 0, scene_.width, rulerHeight), colourOf(roll::paint::ruler));
+    painter.fillRect(QRectF(scene_.keyboard, 0, scene_.width, rulerHeight), colourOf(roll::paint::ruler));
     painter.setPen(colourOf(roll::paint::keyText));
     for (const roll::BarLine& bar : scene_.bars) {
         painter.drawLine(QPointF(bar.x, 0), QPointF(bar.x, rulerHeight));
         painter.drawText(QRectF(bar.x + 2, 0, 60, rulerHeight), Qt::AlignLeft | Qt::AlignVCenter, QString::number(bar.bar));
+    }
+    painter.setPen(colourOf(roll::paint::barLine));
+    for (const roll::BeatNumber& beat : scene_.beatNumbers) {
+        painter.drawText(QRectF(beat.x + 2, 0, roll::numberedBeatWidth, rulerHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromStdString(beat.text));
     }
     painter.restore();
 }
 
 void PianoRollWidget::paintKeyboard(QPainter& painter) {
     painter.save();
-    painter.setClipRect(QRectF(0, rulerHeight, keyboardWidth, viewport()->height() - rulerHeight));
+    painter.setClipRect(QRectF(0, rulerHeight, scene_.keyboard, viewport()->height() - rulerHeight));
     painter.translate(0, -verticalScrollBar()->value());
     QFont small = font();
     small.setPixelSize(static_cast<int>(std::clamp(zoom_.keyHeight, 6.0, 10.0)));
     painter.setFont(small);
     for (const roll::KeyRow& key : scene_.keys) {
-        const QRectF row(0, key.y, keyboardWidth, zoom_.keyHeight);
+        const QRectF row(0, key.y, scene_.keyboard, zoom_.keyHeight);
         painter.fillRect(row, colourOf(key.black ? roll::paint::blackKey : roll::paint::whiteKey));
         painter.setPen(colourOf(roll::paint::beatLine));
         painter.drawLine(row.bottomLeft(), row.bottomRight());

@@ -178,13 +178,14 @@ std::string rollSvg(const roll::Scene& scene) {
     }
     svg += "</defs>\n" + rect(0, 0, scene.width, height, hex(paint::background));
     for (const KeyRow& key : scene.keys) {
-        if (key.black) svg += rect(keyboardWidth, key.y, scene.width - keyboardWidth, scene.zoom.keyHeight, hex(paint::blackKeyRow));
+        if (key.black) svg += rect(scene.keyboard, key.y, scene.width - scene.keyboard, scene.zoom.keyHeight, hex(paint::blackKeyRow));
     }
     for (const Box& band : scene.bands) svg += rect(band.x, band.y, band.width, band.height, hex(paint::outOfRange), " class=\"out-of-range\"");
     for (const double x : scene.beats) svg += line(x, rulerHeight, x, scene.height, paint::beatLine);
     for (const BarLine& bar : scene.bars) svg += line(bar.x, 0, bar.x, scene.height, paint::barLine);
-    svg += rect(keyboardWidth, 0, scene.width - keyboardWidth, rulerHeight, hex(paint::ruler));
+    svg += rect(scene.keyboard, 0, scene.width - scene.keyboard, rulerHeight, hex(paint::ruler));
     for (const BarLine& bar : scene.bars) svg += text(bar.x + 2, rulerHeight - 4, 10, paint::keyText, std::to_string(bar.bar));
+    for (const BeatNumber& beat : scene.beatNumbers) svg += text(beat.x + 2, rulerHeight - 4, 9, paint::barLine, beat.text);
     for (const NoteBox& note : scene.notes) {
         const Box& b = note.box;
         const std::string fill = note.open ? "url(#fade" + hex(note.fill).substr(1) + ")" : hex(note.fill);
@@ -192,7 +193,7 @@ std::string rollSvg(const roll::Scene& scene) {
     }
     const double nameSize = std::min(10.0, scene.zoom.keyHeight);
     for (const KeyRow& key : scene.keys) {
-        svg += rect(0, key.y, keyboardWidth, scene.zoom.keyHeight, hex(key.black ? paint::blackKey : paint::whiteKey),
+        svg += rect(0, key.y, scene.keyboard, scene.zoom.keyHeight, hex(key.black ? paint::blackKey : paint::whiteKey),
                     " stroke=\"" + hex(paint::beatLine) + "\"");
         if (!key.name.empty()) {
             svg += text(2, key.y + scene.zoom.keyHeight - 1, nameSize, key.black ? paint::blackKeyText : paint::keyText, key.name);
@@ -200,8 +201,8 @@ std::string rollSvg(const roll::Scene& scene) {
     }
     double y = scene.height + 4;
     for (const LegendEntry& entry : scene.legend) {
-        svg += rect(keyboardWidth, y + 3, 10, 10, hex(entry.colour));
-        svg += text(keyboardWidth + 14, y + 12, 11, paint::keyText, legendText(entry));
+        svg += rect(scene.keyboard, y + 3, 10, 10, hex(entry.colour));
+        svg += text(scene.keyboard + 14, y + 12, 11, paint::keyText, legendText(entry));
         y += legendRow;
     }
     return svg + "</svg>\n";

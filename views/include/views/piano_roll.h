@@ -2,15 +2,19 @@
 // right and pitch bottom to top. The picture is laid out here once, as boxes and lines in
 // pixels, and drawn alike by the window and by `sondump roll` as SVG.
 //   - Time 0 (the keyboard's right edge) is bar 1, or the bar line of the earliest event before
-//     it, as in the MIDI export. A line at each bar, numbered in the ruler, and one at each beat.
+//     it, as in the MIDI export. A line at each bar, numbered in the ruler, and one at each beat,
+//     numbered too (bar.beat) once a beat is wide enough for it.
 //   - Pitch: a row for each note number from two below the lowest note to two above the highest
 //     (an octave from C3 when there are none), the highest at the top; the keyboard names each
 //     C as the event list names notes, and every key once the rows are tall enough for text.
 //     Each track's notes stand where its part plays them (music/part.h); a note its part leaves
 //     out, above 127 or below 0, lies in a marked band over the highest or under the lowest row,
 //     which does not widen the range.
-//   - A note is a box from its start to its end on its row, in its slot's colour, paler the
-//     softer it is played; an open note (no NoteOff ends it) fades out towards its end.
+//     A roll of drum parts only (each on a drum channel, channel 10 of a port) names every key by
+//     its General MIDI drum sound, on a wider keyboard.
+//   - A note is a box from its start to its end on its row, in its slot's hue, lighter the softer
+//     it is played (velocities 10 apart differ by a step a person sees); an open note (no NoteOff
+//     ends it) fades out towards its end.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +44,9 @@ struct Zoom {
 inline constexpr Zoom smallest{2, 3};
 inline constexpr Zoom largest{400, 40};
 inline constexpr double keyboardWidth = 44;
+inline constexpr double drumKeyboardWidth = 120;
+// Beats at least this wide are numbered in the ruler.
+inline constexpr double numberedBeatWidth = 36;
 inline constexpr double rulerHeight = 16;
 // Key rows at least this tall name every key, not only the Cs.
 inline constexpr double namedKeyHeight = 11;
@@ -104,6 +111,11 @@ struct BarLine {
     int bar = 0;
 };
 
+struct BeatNumber {
+    double x = 0;
+    std::string text;  // "5.2": bar 5, beat 2
+};
+
 struct LegendEntry {
     Colour colour;
     int slot = 0;
@@ -113,12 +125,14 @@ struct LegendEntry {
 
 struct Scene {
     double width = 0, height = 0;
+    double keyboard = keyboardWidth;  // the keyboard's width: the notes start at its right edge
     std::int32_t origin = 0;  // the tick at the keyboard's edge
     int lowest = 0, highest = 0;
     Zoom zoom;
     std::vector<KeyRow> keys;  // the highest first
     std::vector<BarLine> bars;
     std::vector<double> beats;  // the beat lines that are no bar lines
+    std::vector<BeatNumber> beatNumbers;
     std::vector<NoteBox> notes;
     std::vector<LegendEntry> legend;
     // The bands of notes out of range, over the highest row and under the lowest, where any lie.
@@ -137,6 +151,14 @@ struct Mark {
 };
 
 [[nodiscard]] Scene layOutRoll(const Content& content, Zoom zoom);
+
+// Whether every part the content shows plays on a drum channel, and the keyboard's width for it.
+[[nodiscard]] bool drumsOnly(const Content& content);
+[[nodiscard]] double keyboardWidthOf(const Content& content);
+
+// A note's colour at a velocity (0..127): the slot's hue, from light for the softest to dark for
+// the loudest.
+[[nodiscard]] Colour shaded(Colour colour, int velocity);
 
 // Where a tick and a note number stand in a scene.
 [[nodiscard]] double xOfTick(const Scene& scene, std::int32_t tick);
