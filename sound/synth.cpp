@@ -15,7 +15,6 @@ namespace {
 // Where Debian's default General MIDI SoundFont lives, whichever package provides it.
 constexpr const char* debianDefaultSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 constexpr int renderBlock = 512;
-constexpr double gain = 1.0;
 constexpr int polyphony = 48;
 
 bool isFile(const std::string& path) {
@@ -91,7 +90,7 @@ void Synth::write(std::int16_t* frames, int count) {
     fluid().fluid_synth_write_s16(parts_->synth, count, frames, 0, channels, frames, 1, channels);
 }
 
-std::variant<std::unique_ptr<Synth>, SoundError> Synth::load(const std::string& soundFont, int rate) {
+std::variant<std::unique_ptr<Synth>, SoundError> Synth::load(const std::string& soundFont, int rate, double gain) {
     if (auto missing = openFluid()) return *missing;
     std::unique_ptr<Synth> made(new Synth);
     made->rate_ = rate;
@@ -102,7 +101,6 @@ std::variant<std::unique_ptr<Synth>, SoundError> Synth::load(const std::string& 
     if (fluid().fluid_settings_setnum(parts.settings, "synth.sample-rate", rate) != FLUID_OK) {
         return SoundError{"the synthesizer does not take a sample rate of " + std::to_string(rate) + " Hz"};
     }
-    // FluidSynth's own gain (0.2) leaves a General MIDI song some 40 dB below full scale.
     fluid().fluid_settings_setnum(parts.settings, "synth.gain", gain);
     // Voices enough for sixteen slots of layered sounds (the General MIDI modules of the songs'
     // day had 24 to 32); a dense track renders some 50 times faster than it plays. The chorus

@@ -207,6 +207,24 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"AHardLinkedFile", {"-o", "LINKED"}, 3, "has other names (hard links)"}),
     [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
+// --gain scales the sound: half the gain, half the loudness; a gain beyond what FluidSynth
+// takes is a wrong argument.
+TEST_F(SoundRenderTest, TheGainScalesTheSound) {
+    const std::string song = songOf({});
+    const auto loudnessAt = [&](const char* gain) {
+        const auto run = sondump({"render", song, track, "-o", out, "--gain", gain});
+        EXPECT_EQ(run.status, 0) << run.err;
+        return readWav(out).loudness(0.6, 0.95);
+    };
+    const double full = loudnessAt("1");
+    EXPECT_NEAR(loudnessAt("0.5") / full, 0.5, 0.05);
+    for (const char* wrong : {"-1", "10.5", "loud"}) {
+        const auto run = sondump({"render", song, track, "-o", out, "--gain", wrong});
+        EXPECT_EQ(run.status, 2) << wrong;
+        EXPECT_NE(run.err.find("--gain"), std::string::npos) << run.err;
+    }
+}
+
 // Note 42 on a track of channel 10 plays the drum kit's closed hi-hat, a noise far brighter than
 // the low F sharp the same note is on channel 1's piano: its sound crosses zero many times
 // more often.

@@ -24,7 +24,7 @@ _sondump() {
             esac
             return ;;
         --soundfont) _filedir '@(sf2|SF2)'; return ;;
-        --start|--page|--length|--entry|--tempo|--beat-width|--key-height|--rate|--max-length) return ;;
+        --start|--page|--length|--entry|--tempo|--beat-width|--key-height|--rate|--gain|--max-length) return ;;
     esac
     if [[ $cur == -* ]]; then
         local options="-h --help"
@@ -38,7 +38,7 @@ _sondump() {
             midi) options+=" --entry -o --output --tempo --in-place --as-stored" ;;
             notes) options+=" --entry --json --as-stored" ;;
             roll) options+=" --entry -o --output --beat-width --key-height --in-place --as-stored" ;;
-            render) options+=" --entry -o --output --soundfont --tempo --rate --max-length --in-place --as-stored" ;;
+            render) options+=" --entry -o --output --soundfont --tempo --rate --gain --max-length --in-place --as-stored" ;;
             where) options+=" --unchecked" ;;
             fields) options+=" --json --unchecked" ;;
             check) options+=" --json" ;;

@@ -36,6 +36,7 @@ complete -c sondump -n "__fish_seen_subcommand_from roll" -l key-height -x -d 'p
 complete -c sondump -n "__fish_seen_subcommand_from midi render" -l tempo -x -d 'beats a minute, 3.5763 to 60000000'
 complete -c sondump -n "__fish_seen_subcommand_from render" -l soundfont -r -d 'the SoundFont to play with'
 complete -c sondump -n "__fish_seen_subcommand_from render" -l rate -x -d 'samples a second, 8000 to 192000'
+complete -c sondump -n "__fish_seen_subcommand_from render" -l gain -x -d 'the synthesizer gain, 0 to 10'
 complete -c sondump -n "__fish_seen_subcommand_from render" -l max-length -x -d 'the longest sound to write (4h, 90m, 30s)'
 complete -c sondump -n "__fish_seen_subcommand_from midi notes roll render" -l as-stored -d 'the events as stored, no track header applied'
 complete -c sondump -n "__fish_seen_subcommand_from midi roll render" -l in-place -d 'write into a file with other names or owner'

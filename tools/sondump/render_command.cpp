@@ -102,7 +102,7 @@ int writeRender(const OpenSong& song, const Request& rq, const Terminal& termina
         err << "sondump: " << missing->message << '\n';
         return failed;
     }
-    auto loaded = sound::Synth::load(std::get<std::string>(font), rq.rate);
+    auto loaded = sound::Synth::load(std::get<std::string>(font), rq.rate, rq.gain);
     if (auto* broken = std::get_if<sound::SoundError>(&loaded)) {
         err << "sondump: " << broken->message << '\n';
         return failed;

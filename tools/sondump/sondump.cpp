@@ -69,6 +69,7 @@ struct Words {
     std::string keyHeight = "8";
     std::optional<std::string> soundFont;
     std::string rate = "44100";
+    std::string gain = "1";
     bool all = false;
     std::optional<std::string> length;
     bool hex = false;
@@ -164,6 +165,7 @@ void buildCommandLine(CLI::App& app, Words& w) {
         ->option_text("FILE");
     render->add_option("--tempo", w.tempo, "a tempo in beats a minute for the whole (3.5763 to 60000000)")->option_text("BPM");
     render->add_option("--rate", w.rate, "samples a second (8000 to 192000; 44100)")->option_text("HZ");
+    render->add_option("--gain", w.gain, "the synthesizer's gain (0 to 10; 1)")->option_text("GAIN");
     constexpr const char* followed = "any file, named as far as it follows the song's layout";
     CLI::App* where = withFile("where", "the field that holds a position of the file");
     where->add_option("POS", w.position, "the position, from 1 (12345), or the offset, from 0 (0x3038)")->required();
@@ -299,6 +301,7 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
         take(wholeNumber("--rate", w.rate, minimumRate, maximumRate), rate, error);
         rq.rate = static_cast<int>(rate);
         take(duration("--max-length", w.maxLength, 1, longestMaxLength, "1s to 100h"), rq.maxSeconds, error);
+        take(realNumber("--gain", w.gain, 0, sound::loudestGain, "0 to 10"), rq.gain, error);
     }
     if (command == "midi" || command == "roll" || command == "render") rq.inPlace = w.inPlace ? InPlace::asked : InPlace::refused;
     if (command == "midi" || command == "render") {

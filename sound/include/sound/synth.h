@@ -32,6 +32,12 @@ struct SoundError {
 
 inline constexpr int defaultRate = 44'100;
 inline constexpr int channels = 2;
+// The synthesizer's gain: FluidSynth's own (0.2) leaves a General MIDI song some 14 dB below
+// full scale; at 1 the example songs, as played, peak from -11 to -1 dBFS without clipping.
+// FluidSynth takes 0 to 10.
+inline constexpr double defaultGain = 1.0;
+inline constexpr double loudestGain = 10.0;
+
 // How long the sound may ring on after the last event before the render ends regardless.
 inline constexpr double longestRelease = 5.0;
 
@@ -43,7 +49,8 @@ public:
     Synth& operator=(const Synth&) = delete;
 
     [[nodiscard]] static std::variant<std::unique_ptr<Synth>, SoundError> load(const std::string& soundFont,
-                                                                                int rate = defaultRate);
+                                                                                int rate = defaultRate,
+                                                                                double gain = defaultGain);
     [[nodiscard]] int rate() const { return rate_; }
     // The next frames of sound, interleaved 16-bit stereo, as the sequencer's events make them.
     void write(std::int16_t* frames, int count);

@@ -49,6 +49,7 @@ struct Request {
     roll::Zoom zoom;
     std::optional<std::string> soundFont;
     int rate = sound::defaultRate;
+    double gain = sound::defaultGain;
     bool all = false;
     std::int64_t length = 0;  // 0: to the map's end
     bool hex = false;
