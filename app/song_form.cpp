@@ -1,5 +1,6 @@
 #include "app/song_form.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -221,8 +222,8 @@ void SongForm::chooseSlot(int row) {
     const bool held = holdsTrack(song()->tables(), track);
     const std::string noTrack = "slot " + std::to_string(row + 1) + " plays no track of this song";
     showEvents(track);
-    pianoRoll.show(held ? roll::trackContent(song()->tables(), slotPart(song()->tables(), state_.entry, row + 1, state_.playing), row + 1)
-                        : roll::Content{});
+    state_.rollShowsPattern = false;
+    showRoll();
     eventListHint.setCaption(held ? "" : noTrack);
     // A note of an earlier slot goes; a refusal stays until the next load or refusal.
     if (!held) {
@@ -253,14 +254,18 @@ void SongForm::showNoteOffs(bool shown) {
 
 void SongForm::applyTrackSettings(bool applied) {
     state_.playing = applied ? Playing::asPlayed : Playing::asStored;
+    showRoll();
+}
+
+// The roll: the chosen entry's pattern (the chosen slot in focus), or the chosen slot's track
+// alone, as the music plays; nothing for a slot that plays no track of the song.
+void SongForm::showRoll() {
     if (!song() || state_.entry < 0) return;
-    const int slot = state_.slot;
-    const bool held = slot >= 0 && holdsTrack(song()->tables(), trackOfSlot(slot + 1));
-    if (slot < 0) return pianoRoll.show(roll::patternContent(song()->tables(), state_.entry, state_.playing));
-    if (held) {
-        pianoRoll.show(
-            roll::trackContent(song()->tables(), slotPart(song()->tables(), state_.entry, slot + 1, state_.playing), slot + 1));
-    }
+    const SongTables& tables = song()->tables();
+    const int slot = state_.slot + 1;
+    if (state_.rollShowsPattern) return pianoRoll.show(roll::patternContent(tables, state_.entry, state_.playing, std::max(slot, 0)));
+    const bool held = holdsTrack(tables, trackOfSlot(slot));
+    pianoRoll.show(held ? roll::trackContent(tables, slotPart(tables, state_.entry, slot, state_.playing), slot) : roll::Content{});
 }
 
 void SongForm::listNoTrack(const std::string& hint) {
@@ -284,12 +289,13 @@ void SongForm::showPattern(int pattern, int entry) {
     if (!song()) return;
     state_.entry = entry;
     state_.slot = ViewerState::none;
+    state_.rollShowsPattern = true;
     PatternView view = patternView(song()->tables(), pattern, entry);
     patternNumberBox.setText(std::move(view.number));
     patternNameBox.setText(std::move(view.name));
     patternInfoList.setRows(std::move(view.infoRows));
     slotList.setRows(std::move(view.slotRows));
-    pianoRoll.show(roll::patternContent(song()->tables(), entry, state_.playing));
+    showRoll();
     rollMark.show({});
 }
 

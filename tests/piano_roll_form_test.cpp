@@ -63,9 +63,12 @@ TEST_F(PianoRollFormTest, TheChosenEventsNoteIsMarked) {
     EXPECT_EQ(form().rollMark.content().track, -1);
 }
 
-// A note chosen in the pattern's roll chooses its slot and its event row, and shows its record.
+// A note chosen in the pattern's roll chooses its slot and its event row, and shows its record;
+// the roll keeps the pattern's slots, the chosen one in focus.
 TEST_F(PianoRollFormTest, ChoosingANoteChoosesItsRowsAndShowsItsRecord) {
     form().chooseNote(1, 3);
+    EXPECT_EQ(shown(), (std::vector<std::pair<int, int>>{{1, tune}, {4, tune + 1}})) << "the pattern's slots stay";
+    EXPECT_EQ(form().pianoRoll.content().focus, 1);
     EXPECT_EQ(form().slotList.listIndex(), 0);
     EXPECT_EQ(form().eventList.listIndex(), 2);
     EXPECT_EQ(form().rollMark.content().event, 3);

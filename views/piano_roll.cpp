@@ -109,6 +109,12 @@ Colour colourOf(Hsl hsl) {
     return {channel(0), channel(8), channel(4)};
 }
 
+// A note of a slot out of focus: most of the way to the background.
+Colour paledColour(Colour c) {
+    const auto mix = [](std::uint8_t v, std::uint8_t to) { return static_cast<std::uint8_t>((v + 3 * to) / 4); };
+    return {mix(c.red, paint::background.red), mix(c.green, paint::background.green), mix(c.blue, paint::background.blue)};
+}
+
 }  // namespace
 
 Colour shaded(Colour colour, int velocity) {
@@ -116,6 +122,13 @@ Colour shaded(Colour colour, int velocity) {
     const double loudness = static_cast<double>(std::clamp(velocity, 0, loudest)) / loudest;
     hsl.lightness = softestLightness + (loudestLightness - softestLightness) * loudness;
     return colourOf(hsl);
+}
+
+std::vector<PartKey> partsOf(const Content& content) {
+    std::vector<PartKey> parts;
+    parts.reserve(content.tracks.size());
+    for (const ShownTrack& shown : content.tracks) parts.push_back({shown.slot, shown.part});
+    return parts;
 }
 
 bool drumsOnly(const Content& content) {
@@ -131,8 +144,9 @@ Content trackContent(const SongTables& tables, const Part& part, int slot) {
     return {{{slot, unpadded(tables.trackName[part.track]), trackNotes(tables, part.track), part}}};
 }
 
-Content patternContent(const SongTables& tables, int entry, Playing playing) {
+Content patternContent(const SongTables& tables, int entry, Playing playing, int focus) {
     Content content;
+    content.focus = focus;
     for (SlotNotes& slot : patternNotes(tables, entry)) {
         const int track = slot.notes.track;
         content.tracks.push_back(
@@ -190,6 +204,7 @@ Scene layOutRoll(const Content& content, Zoom zoom) {
     scene.notes.reserve(noteCount);
     for (const ShownTrack& shown : content.tracks) {
         const Colour colour = slotColour(shown.slot);
+        const bool paled = content.focus != 0 && shown.slot != content.focus;
         scene.legend.push_back({colour, shown.slot, shown.notes.track, shown.name});
         for (const Note& note : shown.notes.notes) {
             const double x = xOfTick(scene, note.start);
@@ -200,7 +215,8 @@ Scene layOutRoll(const Content& content, Zoom zoom) {
                             : range == Part::Range::below ? extent.lowest - 1
                                                           : *shown.part.pitchOf(note.pitch);
             const Box box{x, yOfPitch(scene, row), std::max(1.0, xOfTick(scene, note.end) - x), zoom.keyHeight};
-            scene.notes.push_back({box, shaded(colour, shown.part.velocityOf(note.velocity)), note.open(), out, shown.slot,
+            const Colour fill = shaded(colour, shown.part.velocityOf(note.velocity));
+            scene.notes.push_back({box, paled ? paledColour(fill) : fill, note.open(), out, paled, shown.slot,
                                    shown.notes.track, note.noteEvent, note.offEvent});
         }
     }

@@ -27,7 +27,7 @@ bool PianoRollView::sync(const SongForm& form) {
 }
 
 void PianoRollView::placedAt(ViewPlace where) {
-    if (where == ViewPlace::panel) return roll_->refreshContent();
+    if (where == ViewPlace::panel) return roll_->fitAsOpened();
     roll_->fitToWindow();
 }
 

@@ -92,6 +92,15 @@ void PianoRollWidget::updateScrollBars() {
 }
 
 void PianoRollWidget::refreshContent() {
+    std::vector<roll::PartKey> parts = roll::partsOf(content_.content());
+    const bool sameParts = parts == parts_ && !parts.empty();
+    parts_ = std::move(parts);
+    // The same parts in another focus: the picture as it stands, only its colours anew.
+    if (sameParts) return layOut(zoom_, scenePoint({}), {});
+    fitAsOpened();
+}
+
+void PianoRollWidget::fitAsOpened() {
     if (isVisible()) return fitNewContent();
     fitPending_ = true;
     layOut(zoom_, {}, {});

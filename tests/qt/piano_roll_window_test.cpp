@@ -106,17 +106,23 @@ private Q_SLOTS:
         QVERIFY(widget<QLabel>("readout")->text().isEmpty());
     }
 
-    // A click on a note chooses its slot and event rows and shows its record; a chosen event row
-    // outlines its note.
+    // A click on a note chooses its slot and event rows and shows its record, and the pattern's
+    // other slots stay, paled, at the zoom and place the user had; a chosen event row outlines
+    // its note. A slot chosen in the list shows its track alone.
     void aClickOnANoteChoosesItsRowsAndARowMarksItsNote() {
+        roll()->zoomTime(1);
+        const roll::Zoom zoomed = roll()->scene().zoom;
         const roll::NoteBox bass = noteOfSlot(3);
         QTest::mouseClick(roll()->viewport(), Qt::LeftButton, {}, centreOf(bass));
         QCOMPARE(widget<QListView>("slotList")->currentIndex().row(), 2);
         QCOMPARE(widget<QListView>("eventList")->currentIndex().row(), 0);
         QVERIFY(form->byteMark.marked());
-        QCOMPARE(roll()->scene().legend.size(), std::size_t{1});  // the chosen slot's track alone
+        QCOMPARE(roll()->scene().legend.size(), std::size_t{2});
+        QCOMPARE(roll()->scene().zoom, zoomed);
+        for (const roll::NoteBox& note : roll()->scene().notes) QCOMPARE(note.paled, note.slot != 3);
 
         clickRow(widget<QListView>("slotList"), 0);
+        QCOMPARE(roll()->scene().legend.size(), std::size_t{1});
         clickRow(widget<QListView>("eventList"), 3);  // the NoteOff of the second note
         QCOMPARE(form->rollMark.content().event, 4);
         const auto marked = std::count_if(roll()->scene().notes.begin(), roll()->scene().notes.end(),

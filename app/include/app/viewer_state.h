@@ -29,6 +29,9 @@ struct ViewerState {
     // lists: the slot's track, none while no slot is chosen.
     int slot = none;
     int track = none;
+    // Whether the roll shows the chosen entry's whole pattern (the chosen slot in focus, where
+    // a note chosen in it chose the slot), not the chosen slot's track alone.
+    bool rollShowsPattern = true;
     // The chosen event row, and the event number each listed row shows.
     int eventRow = none;
     std::vector<int> listedEvents;

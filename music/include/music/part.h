@@ -47,6 +47,8 @@ struct Part {
     [[nodiscard]] std::optional<int> pitchOf(int stored) const;
     // The velocity a Note of this stored velocity (0..127) sounds with.
     [[nodiscard]] int velocityOf(int stored) const;
+
+    friend bool operator==(const Part&, const Part&) = default;
 };
 
 // The pattern transpose of arrangement entry 0..99, in half steps.

@@ -76,12 +76,24 @@ struct ShownTrack {
 };
 struct Content {
     std::vector<ShownTrack> tracks;
+    // The slot chosen among a pattern's: its notes as they are, the other slots' paled; 0 for
+    // none.
+    int focus = 0;
 };
+
+// The parts a content shows, without their notes: while they stay the same, whatever the focus,
+// a roll keeps its zoom and place.
+struct PartKey {
+    int slot = 0;
+    Part part;
+    friend bool operator==(const PartKey&, const PartKey&) = default;
+};
+[[nodiscard]] std::vector<PartKey> partsOf(const Content& content);
 
 // A part's track as slot `slot` of a pattern plays it (0: for itself).
 [[nodiscard]] Content trackContent(const SongTables& tables, const Part& part, int slot);
 // Every slot of arrangement entry 0..99's pattern whose track has events.
-[[nodiscard]] Content patternContent(const SongTables& tables, int entry, Playing playing);
+[[nodiscard]] Content patternContent(const SongTables& tables, int entry, Playing playing, int focus = 0);
 
 struct Box {
     double x = 0, y = 0, width = 0, height = 0;
@@ -93,6 +105,7 @@ struct NoteBox {
     Colour fill;  // the slot's colour, mixed with white the softer the note
     bool open = false;
     bool outOfRange = false;  // in a band: its part does not play it
+    bool paled = false;       // of a slot other than the content's focus
     int slot = 0;
     int track = 0;
     int noteEvent = 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "toolkit/picture.h"
 #include "text/field_text.h"
@@ -26,8 +27,10 @@ public:
                     QWidget* parent = nullptr);
 
     // A new content: laid out fitted to the view (within bounds that keep it readable), from its
-    // start.
+    // start; the same parts in another focus keep the zoom and the place.
     void refreshContent();
+    // The content fitted as it opens, whatever it held before.
+    void fitAsOpened();
     // A new mark: outlined, and scrolled into view.
     void refreshMark();
     // A notch in (+1) or out (-1), about the middle of the view.
@@ -77,6 +80,8 @@ private:
     roll::Zoom zoom_;
     bool fitPending_ = false;
     // How the roll was last fitted to its room; none once the user zooms.
+    // The parts of the content laid out last: a new content of the same parts keeps the zoom.
+    std::vector<roll::PartKey> parts_;
     enum class Fit { none, opening, whole };
     Fit fit_ = Fit::none;
     const roll::NoteBox* hovered_ = nullptr;
