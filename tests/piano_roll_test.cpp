@@ -140,6 +140,20 @@ TEST_F(PianoRollTest, DrumPartsNameTheirKeysBySound) {
     EXPECT_EQ(named(both, 61), "");
 }
 
+// Each note has a bar in the velocity lane at its start, as tall as it is loud; the lane finds
+// a note by its bar.
+TEST_F(PianoRollTest, TheVelocityLaneHasABarForEachNote) {
+    const Scene scene = layOutRoll(twoNotes, {24, 8});
+    ASSERT_EQ(scene.notes.size(), 2U);
+    const Box& loud = scene.notes[0].velocity;
+    const Box& silent = scene.notes[1].velocity;
+    EXPECT_EQ(loud, (Box{44, 0, velocityBarWidth, velocityLaneHeight}));  // velocity 127: the lane's height
+    EXPECT_EQ(silent.height, 0);
+    EXPECT_EQ(silent.x, scene.notes[1].box.x);
+    EXPECT_EQ(noteAtLane(scene, 45), &scene.notes[0]);
+    EXPECT_EQ(noteAtLane(scene, 44 + velocityBarWidth + 1), nullptr);
+}
+
 // Velocities 10 apart differ by a step a person sees in every slot's colour: some part of the
 // colour moves by at least 10 of 255; the louder is darker; and the slot's hue stays: its
 // strongest and weakest parts stay so, where the slot's colour sets them clearly apart.

@@ -97,6 +97,7 @@ TEST_F(SondumpMusicTest, RollIsAWellFormedSvgWithABoxANote) {
     EXPECT_NE(run.err.find("drew 3 notes of 2 tracks"), std::string::npos) << run.err;
     const std::string svg = contentOf(out);
     EXPECT_EQ(count(svg, "class=\"note\""), 3);
+    EXPECT_EQ(count(svg, "class=\"velocity\""), 3);  // a bar in the velocity lane for each
     EXPECT_NE(svg.find("slot 3, track 18: R&amp;B &lt;1&gt;"), std::string::npos);
     EXPECT_EQ(count(svg, "url(#fade"), 1);  // the open note fades out
     const std::unique_ptr<FILE, int (*)(FILE*)> lint(::popen(("xmllint --noout '" + out + "' 2>&1").c_str(), "r"), ::pclose);

@@ -215,8 +215,11 @@ Scene layOutRoll(const Content& content, Zoom zoom) {
                             : range == Part::Range::below ? extent.lowest - 1
                                                           : *shown.part.pitchOf(note.pitch);
             const Box box{x, yOfPitch(scene, row), std::max(1.0, xOfTick(scene, note.end) - x), zoom.keyHeight};
-            const Colour fill = shaded(colour, shown.part.velocityOf(note.velocity));
-            scene.notes.push_back({box, paled ? paledColour(fill) : fill, note.open(), out, paled, shown.slot,
+            const int velocity = shown.part.velocityOf(note.velocity);
+            const Colour fill = shaded(colour, velocity);
+            const double tall = velocityLaneHeight * std::clamp(velocity, 0, loudest) / loudest;
+            const Box bar{x, velocityLaneHeight - tall, std::min(box.width, velocityBarWidth), tall};
+            scene.notes.push_back({box, bar, paled ? paledColour(fill) : fill, note.open(), out, paled, shown.slot,
                                    shown.notes.track, note.noteEvent, note.offEvent});
         }
     }
@@ -227,6 +230,13 @@ const NoteBox* noteAt(const Scene& scene, double x, double y) {
     const auto hit = std::find_if(scene.notes.rbegin(), scene.notes.rend(), [x, y](const NoteBox& note) {
         const Box& b = note.box;
         return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+    });
+    return hit == scene.notes.rend() ? nullptr : &*hit;
+}
+
+const NoteBox* noteAtLane(const Scene& scene, double x) {
+    const auto hit = std::find_if(scene.notes.rbegin(), scene.notes.rend(), [x](const NoteBox& note) {
+        return x >= note.velocity.x && x < note.velocity.x + std::max(note.velocity.width, 1.0);
     });
     return hit == scene.notes.rend() ? nullptr : &*hit;
 }

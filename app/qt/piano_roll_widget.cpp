@@ -56,7 +56,9 @@ void PianoRollWidget::layOut(roll::Zoom zoom, QPointF keptScenePoint, QPointF at
     viewport()->update();
 }
 
-QSize PianoRollWidget::noteView() const { return viewport()->size() - QSize(legendWidth(), 0); }
+QSize PianoRollWidget::noteView() const {
+    return viewport()->size() - QSize(legendWidth(), static_cast<int>(roll::velocityLaneHeight));
+}
 
 void PianoRollWidget::updateScrollBars() {
     const QSize view = noteView();
@@ -165,9 +167,14 @@ void PianoRollWidget::wheelEvent(QWheelEvent* event) {
     QAbstractScrollArea::wheelEvent(event);
 }
 
+// The note under a point of the viewport: its box among the notes, or its bar in the lane.
 const roll::NoteBox* PianoRollWidget::noteUnder(QPoint point) const {
-    if (point.x() < scene_.keyboard || point.y() < rulerHeight || point.x() >= noteView().width()) return nullptr;
+    const QSize view = noteView();
+    if (point.x() < scene_.keyboard || point.y() < rulerHeight || point.x() >= view.width()) return nullptr;
     const QPointF at = scenePoint(point);
+    if (point.y() >= view.height()) {
+        return point.y() < view.height() + roll::velocityLaneHeight ? roll::noteAtLane(scene_, at.x()) : nullptr;
+    }
     return roll::noteAt(scene_, at.x(), at.y());
 }
 

@@ -130,6 +130,16 @@ private Q_SLOTS:
         QCOMPARE(marked, 1);
     }
 
+    // A click on a note's bar in the velocity lane, under the notes, chooses that note.
+    void aClickInTheVelocityLaneChoosesItsNote() {
+        const roll::NoteBox bass = noteOfSlot(3);
+        const double laneMiddle = roll()->noteView().height() + roll::velocityLaneHeight / 2;
+        const QPointF bar = roll()->viewportPoint({bass.velocity.x + 1, 0});
+        QTest::mouseClick(roll()->viewport(), Qt::LeftButton, {}, QPoint(static_cast<int>(bar.x()), static_cast<int>(laneMiddle)));
+        QCOMPARE(widget<QListView>("slotList")->currentIndex().row(), 2);
+        QCOMPARE(widget<QListView>("eventList")->currentIndex().row(), 0);
+    }
+
     // Ctrl with the wheel zooms time about the pointer, Ctrl+Shift pitch; the View menu zooms and
     // fits too.
     void theWheelAndTheMenuZoomTimeAndPitch() {

@@ -163,7 +163,9 @@ std::string notesJson(const roll::Content& content, std::optional<PatternOf> pat
 
 std::string rollSvg(const roll::Scene& scene) {
     using namespace roll;
-    const double height = scene.height + legendRow * static_cast<double>(scene.legend.size()) + 4;
+    // The velocity lane under the notes, then the legend.
+    const double laneTop = scene.height;
+    const double height = laneTop + velocityLaneHeight + legendRow * static_cast<double>(scene.legend.size()) + 4;
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
                       number(scene.width) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(scene.width) +
                       " " + number(height) + "\" font-family=\"monospace\">\n";
@@ -199,7 +201,13 @@ std::string rollSvg(const roll::Scene& scene) {
             svg += text(2, key.y + scene.zoom.keyHeight - 1, nameSize, key.black ? paint::blackKeyText : paint::keyText, key.name);
         }
     }
-    double y = scene.height + 4;
+    svg += rect(0, laneTop, scene.width, velocityLaneHeight, hex(paint::ruler));
+    svg += text(2, laneTop + velocityLaneHeight / 2 + 4, 10, paint::keyText, "Vel");
+    for (const NoteBox& note : scene.notes) {
+        const Box& bar = note.velocity;
+        svg += rect(bar.x, laneTop + bar.y, std::max(bar.width, 1.0), bar.height, hex(note.fill), " class=\"velocity\"");
+    }
+    double y = laneTop + velocityLaneHeight + 4;
     for (const LegendEntry& entry : scene.legend) {
         svg += rect(scene.keyboard, y + 3, 10, 10, hex(entry.colour));
         svg += text(scene.keyboard + 14, y + 12, 11, paint::keyText, legendText(entry));

@@ -15,6 +15,7 @@
 //   - A note is a box from its start to its end on its row, in its slot's hue, lighter the softer
 //     it is played (velocities 10 apart differ by a step a person sees); an open note (no NoteOff
 //     ends it) fades out towards its end.
+//   - Under the notes, a velocity lane: a bar for each note at its start, as tall as it is loud.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,9 @@ inline constexpr Zoom smallest{2, 3};
 inline constexpr Zoom largest{400, 40};
 inline constexpr double keyboardWidth = 44;
 inline constexpr double drumKeyboardWidth = 120;
+// The velocity lane's height, and its bars' widest.
+inline constexpr double velocityLaneHeight = 40;
+inline constexpr double velocityBarWidth = 4;
 // Beats at least this wide are numbered in the ruler.
 inline constexpr double numberedBeatWidth = 36;
 inline constexpr double rulerHeight = 16;
@@ -102,6 +106,8 @@ struct Box {
 
 struct NoteBox {
     Box box;
+    // Its bar in the velocity lane, with y from the lane's top.
+    Box velocity;
     Colour fill;  // the slot's colour, mixed with white the softer the note
     bool open = false;
     bool outOfRange = false;  // in a band: its part does not play it
@@ -177,8 +183,10 @@ struct Mark {
 [[nodiscard]] double xOfTick(const Scene& scene, std::int32_t tick);
 [[nodiscard]] double yOfPitch(const Scene& scene, int pitch);
 
-// The note drawn on top at a point of the picture, if any.
+// The note drawn on top at a point of the picture, if any; the note whose velocity bar is on top
+// at an x of the lane.
 [[nodiscard]] const NoteBox* noteAt(const Scene& scene, double x, double y);
+[[nodiscard]] const NoteBox* noteAtLane(const Scene& scene, double x);
 
 // The zoom that shows every bar and key of the content in a view of this many pixels.
 [[nodiscard]] Zoom fittedZoom(const Content& content, double width, double height);

@@ -43,7 +43,7 @@ public:
 
     [[nodiscard]] const roll::Scene& scene() const { return scene_; }
     // The viewport's part the notes, the ruler and the keyboard show in: all but the legend's
-    // column.
+    // column and the velocity lane under them.
     [[nodiscard]] QSize noteView() const;
     // Where a point of the picture shows in the viewport, and the reverse.
     [[nodiscard]] QPointF viewportPoint(QPointF scenePoint) const;
@@ -72,6 +72,7 @@ private:
     void paintRuler(QPainter& painter);
     void paintKeyboard(QPainter& painter);
     void paintLegend(QPainter& painter);
+    void paintLane(QPainter& painter);
     [[nodiscard]] const roll::NoteBox* noteUnder(QPoint viewportPoint) const;
 
     const tk::Picture<roll::Content>& content_;
