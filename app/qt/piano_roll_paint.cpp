@@ -62,15 +62,16 @@ void PianoRollWidget::paintEvent(QPaintEvent*) {
 // The velocity lane, fixed under the notes: it scrolls with them sideways only.
 void PianoRollWidget::paintLane(QPainter& painter) {
     const double top = noteView().height();
-    const QRectF lane(0, top, noteView().width(), roll::velocityLaneHeight);
+    const QRectF lane(0, top, noteView().width(), laneHeight());
     painter.fillRect(lane, colourOf(roll::paint::ruler));
     painter.setPen(colourOf(roll::paint::barLine));
     painter.drawLine(lane.topLeft(), lane.topRight());
     painter.setPen(colourOf(roll::paint::keyText));
-    painter.drawText(QRectF(2, top, scene_.keyboard - 2, roll::velocityLaneHeight), Qt::AlignLeft | Qt::AlignVCenter, "Vel");
+    painter.drawText(QRectF(2, top, scene_.keyboard - 2, laneHeight()), Qt::AlignLeft | Qt::AlignVCenter, "Vel");
     painter.save();
     painter.setClipRect(lane.adjusted(scene_.keyboard, 1, 0, 0));
     painter.translate(-horizontalScrollBar()->value(), top);
+    painter.scale(1, laneHeight() / roll::velocityLaneHeight);
     for (const roll::NoteBox& note : scene_.notes) {
         const roll::Box& bar = note.velocity;
         painter.fillRect(QRectF(bar.x, bar.y, std::max(bar.width, 1.0), bar.height), colourOf(note.fill));

@@ -56,9 +56,10 @@ void PianoRollWidget::layOut(roll::Zoom zoom, QPointF keptScenePoint, QPointF at
     viewport()->update();
 }
 
-QSize PianoRollWidget::noteView() const {
-    return viewport()->size() - QSize(legendWidth(), static_cast<int>(roll::velocityLaneHeight));
-}
+QSize PianoRollWidget::noteView() const { return viewport()->size() - QSize(legendWidth(), laneHeight()); }
+
+// The lane's height: its own, or a quarter of a small view, which the notes need more.
+int PianoRollWidget::laneHeight() const { return std::min(static_cast<int>(roll::velocityLaneHeight), viewport()->height() / 4); }
 
 void PianoRollWidget::updateScrollBars() {
     const QSize view = noteView();
@@ -173,7 +174,7 @@ const roll::NoteBox* PianoRollWidget::noteUnder(QPoint point) const {
     if (point.x() < scene_.keyboard || point.y() < rulerHeight || point.x() >= view.width()) return nullptr;
     const QPointF at = scenePoint(point);
     if (point.y() >= view.height()) {
-        return point.y() < view.height() + roll::velocityLaneHeight ? roll::noteAtLane(scene_, at.x()) : nullptr;
+        return point.y() < view.height() + laneHeight() ? roll::noteAtLane(scene_, at.x()) : nullptr;
     }
     return roll::noteAt(scene_, at.x(), at.y());
 }

@@ -67,6 +67,7 @@ private:
     void updateScrollBars();
     void fitNewContent();
     [[nodiscard]] int legendWidth() const;
+    [[nodiscard]] int laneHeight() const;
     void paintNotes(QPainter& painter, const QRectF& visible);
     void paintBoxes(QPainter& painter, const QRectF& visible);
     void paintRuler(QPainter& painter);
