@@ -21,19 +21,22 @@ namespace {
 // How often the player's thread looks at the time played and at the end of the music.
 constexpr auto tick = std::chrono::milliseconds(15);
 
-// A driver of the output on a synthesizer's settings, or the reason none opened. fileName is
-// where the "file" driver writes.
+// A driver of the output on a synthesizer's settings, or why none opened: each driver tried in
+// turn, with its reason. fileName is where the "file" driver writes.
 fluid_audio_driver_t* openDriver(fluid_settings_t* settings, fluid_synth_t* synth, const AudioOutput& output,
                                  const std::string& fileName, std::string& reason) {
     if (!fileName.empty()) fluid().fluid_settings_setstr(settings, "audio.file.name", fileName.c_str());
+    std::string tried;
     for (const std::string& driver : output.drivers) {
+        if (!tried.empty()) tried += "; ";
         if (fluid().fluid_settings_setstr(settings, "audio.driver", driver.c_str()) != FLUID_OK) {
-            reason = "FluidSynth has no audio driver \"" + driver + "\"";
+            tried += "FluidSynth has no audio driver \"" + driver + "\"";
             continue;
         }
         if (fluid_audio_driver_t* opened = fluid().new_fluid_audio_driver(settings, synth)) return opened;
-        reason = driver + ": " + takeLogged();
+        tried += driver + ": " + takeLogged();
     }
+    reason = tried.empty() ? "no audio driver was named" : "tried " + tried;
     return nullptr;
 }
 

@@ -188,5 +188,17 @@ TEST_F(PlayerTest, ADeviceThatDoesNotOpenLeavesTheFileAlone) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old");
 }
 
+// Where no driver opens, the reason names each one tried, in the order tried.
+TEST_F(PlayerTest, NoDeviceNamesEveryDriverTried) {
+    const std::optional<sound::SoundError> none = sound::probeAudio({{"no-server-a", "no-server-b"}, {}});
+    ASSERT_TRUE(none.has_value());
+    const std::string& why = none->message;
+    EXPECT_EQ(why.rfind(sound::noDevice, 0), 0U) << why;
+    const auto first = why.find("no-server-a"), second = why.find("no-server-b");
+    ASSERT_NE(first, std::string::npos) << why;
+    ASSERT_NE(second, std::string::npos) << why;
+    EXPECT_LT(first, second) << why;
+}
+
 }  // namespace
 }  // namespace son

@@ -1,14 +1,12 @@
 #include "views/pattern_view.h"
 
+#include "music/part.h"
 #include "song/song_layout.h"
 #include "song/song_records.h"
 #include "text/field_text.h"
 
 namespace son {
 namespace {
-
-// The stored pattern transpose counts in half steps from 127.
-constexpr int transposeZero = 127;
 
 char kindMark(std::uint8_t kind) { return kind == 0 ? ' ' : kind == 1 ? '*' : '?'; }
 
@@ -42,7 +40,7 @@ PatternView patternView(const SongTables& t, int pattern, int entry) {
     view.number = std::to_string(pattern);
     view.name = t.patternName[pattern];
     view.infoRows.push_back(upbeatPosText(musicalPos(e.upbeat)) + "  upbeat");
-    view.infoRows.push_back("pattern transpose: " + numText(floorDiv(e.transpose - transposeZero, 2)));
+    view.infoRows.push_back("pattern transpose: " + numText(patternTranspose(t, entry)));
     for (int s = 1; s <= layout::slotsPerPattern; ++s) {
         view.slotRows.push_back(slotRow(t, s, slotFlagOf(t, entry, s), t.slotTrack[s][pattern]));
     }
