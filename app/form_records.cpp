@@ -107,10 +107,7 @@ void SongForm::showRowOf(std::int64_t position) {
 void SongForm::chooseNote(int slot, int event) {
     if (!song() || state_.entry < 0 || slot < 1 || slot > layout::slotsPerPattern) return;
     // Chosen in the pattern's roll, the slot comes into focus there; the other slots stay.
-    const bool inPattern = state_.rollShowsPattern;
-    if (state_.slot != slot - 1) chooseSlot(slot - 1);
-    state_.rollShowsPattern = inPattern;
-    showRoll();
+    if (state_.slot != slot - 1) showSlot(slot - 1, state_.rollShowsPattern);
     const int row = listedRowOf(event);
     if (row < 0) return;
     chooseEvent(row);

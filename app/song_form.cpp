@@ -213,7 +213,11 @@ void SongForm::chooseEntry(int row) {
     markFollows(RecordList::entry, row);
 }
 
-void SongForm::chooseSlot(int row) {
+void SongForm::chooseSlot(int row) { showSlot(row, false); }
+
+// A slot chosen: its track listed, and the roll showing that track alone or the pattern with the
+// slot in focus.
+void SongForm::showSlot(int row, bool rollShowsPattern) {
     // No arrangement entry chosen: no pattern to take a track from.
     if (!song() || state_.entry < 0 || row < 0 || row >= slotList.listCount()) return;
     state_.slot = row;
@@ -222,7 +226,7 @@ void SongForm::chooseSlot(int row) {
     const bool held = holdsTrack(song()->tables(), track);
     const std::string noTrack = "slot " + std::to_string(row + 1) + " plays no track of this song";
     showEvents(track);
-    state_.rollShowsPattern = false;
+    state_.rollShowsPattern = rollShowsPattern;
     showRoll();
     eventListHint.setCaption(held ? "" : noTrack);
     // A note of an earlier slot goes; a refusal stays until the next load or refusal.

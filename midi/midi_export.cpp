@@ -191,26 +191,20 @@ std::optional<TimedMessage> programOf(const Part& part, std::int32_t at, ExportR
     return TimedMessage{at, {statusOf(programChange, part, 0), static_cast<std::uint8_t>(*part.program)}, portOf(part)};
 }
 
-Export partsExport(const SongTables& t, std::string sequenceName, const std::vector<std::pair<Part, std::string>>& parts) {
-    Export out{std::move(sequenceName), {}, {}};
-    for (const auto& [part, name] : parts) {
-        Chunk chunk = chunkOf(t, part, name, out.report);
-        if (!chunk.events.empty() || parts.size() == 1) out.chunks.push_back(std::move(chunk));
-    }
+Export trackExport(const SongTables& t, const Part& part) {
+    Export out;
+    out.chunks.push_back(chunkOf(t, part, unpadded(t.trackName[part.track]), out.report));
     return out;
 }
 
-Export trackExport(const SongTables& t, const Part& part) {
-    return partsExport(t, {}, {{part, unpadded(t.trackName[part.track])}});
-}
-
 Export patternExport(const SongTables& t, int entry, Playing playing) {
-    std::vector<std::pair<Part, std::string>> parts;
+    Export out{unpadded(t.patternName[patternOf(t, entry)]), {}, {}};
     for (int s = 1; s <= layout::slotsPerPattern; ++s) {
         const Part part = slotPart(t, entry, s, playing);
-        parts.emplace_back(part, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[part.track]));
+        Chunk chunk = chunkOf(t, part, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[part.track]), out.report);
+        if (!chunk.events.empty()) out.chunks.push_back(std::move(chunk));
     }
-    return partsExport(t, unpadded(t.patternName[patternOf(t, entry)]), parts);
+    return out;
 }
 
 MidiFile fileOf(const SongTables& t, Export out, std::optional<Tempo> tempo) {

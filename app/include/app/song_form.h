@@ -242,6 +242,7 @@ private:
     // The mark goes if it is of a record of that list or of a list whose rows follow from it.
     void dropMark(RecordList from);
     void listNoTrack(const std::string& hint);
+    void showSlot(int row, bool rollShowsPattern);
     void showRoll();
     // The event list's row of an event of the listed track; none where it is not listed.
     [[nodiscard]] int listedRowOf(int event) const;
