@@ -50,8 +50,8 @@ void renderLongestTrack(benchmark::State& state) {
     state.counters["music_s"] = music;
 }
 
-// From play() until the player says it plays, the SoundFont loaded and the device opened by a
-// play before.
+// From play() until the player says it plays, the SoundFont loaded and the device opened ahead,
+// as the window does once a song is shown.
 void startPlaying(benchmark::State& state) {
     const Loaded loaded;
     const auto font = sound::findSoundFont(std::nullopt);
@@ -62,8 +62,11 @@ void startPlaying(benchmark::State& state) {
     const auto waitFor = [&player](sound::Player::State wanted) {
         while (player.status().state != wanted) std::this_thread::sleep_for(std::chrono::microseconds(100));
     };
-    player.play(performance);
-    waitFor(sound::Player::State::playing);
+    player.prepare();
+    while (!player.status().ready) {
+        if (player.status().state == sound::Player::State::failed) return state.SkipWithError(player.status().error);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
     for (auto _ : state) {
         player.play(performance);
         waitFor(sound::Player::State::playing);

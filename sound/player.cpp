@@ -67,6 +67,7 @@ struct Player::Device {
     std::string target;
     std::string aside;
     std::string song;  // the last song played, which the file never replaces
+    bool played = false;  // a device opened ahead and never played writes no file
 
     static std::unique_ptr<Device> open(Synth::Parts& parts, const AudioOutput& output, std::string& reason) {
         auto device = std::make_unique<Device>();
@@ -97,6 +98,10 @@ struct Player::Device {
         if (driver == nullptr) return std::nullopt;
         fluid().delete_fluid_audio_driver(std::exchange(driver, nullptr));
         if (aside.empty()) return std::nullopt;
+        if (!played) {
+            dropAside();
+            return std::nullopt;
+        }
         std::optional<std::string> error;
         std::ifstream in(aside, std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -120,20 +125,6 @@ struct Player::Device {
     }
 };
 
-std::optional<SoundError> probeAudio(const AudioOutput& output) {
-    if (auto missing = openFluid()) return SoundError{noDevice + missing->message};
-    fluid_settings_t* settings = fluid().new_fluid_settings();
-    fluid_synth_t* synth = settings != nullptr ? fluid().new_fluid_synth(settings) : nullptr;
-    std::string reason = "the synthesizer could not start";
-    // A file driver's probe writes nothing: its file is named only when the player opens it.
-    fluid_audio_driver_t* driver = synth != nullptr ? openDriver(settings, synth, output, "/dev/null", reason) : nullptr;
-    if (driver != nullptr) fluid().delete_fluid_audio_driver(driver);
-    if (synth != nullptr) fluid().delete_fluid_synth(synth);
-    if (settings != nullptr) fluid().delete_fluid_settings(settings);
-    if (driver != nullptr) return std::nullopt;
-    return SoundError{noDevice + reason};
-}
-
 Player::Player(std::string soundFont, AudioOutput output)
     : soundFont_(std::move(soundFont)), output_(std::move(output)), thread_([this] { run(); }) {}
 
@@ -146,12 +137,23 @@ Player::~Player() {
     thread_.join();
 }
 
+void Player::prepare() {
+    {
+        const std::lock_guard lock(mutex_);
+        if (status_.ready || status_.state != State::idle) return;
+        prepareWanted_ = true;
+        status_.state = State::connecting;
+        ++asked_;
+    }
+    wake_.notify_one();
+}
+
 void Player::play(midi::Performance performance, std::string song) {
     {
         const std::lock_guard lock(mutex_);
         wanted_ = Wanted{std::move(performance), std::move(song)};
         stopWanted_ = false;
-        status_ = {State::starting, 0, {}, status_.handled};
+        status_ = {State::starting, 0, {}, status_.ready, status_.handled};
         ++asked_;
     }
     wake_.notify_one();
@@ -163,7 +165,7 @@ void Player::stop() {
         wanted_.reset();
         stopWanted_ = true;
         ++asked_;
-        if (status_.state != State::failed) status_.state = State::idle;
+        if (status_.state == State::starting || status_.state == State::playing) status_.state = State::idle;
     }
     wake_.notify_one();
 }
@@ -186,26 +188,48 @@ void Player::finish(State state, const std::string& error) {
         device_.reset();
     }
     const std::lock_guard lock(mutex_);
-    if (status_.state == State::playing || state == State::failed) status_ = {state, 0, why, status_.handled};
+    status_.ready = synth_ && device_;
+    if (status_.state == State::playing || state == State::failed) {
+        status_.state = state;
+        status_.seconds = 0;
+        status_.error = why;
+    }
+}
+
+// Loads the SoundFont and opens the device where not done yet; false, with the player failed
+// and the reason given, where either does not.
+bool Player::open() {
+    if (!synth_) {
+        auto loaded = Synth::load(soundFont_);
+        if (auto* error = std::get_if<SoundError>(&loaded)) {
+            finish(State::failed, error->message);
+            return false;
+        }
+        synth_ = std::move(std::get<std::unique_ptr<Synth>>(loaded));
+    }
+    if (!device_) {
+        std::string reason;
+        device_ = Device::open(*synth_->parts_, output_, reason);
+        if (!device_) {
+            finish(State::failed, noDevice + reason);
+            return false;
+        }
+    }
+    const std::lock_guard lock(mutex_);
+    status_.ready = true;
+    if (status_.state == State::connecting) status_.state = State::idle;
+    return true;
 }
 
 void Player::start(const Wanted& wanted) {
     schedule_.reset();
-    if (!synth_) {
-        auto loaded = Synth::load(soundFont_);
-        if (auto* error = std::get_if<SoundError>(&loaded)) return finish(State::failed, error->message);
-        synth_ = std::move(std::get<std::unique_ptr<Synth>>(loaded));
-    }
     if (!output_.fileName.empty()) {
         if (auto refused = audioFileRefusal(output_.fileName, wanted.song)) return finish(State::failed, *refused);
     }
+    if (!open()) return;
     seconds_ = 0;
     schedule_ = std::make_unique<Schedule>(*synth_, wanted.performance);
-    if (!device_) {
-        std::string reason;
-        device_ = Device::open(*synth_->parts_, output_, reason);
-        if (!device_) return finish(State::failed, noDevice + reason);
-    }
+    device_->played = true;
     if (!wanted.song.empty()) device_->song = wanted.song;
     const std::lock_guard lock(mutex_);
     if (status_.state == State::starting) status_.state = State::playing;
@@ -217,10 +241,11 @@ void Player::run() {
     for (;;) {
         std::optional<Wanted> next;
         bool stopping = false;
+        bool preparing = false;
         std::uint64_t taken = 0;
         {
             std::unique_lock lock(mutex_);
-            const auto asked = [this] { return quitting_ || wanted_ || stopWanted_; };
+            const auto asked = [this] { return quitting_ || wanted_ || stopWanted_ || prepareWanted_; };
             // While nothing plays, nothing needs following: the thread sleeps until asked.
             if (schedule_) {
                 wake_.wait_for(lock, tick, asked);
@@ -232,8 +257,11 @@ void Player::run() {
             wanted_.reset();
             stopping = stopWanted_;
             stopWanted_ = false;
+            preparing = std::exchange(prepareWanted_, false);
             taken = asked_;
         }
+        // A play opens what it needs itself.
+        if (preparing && !next) (void)open();
         if (next) {
             start(*next);
         } else if (stopping) {

@@ -190,14 +190,50 @@ TEST_F(PlayerTest, ADeviceThatDoesNotOpenLeavesTheFileAlone) {
 
 // Where no driver opens, the reason names each one tried, in the order tried.
 TEST_F(PlayerTest, NoDeviceNamesEveryDriverTried) {
-    const std::optional<sound::SoundError> none = sound::probeAudio({{"no-server-a", "no-server-b"}, {}});
-    ASSERT_TRUE(none.has_value());
-    const std::string& why = none->message;
+    Player player(soundFont(), {{"no-server-a", "no-server-b"}, {}});
+    player.prepare();
+    const Player::Status status = settled(player, 1);
+    EXPECT_EQ(status.state, Player::State::failed);
+    EXPECT_FALSE(status.ready);
+    const std::string& why = status.error;
     EXPECT_EQ(why.rfind(sound::noDevice, 0), 0U) << why;
     const auto first = why.find("no-server-a"), second = why.find("no-server-b");
     ASSERT_NE(first, std::string::npos) << why;
     ASSERT_NE(second, std::string::npos) << why;
     EXPECT_LT(first, second) << why;
+}
+
+// Prepared, the player is ready before anything plays, and the first play sounds through the
+// device opened ahead.
+TEST_F(PlayerTest, APreparedPlayerIsReadyBeforeItsFirstPlay) {
+    {
+        Player player(soundFont(), toFile(wav));
+        EXPECT_FALSE(player.status().ready);
+        player.prepare();
+        const Player::Status prepared = waitFor(player, [](const Player::Status& s) { return s.state != Player::State::connecting; });
+        EXPECT_EQ(prepared.state, Player::State::idle) << prepared.error;
+        EXPECT_TRUE(prepared.ready);
+        player.play(scale(69, 4));
+        EXPECT_EQ(playing(player).state, Player::State::playing);
+        std::this_thread::sleep_for(300ms);
+    }
+    const test::RecordedSound sound = test::readWav(wav);
+    EXPECT_GT(sound.loudness(0, sound.seconds()), 0);
+}
+
+// A device opened ahead and never played writes no file, and a stop while it opens leaves the
+// player ready, not waiting.
+TEST_F(PlayerTest, APreparedDeviceThatNeverPlayedWritesNothing) {
+    {
+        Player player(soundFont(), toFile(wav));
+        player.prepare();
+        player.stop();
+        const Player::Status status = settled(player, 2);
+        EXPECT_EQ(status.state, Player::State::idle) << status.error;
+        EXPECT_TRUE(status.ready);
+    }
+    struct stat written {};
+    EXPECT_NE(::stat(wav.c_str(), &written), 0) << "a file was written with nothing played";
 }
 
 }  // namespace

@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     son::qt::MainWindow window(form);
     window.useSettings(settings ? &*settings : nullptr);
     window.formLoad();
+    // A start timed to its first frame does not wait for a sound server to answer.
+    if (!args.quitWhenShown) window.prepareSoundWhenASongShows();
     if (args.path) window.openPath(son::qt::localPathOf(*args.path));
     if (args.quitWhenShown) {
         new son::qt::AfterFirstFrame(window, [] {

@@ -11,7 +11,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
-#include <chrono>
+#include <utility>
 
 #include "app/qt/display_text.h"
 #include "app/qt/piano_roll_view.h"
@@ -77,32 +77,35 @@ void MainWindow::buildPlayback(QMenu* menu) {
     playTimer_->setInterval(followMilliseconds);
     connect(playTimer_, &QTimer::timeout, this, [this] { followPlayback(); });
     playCommand_->setToolTip(playTip);
-    // Whether sound can go out at all, and with which SoundFont, is asked when the menu first
-    // opens, off the event thread; not at start-up, which it would slow, and where a sound
-    // server's client would write files of its own.
-    connect(menu, &QMenu::aboutToShow, this, [this] { checkAudio(); });
+    // The device opens in the background once a song is shown (where asked) or the menu first
+    // opens, so that the first Play sounds at once and a missing device shows before it.
+    connect(menu, &QMenu::aboutToShow, this, [this] { prepareSound(); });
 }
 
-void MainWindow::checkAudio() {
-    if (audioCheck_.valid() || audioChecked_) return;
-    audioCheck_ = std::async(std::launch::async, [output = audioOutput_] { return sound::probeAudio(output); });
-    auto* check = new QTimer(this);
-    connect(check, &QTimer::timeout, this, [this, check] {
-        if (audioCheck_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-        check->deleteLater();
-        audioChecked_ = true;
-        offerPlay(audioCheck_.get());
-    });
-    check->start(checkMilliseconds);
+void MainWindow::prepareSoundWhenASongShows() { prepareWhenShown_ = true; }
+
+// The player, made once with the SoundFont found; why not, where none is.
+std::optional<std::string> MainWindow::makePlayer() {
+    if (player_) return std::nullopt;
+    auto font = sound::findSoundFont(soundFontAsked());
+    if (auto* missing = std::get_if<sound::SoundError>(&font)) return missing->message;
+    player_ = std::make_unique<sound::Player>(std::get<std::string>(font), audioOutput_);
+    return std::nullopt;
 }
 
-// Play is offered where a device opens and a SoundFont is there; else its tooltip says why not.
+// Once: the SoundFont is looked for and the device opened, whatever comes of it.
+void MainWindow::prepareSound() {
+    if (std::exchange(soundPrepared_, true) || player_) return;
+    if (auto missing = makePlayer()) return offerPlay(sound::SoundError{*missing});
+    player_->prepare();
+    playLabel_->setText(QString::fromUtf8("connecting to the sound server\u2026"));
+    playTimer_->start();
+}
+
+// Play is offered unless the sound cannot go out; then its tooltip says why not.
 void MainWindow::offerPlay(const std::optional<sound::SoundError>& problem) {
-    const auto font = sound::findSoundFont(soundFontAsked());
-    const auto* missing = std::get_if<sound::SoundError>(&font);
-    const std::string why = problem ? problem->message : missing != nullptr ? missing->message : std::string();
-    playCommand_->setEnabled(why.empty());
-    playCommand_->setToolTip(why.empty() ? QString(playTip) : plainToolTip(QString::fromStdString(why)));
+    playCommand_->setEnabled(!problem);
+    playCommand_->setToolTip(problem ? plainToolTip(QString::fromStdString(problem->message)) : QString(playTip));
 }
 
 std::optional<std::string> MainWindow::soundFontAsked() const {
@@ -117,13 +120,7 @@ void MainWindow::togglePlay() {
     if (!what) {
         return forward([&] { form_.statusLine.show("choose an arrangement row or a slot to play", tk::StatusLine::Kind::note); });
     }
-    if (!player_) {
-        auto font = sound::findSoundFont(soundFontAsked());
-        if (auto* missing = std::get_if<sound::SoundError>(&font)) {
-            return forward([&] { form_.statusLine.show(missing->message, tk::StatusLine::Kind::error); });
-        }
-        player_ = std::make_unique<sound::Player>(std::get<std::string>(font), audioOutput_);
-    }
+    if (auto missing = makePlayer()) return forward([&] { form_.statusLine.show(*missing, tk::StatusLine::Kind::error); });
     player_->play(what->performance, form_.song() != nullptr ? form_.song()->path() : std::string());
     playing_ = std::move(what);
     playCommand_->setText("&Stop");
@@ -131,17 +128,17 @@ void MainWindow::togglePlay() {
     followPlayback();
 }
 
-// Where the music is: the roll's cursor, the event row that sounds, the bar in the status bar.
+// Where the music is: the roll's cursor, the event row that sounds, the bar in the status bar;
+// before that, the device opening.
 void MainWindow::followPlayback() {
-    if (!playing_ || !player_) return;
+    if (!player_) return;
     const sound::Player::Status status = player_->status();
-    if (status.state == sound::Player::State::failed) {
-        stopPlaying();
-        // No device now is no device until the next start: Play says so instead of failing again.
-        if (status.error.rfind(sound::noDevice, 0) == 0) offerPlay(sound::SoundError{status.error});
-        return forward([&] { form_.statusLine.show(status.error, tk::StatusLine::Kind::error); });
+    if (status.state == sound::Player::State::failed) return failedToPlay(status.error);
+    if (!status.ready) {
+        playLabel_->setText(QString::fromUtf8("connecting to the sound server\u2026"));
+        return;
     }
-    if (status.state == sound::Player::State::idle) return stopPlaying();
+    if (!playing_ || status.state == sound::Player::State::idle) return stopPlaying();
     const QString what = displayText(playing_->what, LineEnds::none);
     if (status.state == sound::Player::State::starting) {
         playLabel_->setText(QString::fromUtf8("starting %1\u2026").arg(what));
@@ -152,6 +149,15 @@ void MainWindow::followPlayback() {
     roll_->roll().setPlayTick(tick);
     if (RowsModel* events = modelOf(form_.eventList)) events->setPlayingRow(form_.state().slot >= 0 ? form_.eventRowAt(tick) : -1);
     playLabel_->setText(QString("playing %1, bar %2").arg(what).arg(musicalPos(tick).bar));
+}
+
+// A failed play says why in the status bar; a device opened ahead that failed only takes Play
+// away. No device now is no device until the next start: Play says so instead of failing again.
+void MainWindow::failedToPlay(const std::string& why) {
+    const bool asked = playing_.has_value();
+    stopPlaying();
+    if (why.rfind(sound::noDevice, 0) == 0) offerPlay(sound::SoundError{why});
+    if (asked) forward([&] { form_.statusLine.show(why, tk::StatusLine::Kind::error); });
 }
 
 void MainWindow::stopPlaying() {

@@ -229,6 +229,7 @@ void MainWindow::sync() {
     if (changed(form_.byteMap) || markChanged || hitsChanged || differencesChanged) byteMap_->refresh();
     // Another song, pattern or slot ends what plays.
     if (changed(form_.pianoRoll) && playing_) stopPlaying();
+    if (prepareWhenShown_ && form_.song() != nullptr) prepareSound();
     // Each registered view follows the form, and one with something new comes forward.
     for (const std::unique_ptr<PanelView>& view : panelViews_) {
         if (view->sync(form_)) views_->bringForward(view->widget());

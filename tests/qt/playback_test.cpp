@@ -1,6 +1,7 @@
 // Play and Stop on the offscreen platform, sound going to FluidSynth's file driver: Space plays
 // the shown pattern or the chosen slot's track, the roll's cursor and the sounding event row
-// follow it, another load or Space stops it, and without an audio device Play says why not.
+// follow it, another load or Space stops it, the device opens ahead once a song is shown, and
+// without an audio device Play says why not.
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -43,9 +44,7 @@ private Q_SLOTS:
     }
     void init() {
         startWindow();
-        (void)folder->write("PLAYED.SON", writer::write(playedSong()));
-        (void)folder->write("OTHER.SON", writer::write(playedSong()));
-        clickFile("PLAYED.SON");
+        showSongs();
     }
     void cleanup() { stopWindow(); }
 
@@ -108,7 +107,42 @@ private Q_SLOTS:
         qputenv("SONVIEW_AUDIO_DRIVER", "file");
     }
 
+    // Asked to, the window opens the device once a song is shown and says so until it is open;
+    // Space then plays through it.
+    void aShownSongOpensTheDeviceAhead() {
+        stopWindow();
+        startWindow();
+        window->prepareSoundWhenASongShows();
+        QVERIFY(label().isEmpty());
+        showSongs();
+        QCOMPARE(label(), QString::fromUtf8("connecting to the sound server\u2026"));
+        QTRY_VERIFY(label().isEmpty());
+        QVERIFY(play()->isEnabled());
+        QTest::keyClick(widget<QListView>("arrangementList"), Qt::Key_Space);
+        QTRY_VERIFY(label().startsWith("playing pattern 1: Verse"));
+    }
+
+    // A device opened ahead that does not open takes Play away with the reason, and nobody who
+    // has not asked to play is shown an error.
+    void aDeviceOpenedAheadThatFailsTakesPlayAway() {
+        stopWindow();
+        qputenv("SONVIEW_AUDIO_DRIVER", "no-such-driver");
+        startWindow();
+        window->prepareSoundWhenASongShows();
+        showSongs();
+        QTRY_VERIFY(!play()->isEnabled());
+        QVERIFY(play()->toolTip().contains("no audio device"));
+        QVERIFY(label().isEmpty());
+        QCOMPARE(form->statusLine.text().find("no audio device"), std::string::npos);
+        qputenv("SONVIEW_AUDIO_DRIVER", "file");
+    }
+
 private:
+    void showSongs() {
+        (void)folder->write("PLAYED.SON", writer::write(playedSong()));
+        (void)folder->write("OTHER.SON", writer::write(playedSong()));
+        clickFile("PLAYED.SON");
+    }
     qt::PianoRollWidget* roll() { return widget<qt::PianoRollWidget>("pianoRoll"); }
     QAction* play() { return window->findChild<QAction*>("playCommand"); }
     QString label() { return widget<QLabel>("playLabel")->text(); }

@@ -6,7 +6,6 @@
 // server; alone, without one, it skips.
 #include <QLabel>
 #include <QListView>
-#include <QMenu>
 #include <QProcess>
 #include <QtTest>
 
@@ -45,15 +44,16 @@ private Q_SLOTS:
         parec.start("parec", {"-d", qEnvironmentVariable("SONVIEW_SOUND_SERVER_SINK") + ".monitor", "--file-format=wav", recording});
         QVERIFY(parec.waitForStarted());
         startWindow();
+        window->prepareSoundWhenASongShows();
         window->openPath(folder->write("LONG.SON", writer::write(longNote())));
         clickRow(widget<QListView>("arrangementList"), 1);
         QCOMPARE(form->arrangementList.listIndex(), 1);
-        // The recorder and the window's audio device take their time to connect; then silence
-        // before the key.
-        Q_EMIT window->findChild<QMenu*>("playMenu")->aboutToShow();
+        // The window's audio device connects once the song shows, and the recorder takes its
+        // time; then silence before the key.
+        auto* label = widget<QLabel>("playLabel");
+        QTRY_VERIFY_WITH_TIMEOUT(label->text().isEmpty(), 10000);
         QTest::qWait(2500);
         QTest::keyClick(widget<QListView>("arrangementList"), Qt::Key_Space);
-        auto* label = widget<QLabel>("playLabel");
         QTRY_VERIFY_WITH_TIMEOUT(label->text().startsWith("playing pattern 1"), 10000);
         QTest::qWait(1500);
         QTest::keyClick(widget<QListView>("arrangementList"), Qt::Key_Space);
@@ -67,7 +67,7 @@ private Q_SLOTS:
         QVERIFY2(heard.rate > 0, "parec wrote no WAV file");
         const test::RecordedSound::Stretch loud = heard.louderThan(50);
         QVERIFY2(loud.from >= 0, "nothing was heard");
-        QVERIFY2(loud.from >= 0.3, qPrintable("sound before the key, at " + QString::number(loud.from)));
+        QVERIFY2(loud.from >= 0.3, qPrintable("sound before the key, at " + QString::number(loud.from) + " to " + QString::number(loud.to) + " of " + QString::number(heard.seconds())));
         const double pitch = heard.strongestFrequency(loud.from + 0.1, std::min(loud.to, loud.from + 0.6), 300, 600);
         QVERIFY2(std::abs(pitch - 440) < 440 * 0.02, qPrintable("heard " + QString::number(pitch) + " Hz"));
         // Stopped, the note (eight seconds long) ends long before it would have.

@@ -1,7 +1,7 @@
 // Plays performances through the desktop's sound server, one at a time, on a thread of its own:
 // loading the SoundFont and opening the audio device (once each: the device stays open, silent,
-// between performances) never hold up the caller, who asks for the state and the time played as
-// often as it likes.
+// between performances; prepare does both ahead of the first play) never hold up the caller, who
+// asks for the state and the time played as often as it likes.
 #pragma once
 
 #include <atomic>
@@ -20,8 +20,8 @@ namespace son::sound {
 
 // Where sound goes: the audio drivers FluidSynth tries in turn (the desktop's sound server,
 // then ALSA), and for FluidSynth's "file" driver the file it writes. That file is made aside
-// and written by the safe writer when the device closes: never over the song played, never
-// into a FIFO or a device.
+// and written by the safe writer when the device closes, once something has played: never over
+// the song played, never into a FIFO or a device.
 struct AudioOutput {
     std::vector<std::string> drivers{"pulseaudio", "pipewire", "alsa"};
     std::string fileName;
@@ -30,16 +30,15 @@ struct AudioOutput {
 // How a failure to open an audio device begins.
 inline constexpr const char* noDevice = "no audio device: ";
 
-// Whether an audio device opens with any of the drivers; if none does, why (the last reason).
-[[nodiscard]] std::optional<SoundError> probeAudio(const AudioOutput& output);
-
 class Player {
 public:
-    enum class State { idle, starting, playing, failed };
+    // connecting: loading the SoundFont and opening the device, asked by prepare.
+    enum class State { idle, connecting, starting, playing, failed };
     struct Status {
         State state = State::idle;
         double seconds = 0;  // played of the current performance
         std::string error;   // why the last start failed
+        bool ready = false;  // the SoundFont loaded and the device open: a play sounds at once
         // How many plays and stops the player's thread has carried out; one that was replaced
         // before the thread took it counts too.
         std::uint64_t handled = 0;
@@ -50,6 +49,9 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
+    // Loads the SoundFont and opens the device now, so that the first play sounds at once; a
+    // failure shows in the status as a failed start does.
+    void prepare();
     // Stops what plays and plays this from its start; song names the file it comes from.
     void play(midi::Performance performance, std::string song = {});
     void stop();
@@ -61,6 +63,7 @@ private:
         std::string song;
     };
     void run();
+    [[nodiscard]] bool open();
     void start(const Wanted& wanted);
     void finish(State state, const std::string& error = {});
 
@@ -70,6 +73,7 @@ private:
     std::condition_variable wake_;
     std::optional<Wanted> wanted_;
     bool stopWanted_ = false;
+    bool prepareWanted_ = false;
     std::uint64_t asked_ = 0;
     bool quitting_ = false;
     Status status_;

@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -94,6 +93,11 @@ public:
     // Brings every widget in line with the form's controls.
     void sync();
 
+    // Opens the sound device in the background once a song is shown, so that the first Play
+    // sounds at once; else when the Play menu first opens (a sound server's client may write
+    // files of its own, which a window that never plays need not cause).
+    void prepareSoundWhenASongShows();
+
     // Where the window remembers its geometry, folder, recent files and switches between runs;
     // none (the default) to start clean and write nothing. Given before formLoad.
     void useSettings(QSettings* settings);
@@ -163,8 +167,10 @@ private:
     void togglePlay();
     void followPlayback();
     void stopPlaying();
+    void failedToPlay(const std::string& why);
     void offerPlay(const std::optional<sound::SoundError>& problem);
-    void checkAudio();
+    void prepareSound();
+    [[nodiscard]] std::optional<std::string> makePlayer();
     [[nodiscard]] std::optional<std::string> soundFontAsked() const;
     [[nodiscard]] RowsModel* modelOf(const tk::ListBox& box) const;
     [[nodiscard]] ListAction reloadAction();
@@ -224,12 +230,12 @@ private:
     int zoom_ = fixedPointSize;
     // The songs opened last, the latest first.
     std::vector<std::string> recent_;
-    // The music playing: the player (made at the first Play), what plays and how its time runs.
+    // The music playing: the player (made when first needed), what plays and how its time runs.
     std::unique_ptr<sound::Player> player_;
     std::optional<SongForm::Playable> playing_;
     sound::AudioOutput audioOutput_;
-    std::future<std::optional<sound::SoundError>> audioCheck_;
-    bool audioChecked_ = false;
+    bool prepareWhenShown_ = false;
+    bool soundPrepared_ = false;
     QTimer* playTimer_ = nullptr;
     QAction* playCommand_ = nullptr;
     QAction* applyCommand_ = nullptr;
