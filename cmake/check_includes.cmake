@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 # event's row) build on the song; the views on those three; the MIDI export on the text pieces and
 # the music, never on the views; the file writer on the song's refusals; the sound on the MIDI
 # export and the file writer (for its audio file); the form on all of them; sondump on the song,
-# its music, text, views, export and sound, not on the form or the toolkit. Run with
+# its music, text, views, export and sound, not on the form or the toolkit. A library's private
+# header lies beside its sources. Run with
 #   cmake -DSOURCE_DIR=<project> -P cmake/check_includes.cmake
 set(allowed_about about)
 set(allowed_song song)
@@ -30,6 +31,12 @@ foreach(folder about song music text toolkit views midi sound output app sondump
   foreach(source IN LISTS sources)
     file(STRINGS "${source}" includes REGEX "^#include \"")
     foreach(line IN LISTS includes)
+      # A library's own private header, beside its sources, is named without a folder.
+      string(REGEX MATCH "^#include \"([^\"/]+)\"" beside "${line}")
+      get_filename_component(here "${source}" DIRECTORY)
+      if(beside AND EXISTS "${here}/${CMAKE_MATCH_1}")
+        continue()
+      endif()
       string(REGEX REPLACE "^#include \"([^\"/]+)/.*" "\\1" included "${line}")
       if(included STREQUAL line OR NOT included IN_LIST allowed_${folder})
         file(RELATIVE_PATH where "${SOURCE_DIR}" "${source}")

@@ -1,5 +1,7 @@
 #include "song/song_records.h"
 
+#include <string_view>
+
 namespace son {
 
 using namespace layout;
@@ -25,6 +27,13 @@ DecodedEntry decodeEntry(const SongTables& t, int n) {
     e.nesting = field(nesting);
     for (int f = textFirst; f < textFirst + entryTextLength; ++f) e.text += static_cast<char>(field(f) % 128);
     return e;
+}
+
+std::string entryTitle(const SongTables& t, int n) {
+    // An entry whose text reads exactly this shows its pattern's name instead.
+    constexpr std::string_view patternTextMark = "pattern: ";
+    const DecodedEntry e = decodeEntry(t, n);
+    return e.text == patternTextMark ? t.patternName[e.pattern] + " " : e.text;
 }
 
 bool slotFlagOf(const SongTables& t, int entry, int slot) {

@@ -150,6 +150,7 @@ Schedule::Schedule(Synth& synth, const midi::Performance& performance) : synth_(
         musicEnd_ = std::max(musicEnd_, at);
     }
     fluid().delete_fluid_event(event);
+    musicEnd_ = std::max(musicEnd_, performance.secondsAt(performance.end));
 }
 
 Schedule::~Schedule() { clear(); }
@@ -174,7 +175,7 @@ std::optional<RateRange> sampleRates() {
 }
 
 double longestRender(const midi::Performance& performance) {
-    std::int32_t last = 0;
+    std::int32_t last = performance.end;
     for (const midi::TimedMessage& timed : performance.messages) last = std::max(last, timed.ticks);
     return performance.secondsAt(last) + longestRelease + 1;
 }

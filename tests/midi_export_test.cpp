@@ -14,6 +14,7 @@
 
 #include "midi/midi_export.h"
 #include "sondump/sondump.h"
+#include "test_support/midi_rows.h"
 #include "test_support/sondump_run.h"
 #include "test_support/song_fixture.h"
 
@@ -22,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace writer;
+using test::readBack;
+using test::rowsOfType;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes textMeta(const std::string& text) {
@@ -64,33 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"EndMarkerIsNoEvent", endMarker(), {}},
         MessageCase{"LowEndMarkerIsNoEvent", endMarker(EndForm::low), {}}),
     [](const testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
-
-// midicsv's rows of a MIDI file, each split at its commas (texts here hold none).
-std::vector<std::vector<std::string>> readBack(const std::string& path) {
-    std::vector<std::vector<std::string>> rows;
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(("midicsv '" + path + "' 2>&1").c_str(), "r"), ::pclose);
-    if (!pipe) return rows;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
-        std::vector<std::string> fields;
-        std::istringstream in(line);
-        for (std::string field; std::getline(in, field, ',');) {
-            const auto first = field.find_first_not_of(" \n\"");
-            const auto last = field.find_last_not_of(" \n\"");
-            fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
-        }
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
-std::vector<std::vector<std::string>> rowsOfType(const std::vector<std::vector<std::string>>& rows, const std::string& type) {
-    std::vector<std::vector<std::string>> found;
-    for (const auto& row : rows) {
-        if (row.size() > 2 && row[2] == type) found.push_back(row);
-    }
-    return found;
-}
 
 class MidiExportTest : public testing::Test {
 protected:

@@ -6,9 +6,6 @@
 namespace son {
 namespace {
 
-// An entry whose text reads exactly this shows its pattern's name instead.
-constexpr std::string_view patternTextMark = "pattern: ";
-
 // Entry 0 stands for the start of the song: it has no position of its own.
 std::string positionAndSign(const DecodedEntry& e, int n) {
     if (n == 0) return std::string(9, ' ');
@@ -20,8 +17,7 @@ std::string positionAndSign(const DecodedEntry& e, int n) {
 
 std::string arrangeRow(const SongTables& t, int n) {
     const DecodedEntry e = decodeEntry(t, n);
-    const std::string text = e.text == patternTextMark ? t.patternName[e.pattern] + " " : e.text;
-    return positionAndSign(e, n) + text + std::string(static_cast<std::size_t>(2 * (e.nesting + 1)), ' ') +
+    return positionAndSign(e, n) + entryTitle(t, n) + std::string(static_cast<std::size_t>(2 * (e.nesting + 1)), ' ') +
            digitPair(e.pattern, Blanking::blankTens);
 }
 

@@ -15,6 +15,7 @@ namespace son::dump {
 
 std::optional<int> checkSubject(const OpenSong& song, const Request& rq, std::ostream& err) {
     if (rq.oneEntry && *rq.oneEntry >= arrangementRows(song)) return notARow(err, "--entry", *rq.oneEntry, song);
+    if (rq.wholeSong) return std::nullopt;
     if (!rq.oneEntry && !holdsTrack(song.tables(), static_cast<int>(rq.track))) {
         err << "sondump: track index " << rq.track << " holds no track of this song\n";
         return refused;
@@ -85,8 +86,9 @@ int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::o
 int writeMidi(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
     const midi::Options options{rq.playing, rq.tempo};
-    const midi::MidiFile file = rq.oneEntry ? midi::exportPattern(song.tables(), *rq.oneEntry, options)
-                                             : midi::exportTrack(song.tables(), static_cast<int>(rq.track), options);
+    const midi::MidiFile file = rq.wholeSong  ? midi::exportSong(song.tables(), wholeSong(song), options)
+                                : rq.oneEntry ? midi::exportPattern(song.tables(), *rq.oneEntry, options)
+                                              : midi::exportTrack(song.tables(), static_cast<int>(rq.track), options);
     if (namesTerminal(rq.output, terminal)) {
         err << "sondump: a MIDI file is not written to a terminal; name a file with -o, or redirect stdout\n";
         return usage;

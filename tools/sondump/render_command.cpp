@@ -91,8 +91,9 @@ int writeRender(const OpenSong& song, const Request& rq, const Terminal& termina
         return usage;
     }
     const midi::Options options{rq.playing, rq.tempo};
-    const midi::Performance performance = rq.oneEntry ? midi::performPattern(song.tables(), *rq.oneEntry, options)
-                                                      : midi::performTrack(song.tables(), static_cast<int>(rq.track), options);
+    const midi::Performance performance = rq.wholeSong  ? midi::performSong(song.tables(), wholeSong(song), options)
+                                          : rq.oneEntry ? midi::performPattern(song.tables(), *rq.oneEntry, options)
+                                                        : midi::performTrack(song.tables(), static_cast<int>(rq.track), options);
     if (const std::optional<std::string> why = tooLong(performance, rq)) {
         err << "sondump: " << *why << '\n';
         return failed;

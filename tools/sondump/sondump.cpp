@@ -78,6 +78,7 @@ struct Words {
     std::string other;
     bool inPlace = false;
     bool asStored = false;
+    bool wholeSong = false;
     std::string maxLength = "4h";
 };
 
@@ -131,7 +132,7 @@ void buildCommandLine(CLI::App& app, Words& w) {
     bytes->add_flag("--unchecked", w.unchecked, "any file's bytes, a song or not, refused or not");
     bytes->add_flag("--json", w.json, "one JSON object instead of text");
     bytes->add_option("--color", w.colour, "colour the map rows: auto, always or never")->option_text("WHEN");
-    CLI::App* midi = withFile("midi", "a track, or the pattern of an arrangement row, as a Standard MIDI File");
+    CLI::App* midi = withFile("midi", "a track, the pattern of an arrangement row or the whole song, as a Standard MIDI File");
     midi->add_option("TRACK", w.oneTrack, "the track index, 0 to 200");
     midi->add_option("--entry", w.oneEntry, "the row of the arrangement list whose pattern to export");
     midi->add_option("-o,--output", w.output, "the MIDI file to write, or - for stdout")->required();
@@ -143,6 +144,8 @@ void buildCommandLine(CLI::App& app, Words& w) {
     constexpr const char* asStoredHelp =
         "the events as stored, nothing of the track header applied (no channel, program, transpose or velocity)";
     midi->add_flag("--as-stored", w.asStored, asStoredHelp);
+    constexpr const char* songHelp = "the whole song along its arrangement, each entry's pattern from its start position";
+    midi->add_flag("--song", w.wholeSong, songHelp);
     const auto trackOrEntry = [&](CLI::App* sub) {
         sub->add_option("TRACK", w.oneTrack, "the track index, 0 to 200");
         sub->add_option("--entry", w.oneEntry, "the row of the arrangement list whose pattern to take");
@@ -156,7 +159,8 @@ void buildCommandLine(CLI::App& app, Words& w) {
     roll->add_flag("--in-place", w.inPlace, inPlaceHelp);
     roll->add_option("--beat-width", w.beatWidth, "the width of a beat in pixels (2 to 400; 24)")->option_text("PX");
     roll->add_option("--key-height", w.keyHeight, "the height of a key's row in pixels (3 to 40; 8)")->option_text("PX");
-    CLI::App* render = trackOrEntry(withFile("render", "a track or a pattern played as a WAV file"));
+    CLI::App* render = trackOrEntry(withFile("render", "a track, a pattern or the whole song played as a WAV file"));
+    render->add_flag("--song", w.wholeSong, songHelp);
     render->add_option("-o,--output", w.output, "the WAV file to write, or - for stdout")->required();
     render->add_flag("--in-place", w.inPlace, inPlaceHelp);
     render->add_option("--max-length", w.maxLength, "the longest sound to write, music and release (4h; 90m, 30s)")
@@ -270,7 +274,11 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
         rq.colour = when == "always" ? ColourWhen::always : when == "never" ? ColourWhen::never : ColourWhen::automatic;
     }
     if (command == "midi" || command == "notes" || command == "roll" || command == "render") {
-        if (w.oneTrack.has_value() == w.oneEntry.has_value()) return ArgumentError{command + " takes one of TRACK and --entry"};
+        const bool songToo = command == "midi" || command == "render";
+        if (static_cast<int>(w.oneTrack.has_value()) + static_cast<int>(w.oneEntry.has_value()) + static_cast<int>(w.wholeSong) != 1) {
+            return ArgumentError{command + (songToo ? " takes one of TRACK, --entry and --song" : " takes one of TRACK and --entry")};
+        }
+        rq.wholeSong = w.wholeSong;
         if (w.oneTrack) take(wholeNumber("TRACK", *w.oneTrack, 0, layout::maxTrackIndex), rq.track, error);
         if (w.oneEntry) {
             std::int64_t entry = 0;
@@ -386,6 +394,8 @@ int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t valu
 
 // The rows of the arrangement list: entry 0 and every entry the song holds.
 int arrangementRows(const OpenSong& song) { return song.song().arrangeCount() + 1; }
+
+SongTimeline wholeSong(const OpenSong& song) { return songTimeline(song.tables(), song.song().arrangeCount()); }
 
 int notARow(std::ostream& err, const std::string& name, std::int64_t entry, const OpenSong& song) {
     err << "sondump: " << name << ' ' << entry << " is not a row of the arrangement list (0.."

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "music/part.h"
+#include "music/song_timeline.h"
 #include "song/song_records.h"
 #include "song/song_tables.h"
 #include "text/field_text.h"
@@ -66,6 +67,7 @@ struct ExportReport {
     int originBar = 1;       // the bar that time 0 stands for
     int songTempos = 0;      // Set Tempo events written for the song's "abs. Tempo" events
     int closedNotes = 0;     // note-offs written for notes no NoteOff ends
+    int cutNotes = 0;        // in a song, note-offs written where the next entry starts
     // As played: Notes outside 0 to 127 left out, and the parts with and without a program.
     int leftOutNotes = 0;
     int programs = 0;
@@ -95,6 +97,7 @@ struct Performance {
     std::vector<TimedMessage> messages;
     std::vector<TempoChange> tempos;
     std::int32_t origin = 0;  // the song's tick at time 0
+    std::int32_t end = 0;     // where the music ends at the least, in ticks from time 0
     ExportReport report;
     // Seconds from time 0 to a tick, and the tick at a time, by the tempo changes.
     [[nodiscard]] double secondsAt(std::int32_t ticks) const;
@@ -115,10 +118,18 @@ struct Options {
 // The pattern of arrangement entry 0..99: one chunk for each slot 1..16 whose track has events.
 [[nodiscard]] MidiFile exportPattern(const SongTables& tables, int entry, Options options = {});
 
+// The whole song along its time line (music/song_timeline.h), each entry's pattern as the
+// pattern's export plays it with that entry's pattern transpose: a conductor chunk with the
+// song's tempo events at their song times and a marker at each entry's start holding its text,
+// then one chunk for each channel the song sounds on, in channel order, named for the channel
+// and its instrument. An event kept as text goes with its track's channel.
+[[nodiscard]] MidiFile exportSong(const SongTables& tables, const SongTimeline& timeline, Options options = {});
+
 // The same tracks, slots and pattern as a player takes them.
 [[nodiscard]] Performance performTrack(const SongTables& tables, int track, Options options = {});
 [[nodiscard]] Performance performSlot(const SongTables& tables, int entry, int slot, Options options = {});
 [[nodiscard]] Performance performPattern(const SongTables& tables, int entry, Options options = {});
+[[nodiscard]] Performance performSong(const SongTables& tables, const SongTimeline& timeline, Options options = {});
 
 // The report in a line, for stderr and the status bar.
 [[nodiscard]] std::string reportText(const ExportReport& report);

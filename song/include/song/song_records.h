@@ -89,6 +89,10 @@ struct DecodedEntry {
 // Arrangement entry n (0..99); entry 0 is never loaded and reads as zeros.
 [[nodiscard]] DecodedEntry decodeEntry(const SongTables& tables, int n);
 
+// The nine characters an arrangement row shows for entry n: its text, or where that reads exactly
+// "pattern: ", its pattern's name and a blank (pattern 100 has no name: one blank).
+[[nodiscard]] std::string entryTitle(const SongTables& tables, int n);
+
 // Whether the entry's fields flag slot s (1..16).
 [[nodiscard]] bool slotFlagOf(const SongTables& tables, int entry, int slot);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "midi/midi_export.h"
+#include "music/song_timeline.h"
 #include "output/save_file.h"
 #include "song/open_song.h"
 #include "song/raw_file.h"
@@ -42,6 +43,7 @@ struct Request {
     TextMode text = TextMode::raw;
     std::vector<std::string> paths;
     std::optional<int> oneEntry;
+    bool wholeSong = false;  // the song along its arrangement, not one track or entry
     std::string output;
     std::optional<midi::Tempo> tempo;
     Playing playing = Playing::asPlayed;
@@ -67,6 +69,8 @@ struct Request {
 int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t value, std::int64_t first, std::int64_t last);
 // The rows of the arrangement list: entry 0 and every entry the song holds.
 [[nodiscard]] int arrangementRows(const OpenSong& song);
+// The song laid out along its whole arrangement.
+[[nodiscard]] SongTimeline wholeSong(const OpenSong& song);
 int notARow(std::ostream& err, const std::string& name, std::int64_t entry, const OpenSong& song);
 
 int writeFields(const FieldMap& fields, std::int64_t length, const Request& rq, std::ostream& out, std::ostream& err);
