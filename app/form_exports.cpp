@@ -1,4 +1,5 @@
-// The form's exports and what Play plays: a slot's track or an entry's pattern, as MIDI.
+// The form's exports and what Play plays: a slot's track, an entry's pattern or the whole song,
+// as MIDI.
 #include "app/song_form.h"
 
 #include <algorithm>
@@ -20,6 +21,13 @@ void SongForm::exportEntryPattern(int entry, const std::string& path) {
     save(path, file.bytes, midi::reportText(file.report));
 }
 
+void SongForm::exportWholeSong(const std::string& path) {
+    if (!song()) return refuse({path, "no song is shown to export from"});
+    const SongTimeline timeline = songTimeline(song()->tables(), song()->song().arrangeCount());
+    const midi::MidiFile file = midi::exportSong(song()->tables(), timeline, {state_.playing, std::nullopt});
+    save(path, file.bytes, midi::reportText(file.report));
+}
+
 void SongForm::save(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary) {
     if (auto refusal = saveFile(path, bytes, song()->path())) return refuse(*refusal);
     statusLine.show(quotedName(path) + ": " + summary, tk::StatusLine::Kind::note);
@@ -36,6 +44,8 @@ std::string SongForm::slotExportName(int slot) const {
     std::replace(name.begin(), name.end(), '\0', '_');
     return songStem() + " slot " + std::to_string(slot) + (name.empty() ? "" : " " + name) + ".mid";
 }
+
+std::string SongForm::songExportName() const { return song() ? songStem() + ".mid" : std::string(); }
 
 std::string SongForm::entryExportName(int entry) const {
     if (!song()) return {};
@@ -56,6 +66,17 @@ std::optional<SongForm::Playable> SongForm::playable() const {
     const int pattern = patternOf(tables, entry);
     return Playable{midi::performPattern(tables, entry, {state_.playing, std::nullopt}),
                     "pattern " + std::to_string(pattern) + ": " + unpadded(tables.patternName[pattern])};
+}
+
+std::optional<SongForm::Playable> SongForm::songPlayable() const {
+    if (!song()) return std::nullopt;
+    const SongTables& tables = song()->tables();
+    const SongTimeline whole = songTimeline(tables, song()->song().arrangeCount());
+    SongTimeline played = state_.entry >= 1 ? fromEntry(whole, state_.entry) : whole;
+    const bool sounds = std::any_of(played.spans.begin(), played.spans.end(), [](const EntrySpan& s) { return s.from < s.to; });
+    if (!sounds) return std::nullopt;
+    const std::string from = state_.entry >= 1 ? " from " + unpadded(entryTitle(tables, state_.entry)) : "";
+    return Playable{midi::performSong(tables, played, {state_.playing, std::nullopt}), "the song" + from, std::move(played)};
 }
 
 int SongForm::eventRowAt(std::int32_t tick) const {

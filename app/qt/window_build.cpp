@@ -221,6 +221,7 @@ std::vector<ListAction> MainWindow::listActions(const tk::ListBox& box) {
     if (&box == &form_.arrangementList) {
         return {{QString::fromUtf8("Export Pattern as MIDI\u2026"), [this] { showPatternExportDialog(); },
                  [this] { return form_.state().entry >= 0; }},
+                {QString::fromUtf8("Export Song as MIDI\u2026"), [this] { showSongExportDialog(); }, [this] { return form_.song() != nullptr; }},
                 reloadAction()};
     }
     if (&box == &form_.slotList) {

@@ -123,6 +123,10 @@ void MainWindow::showPatternExportDialog() {
                      [this, entry](const std::string& path) { form_.exportEntryPattern(entry, path); });
 }
 
+void MainWindow::showSongExportDialog() {
+    showExportDialog(form_.songExportName(), [this](const std::string& path) { form_.exportWholeSong(path); });
+}
+
 // The desktop's save dialog, in the song's folder; the chosen file is written by exportTo.
 void MainWindow::showExportDialog(const std::string& name, std::function<void(const std::string&)> exportTo) {
     const std::string folder = form_.song() ? std::filesystem::path(form_.song()->path()).parent_path().string() : "";

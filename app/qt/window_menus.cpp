@@ -58,6 +58,8 @@ void MainWindow::buildMenus() {
     exportTrackCommand_ = addCommand(file, QString::fromUtf8("Export &Track as MIDI\u2026"), QKeySequence(), [this] { showTrackExportDialog(); });
     exportPatternCommand_ =
         addCommand(file, QString::fromUtf8("Export &Pattern as MIDI\u2026"), QKeySequence(), [this] { showPatternExportDialog(); });
+    exportSongCommand_ =
+        addCommand(file, QString::fromUtf8("Export &Song as MIDI\u2026"), QKeySequence(), [this] { showSongExportDialog(); });
     file->addSeparator();
     addCommand(file, "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
@@ -143,6 +145,7 @@ void MainWindow::syncMenus() {
     reloadCommand_->setEnabled(form_.shown() != nullptr);
     exportTrackCommand_->setEnabled(form_.song() != nullptr && form_.state().slot >= 0);
     exportPatternCommand_->setEnabled(form_.song() != nullptr && form_.state().entry >= 0);
+    exportSongCommand_->setEnabled(form_.song() != nullptr);
     noteOffCommand_->setChecked(form_.noteOffCheck.value() == 1);
     applyCommand_->setChecked(form_.state().playing == Playing::asPlayed);
 }

@@ -6,11 +6,13 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 #include "app/qt/display_text.h"
@@ -61,6 +63,11 @@ void MainWindow::buildPlayback(QMenu* menu) {
     playCommand_->setObjectName("playCommand");
     playCommand_->setShortcut(Qt::Key_Space);
     connect(playCommand_, &QAction::triggered, this, [this] { togglePlay(); });
+    playSongCommand_ = menu->addAction("Play the &Song");
+    playSongCommand_->setObjectName("playSongCommand");
+    playSongCommand_->setShortcut(Qt::SHIFT | Qt::Key_Space);
+    playSongCommand_->setToolTip("Play the song along its arrangement, from the chosen row to its end (Shift+Space)");
+    connect(playSongCommand_, &QAction::triggered, this, [this] { togglePlay(true); });
     applyCommand_ = menu->addAction("Apply &Track Settings");
     applyCommand_->setObjectName("applyTrackSettings");
     applyCommand_->setCheckable(true);
@@ -114,11 +121,12 @@ std::optional<std::string> MainWindow::soundFontAsked() const {
     return asked.isEmpty() ? std::nullopt : std::optional(asked.toStdString());
 }
 
-void MainWindow::togglePlay() {
+void MainWindow::togglePlay(bool song) {
     if (playing_) return stopPlaying();
-    std::optional<SongForm::Playable> what = form_.playable();
+    std::optional<SongForm::Playable> what = song ? form_.songPlayable() : form_.playable();
     if (!what) {
-        return forward([&] { form_.statusLine.show("choose an arrangement row or a slot to play", tk::StatusLine::Kind::note); });
+        const char* why = song ? "nothing of the song sounds from the chosen row" : "choose an arrangement row or a slot to play";
+        return forward([&] { form_.statusLine.show(why, tk::StatusLine::Kind::note); });
     }
     if (auto missing = makePlayer()) return forward([&] { form_.statusLine.show(*missing, tk::StatusLine::Kind::error); });
     player_->play(what->performance, form_.song() != nullptr ? form_.song()->path() : std::string());
@@ -146,9 +154,25 @@ void MainWindow::followPlayback() {
     }
     const midi::Performance& played = playing_->performance;
     const std::int32_t tick = played.origin + played.ticksAt(status.seconds);
+    playLabel_->setText(QString("playing %1, bar %2").arg(what).arg(musicalPos(tick).bar));
+    if (playing_->timeline) return followSong(tick);
     roll_->roll().setPlayTick(tick);
     if (RowsModel* events = modelOf(form_.eventList)) events->setPlayingRow(form_.state().slot >= 0 ? form_.eventRowAt(tick) : -1);
-    playLabel_->setText(QString("playing %1, bar %2").arg(what).arg(musicalPos(tick).bar));
+}
+
+// Along the song, the arrangement row that sounds is marked and kept in sight; the roll's cursor
+// runs while the shown entry sounds, at the place in its pattern.
+void MainWindow::followSong(std::int32_t tick) {
+    const SongTimeline& timeline = *playing_->timeline;
+    const int entry = entryAt(timeline, tick).value_or(-1);
+    if (RowsModel* rows = modelOf(form_.arrangementList); rows != nullptr && rows->playingRow() != entry) {
+        rows->setPlayingRow(entry);
+        if (auto* list = findChild<QListView*>("arrangementList"); list != nullptr && entry >= 0) list->scrollTo(rows->index(entry));
+    }
+    const auto shown = std::find_if(timeline.spans.begin(), timeline.spans.end(),
+                                    [this](const EntrySpan& span) { return span.entry == form_.state().entry; });
+    const bool inShown = shown != timeline.spans.end() && entry == shown->entry;
+    roll_->roll().setPlayTick(inShown ? std::optional(tick - shown->start + grid::barOneTick) : std::nullopt);
 }
 
 // A failed play says why in the status bar; a device opened ahead that failed only takes Play
@@ -166,6 +190,7 @@ void MainWindow::stopPlaying() {
     playTimer_->stop();
     roll_->roll().setPlayTick(std::nullopt);
     if (RowsModel* events = modelOf(form_.eventList)) events->setPlayingRow(-1);
+    if (RowsModel* rows = modelOf(form_.arrangementList)) rows->setPlayingRow(-1);
     playLabel_->clear();
     playCommand_->setText("&Play");
 }

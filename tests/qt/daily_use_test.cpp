@@ -445,7 +445,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!area->horizontalScrollBar()->isVisible() && !area->verticalScrollBar()->isVisible());
     }
 
-    void slotsAndEntriesExportAsMidiFromTheirMenus() {
+    void slotsEntriesAndTheSongExportAsMidiFromTheirMenus() {
         (void)folder->write("A.SON", writer::write(test::windowSong()));
         clickFile("A.SON");
         auto* slots = widget<QListView>("slotList");
@@ -466,6 +466,13 @@ private Q_SLOTS:
         QCOMPARE(dialog->selectedFiles().front(), QString::fromStdString(folder->path() + "/A pattern 1.mid"));
         QMetaObject::invokeMethod(dialog, "accept");
         QVERIFY(std::filesystem::exists(folder->path() + "/A pattern 1.mid"));
+        chooseInNextMenu(QString::fromUtf8("Export Song as MIDI\u2026"));
+        openContextMenu(entries->viewport(), {5, 5});
+        QTRY_VERIFY((dialog = window->findChild<QFileDialog*>("exportDialog")) != nullptr && dialog->isVisible());
+        QCOMPARE(dialog->selectedFiles().front(), QString::fromStdString(folder->path() + "/A.mid"));
+        QMetaObject::invokeMethod(dialog, "accept");
+        QVERIFY(std::filesystem::exists(folder->path() + "/A.mid"));
+        QVERIFY(statusText().contains("A.mid: wrote"));
         // The dialog lets no missing folder through; the export itself still refuses one.
         const std::string unwritable = folder->path() + "/gone/p.mid";
         form->exportEntryPattern(1, unwritable);

@@ -28,6 +28,8 @@ writer::Song playedSong() {
     }
     events.push_back(endMarker());
     song.tracks = {LoadedTrack{trackHeader({.name = "Scale"}), events}};
+    // The verse again at bar 2, cutting the first short.
+    song.arrangement.push_back(arrangeEntry({.pattern = 1, .start = barOne + 768}));
     song.slots[1][0] = loadedTrackOffset(song, 0);
     return song;
 }
@@ -65,14 +67,7 @@ private Q_SLOTS:
         clickRow(widget<QListView>("slotList"), 0);
         play()->trigger();
         QTRY_VERIFY(label().startsWith("playing slot 1, track 17: Scale"));
-        auto* events = widget<QListView>("eventList");
-        const auto marked = [events] {
-            for (int row = 0; row < events->model()->rowCount(); ++row) {
-                if (events->model()->index(row, 0).data(Qt::BackgroundRole).isValid()) return row;
-            }
-            return -1;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(marked() >= 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(markedRow("eventList") >= 2, 5000);
     }
 
     // Another song, pattern or slot ends what plays.
@@ -137,7 +132,30 @@ private Q_SLOTS:
         qputenv("SONVIEW_AUDIO_DRIVER", "file");
     }
 
+    // Shift+Space plays the song from the chosen row; the arrangement list marks the entry that
+    // sounds and moves on to the next when it starts.
+    void shiftSpacePlaysTheSongAndTheListFollows() {
+        auto* arrangement = widget<QListView>("arrangementList");
+        clickRow(arrangement, 1);
+        QTest::keyClick(arrangement, Qt::Key_Space, Qt::ShiftModifier);
+        QTRY_VERIFY(label().startsWith("playing the song from Verse, bar 1"));
+        QTRY_COMPARE(markedRow("arrangementList"), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(markedRow("arrangementList") == 2, 8000);
+        QVERIFY(label().contains("bar 2"));
+        QTest::keyClick(arrangement, Qt::Key_Space);
+        QCOMPARE(markedRow("arrangementList"), -1);
+        QVERIFY(label().isEmpty());
+    }
+
 private:
+    // The row a list marks as sounding; -1 for none.
+    int markedRow(const char* list) {
+        QAbstractItemModel* rows = widget<QListView>(list)->model();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            if (rows->index(row, 0).data(Qt::BackgroundRole).isValid()) return row;
+        }
+        return -1;
+    }
     void showSongs() {
         (void)folder->write("PLAYED.SON", writer::write(playedSong()));
         (void)folder->write("OTHER.SON", writer::write(playedSong()));

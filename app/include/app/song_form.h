@@ -15,6 +15,7 @@
 #include "app/song_search.h"
 #include "app/viewer_state.h"
 #include "midi/midi_export.h"
+#include "music/song_timeline.h"
 #include "song/checked_song.h"
 #include "song/file_range.h"
 #include "song/shown_file.h"
@@ -89,9 +90,13 @@ public:
     // as a MIDI file at path; what the export wrote, or why it could not, shows in the status line.
     void exportSlotTrack(int slot, const std::string& path);
     void exportEntryPattern(int entry, const std::string& path);
-    // File names for those exports: the song's name and the slot's track, or the entry's pattern.
+    // The whole song along its arrangement, likewise.
+    void exportWholeSong(const std::string& path);
+    // File names for those exports: the song's name and the slot's track, or the entry's pattern;
+    // the song's name alone.
     [[nodiscard]] std::string slotExportName(int slot) const;
     [[nodiscard]] std::string entryExportName(int entry) const;
+    [[nodiscard]] std::string songExportName() const;
 
     // Linked views. The file range of the record a row shows: an arrangement row's entry, a slot
     // row's track header, an event row's event record; none for a row without one.
@@ -158,8 +163,13 @@ public:
     struct Playable {
         midi::Performance performance;
         std::string what;
+        // Of the whole song: its time line, along which the window follows the entry that sounds.
+        std::optional<SongTimeline> timeline{};
     };
     [[nodiscard]] std::optional<Playable> playable() const;
+    // The song along its arrangement, from the chosen arrangement row (from the start on row 0)
+    // to its end; none where nothing sounds from there.
+    [[nodiscard]] std::optional<Playable> songPlayable() const;
     // The listed event row sounding at a tick of the song: the last one at or before it; -1 for
     // none.
     [[nodiscard]] int eventRowAt(std::int32_t tick) const;

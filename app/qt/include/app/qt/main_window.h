@@ -152,6 +152,7 @@ private:
     std::vector<ListAction> listActions(const tk::ListBox& box);
     void showTrackExportDialog();
     void showPatternExportDialog();
+    void showSongExportDialog();
     void showExportDialog(const std::string& name, std::function<void(const std::string&)> exportTo);
     void syncBound(const BoundWidget& bound);
     void syncList(const tk::ListBox& box, QListView* view, RowsModel* model);
@@ -164,8 +165,10 @@ private:
     void followLoads();
     // Play and Stop: the menu, the status bar's field, the audio device's check.
     void buildPlayback(QMenu* menu);
-    void togglePlay();
+    // Plays what Space plays, or with `song` the song from the chosen entry; stops what plays.
+    void togglePlay(bool song = false);
     void followPlayback();
+    void followSong(std::int32_t tick);
     void stopPlaying();
     void failedToPlay(const std::string& why);
     void offerPlay(const std::optional<sound::SoundError>& problem);
@@ -221,7 +224,7 @@ private:
     QPushButton* showBytesButton_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QAction *reloadCommand_ = nullptr, *exportTrackCommand_ = nullptr, *exportPatternCommand_ = nullptr,
-            *noteOffCommand_ = nullptr;
+            *exportSongCommand_ = nullptr, *noteOffCommand_ = nullptr;
     QFileSystemWatcher* folderWatcher_ = nullptr;
     // The shown song's file and folder, whichever folder the chooser shows.
     QFileSystemWatcher* songWatcher_ = nullptr;
@@ -238,6 +241,7 @@ private:
     bool soundPrepared_ = false;
     QTimer* playTimer_ = nullptr;
     QAction* playCommand_ = nullptr;
+    QAction* playSongCommand_ = nullptr;
     QAction* applyCommand_ = nullptr;
     QLabel* playLabel_ = nullptr;
 };

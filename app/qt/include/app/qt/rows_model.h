@@ -25,6 +25,7 @@ public:
     bool follow();
     // The row that sounds while the music plays, on a background of its own; -1 for none.
     void setPlayingRow(int row);
+    [[nodiscard]] int playingRow() const { return playingRow_; }
 
 private:
     const tk::ListBox& box_;
