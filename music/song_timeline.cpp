@@ -90,4 +90,19 @@ SongTimeline fromEntry(SongTimeline timeline, int entry) {
     return timeline;
 }
 
+TrackNotes notesInSpan(const TrackNotes& notes, const EntrySpan& span) {
+    TrackNotes played{notes.track, {}, {}, notes.hasEvents, span.songTick(notes.firstTicks), span.songTick(notes.lastTicks)};
+    for (Note n : notes.notes) {
+        n.start = span.songTick(n.start);
+        if (n.start < span.from || n.start >= span.to) continue;
+        n.end = std::min(span.songTick(n.end), span.to);
+        played.notes.push_back(n);
+    }
+    for (StrayNoteOff s : notes.strays) {
+        s.ticks = span.songTick(s.ticks);
+        if (s.ticks >= span.from && s.ticks <= span.to) played.strays.push_back(s);
+    }
+    return played;
+}
+
 }  // namespace son

@@ -90,6 +90,50 @@ TEST_F(SondumpMusicTest, NotesAsJson) {
 
 // One rectangle a note, the slots named in the legend with the song's text kept as text, and a
 // document any XML reader takes.
+// The whole song: the pattern played again at bar 3 by a nested entry of its own name.
+class SondumpSongTest : public SondumpMusicTest {
+protected:
+    void SetUp() override {
+        Song song = test::smallSong();
+        song.arrangement = {arrangeEntry({.pattern = 1, .text = "Intro"}),
+                            arrangeEntry({.pattern = 1, .start = b + 2 * 768, .nest = 1, .text = "Again"})};
+        song.tracks = {LoadedTrack{trackHeader({.name = "Tune"}), {note(b, 60, 200), noteOff(b + 96, 60), endMarker()}}};
+        song.slots[1][0] = loadedTrackOffset(song, 0);
+        path = folder.write("SONG.SON", write(song));
+    }
+};
+
+TEST_F(SondumpSongTest, NotesOfTheSongNameTheirEntries) {
+    const auto run = sondump({"notes", path, "--song"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> want{"entry  1 slot  1    1 1 1  1    96  60  C3 100  1  1-2",
+                                        "entry  2 slot  1    3 1 1  1    96  60  C3 100  1  1-2"};
+    EXPECT_EQ(test::linesOf(run.out), want);
+}
+
+TEST_F(SondumpSongTest, NotesOfTheSongAsJsonPlaceEachEntry) {
+    const auto song = nlohmann::json::parse(sondump({"notes", path, "--song", "--json"}).out);
+    ASSERT_EQ(song["entries"].size(), 2U);
+    EXPECT_TRUE(song["endEntry"].is_null());
+    const auto& again = song["entries"][1];
+    EXPECT_EQ(again["entry"], 2);
+    EXPECT_EQ(again["nesting"], 1);
+    EXPECT_EQ(again["position"], "3 1 1 1");
+    EXPECT_EQ(again["slots"][0]["notes"][0]["start"], b + 2 * 768);
+    EXPECT_EQ(song["end"], b + 2 * 768 + 97);
+}
+
+TEST_F(SondumpSongTest, RollOfTheSongHasABlockForEachEntryOverTheNotes) {
+    const std::string svg = folder.path() + "/song.svg";
+    const auto run = sondump({"roll", path, "--song", "-o", svg});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string drawn = contentOf(svg);
+    EXPECT_EQ(count(drawn, "class=\"entry\""), 2);
+    EXPECT_EQ(count(drawn, "class=\"note\""), 2);
+    EXPECT_NE(drawn.find(">Again  1<"), std::string::npos);
+    EXPECT_NE(drawn.find("<g transform=\"translate(0,36)\">"), std::string::npos) << "two lanes of blocks, one a nesting level";
+}
+
 TEST_F(SondumpMusicTest, RollIsAWellFormedSvgWithABoxANote) {
     const std::string out = folder.path() + "/roll.svg";
     const auto run = sondump({"roll", path, "--entry", "1", "-o", out, "--beat-width", "48", "--key-height", "10"});
@@ -140,8 +184,8 @@ TEST_P(SondumpMusicWordsTest, SaysWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, SondumpMusicWordsTest,
-    testing::Values(WrongWords{"BothTrackAndEntry", {"notes", "17", "--entry", "1"}, 2, "notes takes one of TRACK and --entry"},
-                    WrongWords{"Neither", {"roll", "-o", "x.svg"}, 2, "roll takes one of TRACK and --entry"},
+    testing::Values(WrongWords{"BothTrackAndEntry", {"notes", "17", "--entry", "1"}, 2, "notes takes one of TRACK, --entry and --song"},
+                    WrongWords{"Neither", {"roll", "-o", "x.svg"}, 2, "roll takes one of TRACK, --entry and --song"},
                     WrongWords{"EntryNotARow", {"notes", "--entry", "9"}, 2, "--entry 9 is not a row"},
                     WrongWords{"TrackNotHeld", {"roll", "150", "-o", "x.svg"}, 1, "holds no track of this song"},
                     WrongWords{"BeatTooNarrow", {"roll", "17", "-o", "x.svg", "--beat-width", "1"}, 2,

@@ -205,7 +205,9 @@ Scene layOutRoll(const Content& content, Zoom zoom) {
     for (const ShownTrack& shown : content.tracks) {
         const Colour colour = slotColour(shown.slot);
         const bool paled = content.focus != 0 && shown.slot != content.focus;
-        scene.legend.push_back({colour, shown.slot, shown.notes.track, shown.name});
+        // A slot's track that plays in several entries of the song is named once.
+        const auto named = [&shown](const LegendEntry& e) { return e.slot == shown.slot && e.track == shown.notes.track; };
+        if (std::none_of(scene.legend.begin(), scene.legend.end(), named)) scene.legend.push_back({colour, shown.slot, shown.notes.track, shown.name});
         for (const Note& note : shown.notes.notes) {
             const double x = xOfTick(scene, note.start);
             const Part::Range range = shown.part.rangeOf(note.pitch);

@@ -36,8 +36,8 @@ _sondump() {
             events) options+=" --text --hide-noteoff" ;;
             bytes) options+=" --start --page --all --length --hex --unchecked --json --color" ;;
             midi) options+=" --entry --song -o --output --tempo --in-place --as-stored" ;;
-            notes) options+=" --entry --json --as-stored" ;;
-            roll) options+=" --entry -o --output --beat-width --key-height --in-place --as-stored" ;;
+            notes) options+=" --entry --song --json --as-stored" ;;
+            roll) options+=" --entry --song -o --output --beat-width --key-height --in-place --as-stored" ;;
             render) options+=" --entry --song -o --output --soundfont --tempo --rate --gain --max-length --in-place --as-stored" ;;
             where) options+=" --unchecked" ;;
             fields) options+=" --json --unchecked" ;;

@@ -39,6 +39,6 @@ complete -c sondump -n "__fish_seen_subcommand_from render" -l rate -x -d 'sampl
 complete -c sondump -n "__fish_seen_subcommand_from render" -l gain -x -d 'the synthesizer gain, 0 to 10'
 complete -c sondump -n "__fish_seen_subcommand_from render" -l max-length -x -d 'the longest sound to write (4h, 90m, 30s)'
 complete -c sondump -n "__fish_seen_subcommand_from midi notes roll render" -l as-stored -d 'the events as stored, no track header applied'
-complete -c sondump -n "__fish_seen_subcommand_from midi render" -l song -d 'the whole song along its arrangement'
+complete -c sondump -n "__fish_seen_subcommand_from midi notes roll render" -l song -d 'the whole song along its arrangement'
 complete -c sondump -n "__fish_seen_subcommand_from midi roll render" -l in-place -d 'write into a file with other names or owner'
 complete -c sondump -n "__fish_seen_subcommand_from find" -l hex -d 'the pattern is bytes in hex'

@@ -37,6 +37,7 @@ bool namesTerminal(const std::string& output, const Terminal& terminal) {
 namespace {
 
 roll::Content subjectContent(const OpenSong& song, const Request& rq) {
+    if (rq.wholeSong) return roll::songContent(song.tables(), wholeSong(song), rq.playing);
     return rq.oneEntry ? roll::patternContent(song.tables(), *rq.oneEntry, rq.playing)
                        : roll::trackContent(song.tables(), trackPart(song.tables(), static_cast<int>(rq.track), rq.playing), 0);
 }
@@ -56,25 +57,33 @@ int writeText(const Request& rq, const std::string& text, std::ostream& out, std
 
 }  // namespace
 
-// sondump notes: the notes of a track, or of each slot of an arrangement row's pattern.
+// sondump notes: the notes of a track, of each slot of an arrangement row's pattern, or of the
+// whole song.
 int writeNotes(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
     if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
     const roll::Content content = subjectContent(song, rq);
+    if (rq.json && rq.wholeSong) {
+        out << songNotesJson(content, wholeSong(song)) << '\n';
+        return done;
+    }
     if (rq.json) {
         const std::optional<PatternOf> pattern =
             rq.oneEntry ? std::optional<PatternOf>({*rq.oneEntry, patternOf(song.tables(), *rq.oneEntry)}) : std::nullopt;
         out << notesJson(content, pattern) << '\n';
         return done;
     }
-    for (const std::string& line : noteLines(content, rq.oneEntry.has_value())) out << line << '\n';
+    for (const std::string& line : noteLines(content, rq.oneEntry.has_value() || rq.wholeSong)) out << line << '\n';
     return done;
 }
 
-// sondump roll: the piano roll of a track or a pattern as SVG, at the zoom asked for.
+// sondump roll: the piano roll of a track, a pattern or the whole song as SVG, at the zoom asked
+// for.
 int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
     if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
     const roll::Scene scene = roll::layOutRoll(subjectContent(song, rq), rq.zoom);
-    const int status = writeText(rq, rollSvg(scene), out, err);
+    const std::vector<roll::EntryBlock> blocks = rq.wholeSong ? roll::entryBlocks(song.tables(), wholeSong(song), scene)
+                                                              : std::vector<roll::EntryBlock>{};
+    const int status = writeText(rq, rollSvg(scene, blocks), out, err);
     if (status != done) return status;
     err << "sondump: drew " << scene.notes.size() << " notes of " << scene.legend.size()
         << (scene.legend.size() == 1 ? " track" : " tracks") << " in " << scene.width << " by " << scene.height << " pixels\n";

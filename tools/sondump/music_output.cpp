@@ -122,7 +122,8 @@ std::string legendText(const roll::LegendEntry& entry) {
 std::vector<std::string> noteLines(const roll::Content& content, bool withSlots) {
     std::vector<TimedLine> lines;
     for (const roll::ShownTrack& shown : content.tracks) {
-        const std::string slot = withSlots ? "slot " + rightField(numText(shown.slot), 2) + " " : std::string();
+        const std::string entry = shown.entry > 0 ? "entry " + rightField(numText(shown.entry), 2) + " " : std::string();
+        const std::string slot = entry + (withSlots ? "slot " + rightField(numText(shown.slot), 2) + " " : std::string());
         const Part& part = shown.part;
         for (const Note& n : shown.notes.notes) {
             const std::optional<int> pitch = part.pitchOf(n.pitch);
@@ -150,25 +151,57 @@ std::vector<std::string> noteLines(const roll::Content& content, bool withSlots)
     return text;
 }
 
-std::string notesJson(const roll::Content& content, std::optional<PatternOf> pattern) {
-    if (!pattern) return dump::jsonText(content.tracks.empty() ? Json::object() : trackJson(content.tracks.front()));
+namespace {
+
+// The slots of the content's tracks, of one entry of the song or of any.
+Json slotsJson(const roll::Content& content, int entry) {
     Json slots = Json::array();
     for (const roll::ShownTrack& shown : content.tracks) {
+        if (shown.entry != entry) continue;
         Json slot = {{"slot", shown.slot}};
         slot.update(trackJson(shown));
         slots.push_back(slot);
     }
-    return dump::jsonText(Json{{"entry", pattern->entry}, {"pattern", pattern->pattern}, {"slots", slots}});
+    return slots;
 }
 
-std::string rollSvg(const roll::Scene& scene) {
+}  // namespace
+
+std::string notesJson(const roll::Content& content, std::optional<PatternOf> pattern) {
+    if (!pattern) return dump::jsonText(content.tracks.empty() ? Json::object() : trackJson(content.tracks.front()));
+    return dump::jsonText(Json{{"entry", pattern->entry}, {"pattern", pattern->pattern}, {"slots", slotsJson(content, 0)}});
+}
+
+std::string songNotesJson(const roll::Content& content, const SongTimeline& timeline) {
+    Json entries = Json::array();
+    for (const EntrySpan& span : timeline.spans) {
+        if (span.from >= span.to) continue;
+        entries.push_back({{"entry", span.entry}, {"pattern", span.pattern}, {"nesting", span.nesting}, {"start", span.start},
+                           {"position", positionWords(span.start)}, {"from", span.from}, {"to", span.to},
+                           {"slots", slotsJson(content, span.entry)}});
+    }
+    return dump::jsonText(Json{{"end", timeline.end},
+                               {"endEntry", timeline.endEntry ? Json(*timeline.endEntry) : Json()},
+                               {"entries", entries}});
+}
+
+std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock>& blocks) {
     using namespace roll;
-    // The velocity lane under the notes, then the legend.
+    // The entries' blocks over the roll; under the notes the velocity lane, then the legend.
+    const double top = blocksHeight(blocks);
     const double laneTop = scene.height;
-    const double height = laneTop + velocityLaneHeight + legendRow * static_cast<double>(scene.legend.size()) + 4;
+    const double height = top + laneTop + velocityLaneHeight + legendRow * static_cast<double>(scene.legend.size()) + 4;
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
                       number(scene.width) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(scene.width) +
                       " " + number(height) + "\" font-family=\"monospace\">\n";
+    svg += rect(0, 0, scene.width, height, hex(paint::background));
+    for (const EntryBlock& block : blocks) {
+        const Box& b = block.box;
+        svg += rect(b.x, b.y, b.width, b.height, hex(paint::ruler), " stroke=\"" + hex(paint::barLine) + "\" class=\"entry\"");
+        svg += text(b.x + 3, b.y + b.height - 4, 11, paint::keyText,
+                    shownUtf8(block.text, LineEnds::none) + "  " + std::to_string(block.pattern));
+    }
+    if (top > 0) svg += "<g transform=\"translate(0," + number(top) + ")\">\n";
     std::set<std::string> fades;
     for (const NoteBox& note : scene.notes) {
         if (note.open) fades.insert(hex(note.fill));
@@ -178,7 +211,7 @@ std::string rollSvg(const roll::Scene& scene) {
         svg += "<linearGradient id=\"fade" + fill.substr(1) + "\"><stop offset=\"0.6\" stop-color=\"" + fill +
                "\"/><stop offset=\"1\" stop-color=\"" + fill + "\" stop-opacity=\"0\"/></linearGradient>\n";
     }
-    svg += "</defs>\n" + rect(0, 0, scene.width, height, hex(paint::background));
+    svg += "</defs>\n";
     for (const KeyRow& key : scene.keys) {
         if (key.black) svg += rect(scene.keyboard, key.y, scene.width - scene.keyboard, scene.zoom.keyHeight, hex(paint::blackKeyRow));
     }
@@ -213,7 +246,7 @@ std::string rollSvg(const roll::Scene& scene) {
         svg += text(scene.keyboard + 14, y + 12, 11, paint::keyText, legendText(entry));
         y += legendRow;
     }
-    return svg + "</svg>\n";
+    return svg + (top > 0 ? "</g>\n" : "") + "</svg>\n";
 }
 
 }  // namespace son

@@ -141,26 +141,26 @@ void buildCommandLine(CLI::App& app, Words& w) {
     midi->add_flag("--in-place", w.inPlace, inPlaceHelp);
     midi->add_option("--tempo", w.tempo, "a tempo in beats a minute, written at the start (3.5763 to 60000000)")
         ->option_text("BPM");
+    constexpr const char* songHelp = "the whole song along its arrangement, each entry's pattern from its start position";
     constexpr const char* asStoredHelp =
         "the events as stored, nothing of the track header applied (no channel, program, transpose or velocity)";
     midi->add_flag("--as-stored", w.asStored, asStoredHelp);
-    constexpr const char* songHelp = "the whole song along its arrangement, each entry's pattern from its start position";
     midi->add_flag("--song", w.wholeSong, songHelp);
     const auto trackOrEntry = [&](CLI::App* sub) {
         sub->add_option("TRACK", w.oneTrack, "the track index, 0 to 200");
         sub->add_option("--entry", w.oneEntry, "the row of the arrangement list whose pattern to take");
         sub->add_flag("--as-stored", w.asStored, asStoredHelp);
+        sub->add_flag("--song", w.wholeSong, songHelp);
         return sub;
     };
-    trackOrEntry(withFile("notes", "the notes of a track, or of the slots of an arrangement row's pattern"))
+    trackOrEntry(withFile("notes", "the notes of a track, of the slots of an arrangement row's pattern, or of the whole song"))
         ->add_flag("--json", w.json, "one JSON object instead of lines");
-    CLI::App* roll = trackOrEntry(withFile("roll", "the piano roll of a track or a pattern, as SVG"));
+    CLI::App* roll = trackOrEntry(withFile("roll", "the piano roll of a track, a pattern or the whole song, as SVG"));
     roll->add_option("-o,--output", w.output, "the SVG file to write, or - for stdout")->required();
     roll->add_flag("--in-place", w.inPlace, inPlaceHelp);
     roll->add_option("--beat-width", w.beatWidth, "the width of a beat in pixels (2 to 400; 24)")->option_text("PX");
     roll->add_option("--key-height", w.keyHeight, "the height of a key's row in pixels (3 to 40; 8)")->option_text("PX");
     CLI::App* render = trackOrEntry(withFile("render", "a track, a pattern or the whole song played as a WAV file"));
-    render->add_flag("--song", w.wholeSong, songHelp);
     render->add_option("-o,--output", w.output, "the WAV file to write, or - for stdout")->required();
     render->add_flag("--in-place", w.inPlace, inPlaceHelp);
     render->add_option("--max-length", w.maxLength, "the longest sound to write, music and release (4h; 90m, 30s)")
@@ -274,9 +274,8 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
         rq.colour = when == "always" ? ColourWhen::always : when == "never" ? ColourWhen::never : ColourWhen::automatic;
     }
     if (command == "midi" || command == "notes" || command == "roll" || command == "render") {
-        const bool songToo = command == "midi" || command == "render";
         if (static_cast<int>(w.oneTrack.has_value()) + static_cast<int>(w.oneEntry.has_value()) + static_cast<int>(w.wholeSong) != 1) {
-            return ArgumentError{command + (songToo ? " takes one of TRACK, --entry and --song" : " takes one of TRACK and --entry")};
+            return ArgumentError{command + " takes one of TRACK, --entry and --song"};
         }
         rq.wholeSong = w.wholeSong;
         if (w.oneTrack) take(wholeNumber("TRACK", *w.oneTrack, 0, layout::maxTrackIndex), rq.track, error);

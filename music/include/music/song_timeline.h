@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "music/track_notes.h"
 #include "song/musical_time.h"
 #include "song/song_tables.h"
 
@@ -53,5 +54,9 @@ struct SongTimeline {
 // The time line from an entry on: the spans that start where it starts or later, as they sound
 // in the whole song.
 [[nodiscard]] SongTimeline fromEntry(SongTimeline timeline, int entry);
+
+// A track's notes as an entry's span plays them, in song ticks: those that start within it, each
+// ending where the span ends at the latest, and the NoteOffs that end no note that lie within it.
+[[nodiscard]] TrackNotes notesInSpan(const TrackNotes& notes, const EntrySpan& span);
 
 }  // namespace son

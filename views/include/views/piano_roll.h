@@ -69,14 +69,15 @@ inline constexpr Colour blackKeyRow{246, 246, 246};
 inline constexpr Colour outOfRange{252, 228, 228};
 }  // namespace paint
 
-// What the roll shows: one slot's track, or every slot of a pattern whose track has events, each
-// with the track's name (the song's own text) and the part that plays it. Slot 0 is a track shown
-// for itself, in slot 1's colour.
+// What the roll shows: one slot's track, or every slot of a pattern whose track has events (of
+// each entry, in the whole song), each with the track's name (the song's own text) and the part
+// that plays it. Slot 0 is a track shown for itself, in slot 1's colour.
 struct ShownTrack {
     int slot = 0;
     std::string name;
     TrackNotes notes;
     Part part{};
+    int entry = 0;  // in the whole song, the arrangement entry it sounds in; else 0
 };
 struct Content {
     std::vector<ShownTrack> tracks;

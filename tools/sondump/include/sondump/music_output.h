@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "text/field_text.h"
+#include "music/song_timeline.h"
 #include "views/piano_roll.h"
+#include "views/song_roll.h"
 
 namespace son {
 
 // One line a note or stray NoteOff, in time order: the position as the event list writes it, the
 // length in ticks ("-" for a stray), the note number, its name, the velocity and the channel as
 // the event list shows them, then the event numbers ("3-5"), "3 open" or "5 stray". With slots,
-// each line starts with "slot N".
+// each line starts with "slot N"; in the whole song, with "entry N" before that.
 [[nodiscard]] std::vector<std::string> noteLines(const roll::Content& content, bool withSlots);
 
 // The same as one JSON object: a track's notes and strays, or (for an arrangement entry) those of
@@ -24,8 +26,11 @@ struct PatternOf {
     int pattern = 0;
 };
 [[nodiscard]] std::string notesJson(const roll::Content& content, std::optional<PatternOf> pattern);
+// The whole song's: where it ends (and the entry that ends it), and each entry that sounds with
+// its place in the song and the notes of its slots there, in song ticks.
+[[nodiscard]] std::string songNotesJson(const roll::Content& content, const SongTimeline& timeline);
 
-// The picture as a standalone SVG document, the legend under it.
-[[nodiscard]] std::string rollSvg(const roll::Scene& scene);
+// The picture as a standalone SVG document, the legend under it; the song's entries over it.
+[[nodiscard]] std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock>& blocks = {});
 
 }  // namespace son

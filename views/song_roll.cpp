@@ -1,0 +1,47 @@
+#include "views/song_roll.h"
+
+#include <algorithm>
+#include <set>
+
+#include "song/song_records.h"
+#include "text/field_text.h"
+
+namespace son::roll {
+
+Content songContent(const SongTables& tables, const SongTimeline& timeline, Playing playing) {
+    Content content;
+    for (const EntrySpan& span : timeline.spans) {
+        if (span.from >= span.to) continue;
+        for (const SlotNotes& slot : patternNotes(tables, span.entry)) {
+            TrackNotes played = notesInSpan(slot.notes, span);
+            if (played.notes.empty() && played.strays.empty()) continue;
+            const int track = slot.notes.track;
+            content.tracks.push_back(
+                {slot.slot, unpadded(tables.trackName[track]), std::move(played), slotPart(tables, span.entry, slot.slot, playing), span.entry});
+        }
+    }
+    return content;
+}
+
+std::vector<EntryBlock> entryBlocks(const SongTables& tables, const SongTimeline& timeline, const Scene& scene) {
+    std::set<int> levels;
+    for (const EntrySpan& span : timeline.spans) levels.insert(span.nesting);
+    std::vector<EntryBlock> blocks;
+    for (const EntrySpan& span : timeline.spans) {
+        if (span.from >= span.to) continue;
+        const auto lane = static_cast<double>(std::distance(levels.begin(), levels.find(span.nesting)));
+        const double left = xOfTick(scene, span.start);
+        const double right = xOfTick(scene, std::max(span.start, span.to));
+        blocks.push_back({{left, lane * blockLaneHeight, right - left, blockLaneHeight - 2}, span.entry, span.pattern, span.nesting,
+                          unpadded(entryTitle(tables, span.entry))});
+    }
+    return blocks;
+}
+
+double blocksHeight(const std::vector<EntryBlock>& blocks) {
+    double height = 0;
+    for (const EntryBlock& block : blocks) height = std::max(height, block.box.y + blockLaneHeight);
+    return height;
+}
+
+}  // namespace son::roll
