@@ -222,7 +222,7 @@ Scene layOutRoll(const Content& content, Zoom zoom) {
             const double tall = velocityLaneHeight * std::clamp(velocity, 0, loudest) / loudest;
             const Box bar{x, velocityLaneHeight - tall, std::min(box.width, velocityBarWidth), tall};
             scene.notes.push_back({box, bar, paled ? paledColour(fill) : fill, note.open(), out, paled, shown.slot,
-                                   shown.notes.track, note.noteEvent, note.offEvent});
+                                   shown.notes.track, note.noteEvent, note.offEvent, shown.entry});
         }
     }
     return scene;

@@ -100,7 +100,7 @@ void PianoRollWidget::paintNotes(QPainter& painter, const QRectF& visible) {
     }
     if (playTick_) {
         const double x = roll::xOfTick(scene_, *playTick_);
-        painter.setPen(QPen(QColor(220, 0, 0), 2));
+        painter.setPen(QPen(colourOf(roll::paint::playCursor), 2));
         painter.drawLine(QPointF(x, 0), QPointF(x, scene_.height));
     }
 }

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -33,6 +34,7 @@
 #include "app/qt/hex_view.h"
 #include "app/qt/hinted_list_view.h"
 #include "app/qt/piano_roll_view.h"
+#include "app/qt/song_view.h"
 #include "app/qt/rows_model.h"
 #include "app/qt/view_places.h"
 #include "app/qt/window_layout.h"
@@ -126,6 +128,8 @@ void MainWindow::buildControls() {
     sidePanel_ = new QTabWidget(area);
     sidePanel_->tabBar()->setFocusPolicy(Qt::NoFocus);
     sidePanel_->setFocusPolicy(Qt::NoFocus);
+    // Where the tabs overflow a narrow panel, its arrows scroll them by the mouse; Tab passes them.
+    for (QToolButton* arrow : sidePanel_->tabBar()->findChildren<QToolButton*>()) arrow->setFocusPolicy(Qt::NoFocus);
     views_ = new ViewPlaces(sidePanel_, scrollArea_, layout, this);
     connect(views_, &ViewPlaces::placed, this, [this](QWidget* page, ViewPlace where) {
         for (const std::unique_ptr<PanelView>& view : panelViews_) {
@@ -134,6 +138,7 @@ void MainWindow::buildControls() {
     });
     help_ = addPanelView(std::make_unique<HelpView>([this] { showAboutBox(); }));
     roll_ = addPanelView(std::make_unique<PianoRollView>(form_, panelContext()));
+    song_ = addPanelView(std::make_unique<SongView>(form_, panelContext()));
     hex_ = addPanelView(std::make_unique<HexView>(form_, panelContext()));
     addPanelView(std::make_unique<DifferencesView>(panelContext().forward));
     // Tab reaches the view the panel shows.

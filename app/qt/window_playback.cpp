@@ -18,6 +18,7 @@
 #include "app/qt/display_text.h"
 #include "app/qt/piano_roll_view.h"
 #include "app/qt/piano_roll_widget.h"
+#include "app/qt/song_view.h"
 #include "song/musical_time.h"
 
 namespace son::qt {
@@ -173,6 +174,7 @@ void MainWindow::followSong(std::int32_t tick) {
                                     [this](const EntrySpan& span) { return span.entry == form_.state().entry; });
     const bool inShown = shown != timeline.spans.end() && entry == shown->entry;
     roll_->roll().setPlayTick(inShown ? std::optional(tick - shown->start + grid::barOneTick) : std::nullopt);
+    song_->setPlayTick(tick);
 }
 
 // A failed play says why in the status bar; a device opened ahead that failed only takes Play
@@ -189,6 +191,7 @@ void MainWindow::stopPlaying() {
     playing_.reset();
     playTimer_->stop();
     roll_->roll().setPlayTick(std::nullopt);
+    song_->setPlayTick(std::nullopt);
     if (RowsModel* events = modelOf(form_.eventList)) events->setPlayingRow(-1);
     if (RowsModel* rows = modelOf(form_.arrangementList)) rows->setPlayingRow(-1);
     playLabel_->clear();

@@ -67,6 +67,7 @@ inline constexpr Colour barLine{128, 128, 128};
 inline constexpr Colour beatLine{222, 222, 222};
 inline constexpr Colour blackKeyRow{246, 246, 246};
 inline constexpr Colour outOfRange{252, 228, 228};
+inline constexpr Colour playCursor{220, 0, 0};
 }  // namespace paint
 
 // What the roll shows: one slot's track, or every slot of a pattern whose track has events (of
@@ -117,6 +118,7 @@ struct NoteBox {
     int track = 0;
     int noteEvent = 0;
     int offEvent = 0;
+    int entry = 0;  // in the whole song, the arrangement entry it sounds in
 };
 
 struct KeyRow {

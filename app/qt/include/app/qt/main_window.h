@@ -53,6 +53,7 @@ class ByteMapWidget;
 class HelpView;
 class HexView;
 class PianoRollView;
+class SongView;
 class SplitterHandle;
 class ViewPlaces;
 
@@ -209,6 +210,7 @@ private:
     QTabWidget* sidePanel_ = nullptr;
     HelpView* help_ = nullptr;
     PianoRollView* roll_ = nullptr;
+    SongView* song_ = nullptr;
     HexView* hex_ = nullptr;
     BackgroundWork* work_ = nullptr;
     ViewPlaces* views_ = nullptr;

@@ -1,0 +1,110 @@
+#include "app/qt/entry_strip_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+#include "app/qt/display_text.h"
+#include "app/qt/piano_roll_widget.h"
+
+namespace son::qt {
+namespace {
+
+constexpr double textPadding = 3;
+
+}  // namespace
+
+EntryStripWidget::EntryStripWidget(const PianoRollWidget& roll,
+                                   std::function<std::vector<roll::EntryBlock>(const roll::Scene&)> blocksOf, QWidget* parent)
+    : QWidget(parent), roll_(roll), blocksOf_(std::move(blocksOf)) {
+    setMouseTracking(true);
+    setFixedHeight(static_cast<int>(roll::blockLaneHeight));
+}
+
+void EntryStripWidget::refresh() {
+    blocks_ = blocksOf_(roll_.scene());
+    setFixedHeight(static_cast<int>(std::max(roll::blockLaneHeight, roll::blocksHeight(blocks_))));
+    update();
+}
+
+void EntryStripWidget::setChosen(int entry) {
+    chosen_ = entry;
+    update();
+}
+
+void EntryStripWidget::setPlayTick(std::optional<std::int32_t> tick) {
+    playTick_ = tick;
+    update();
+}
+
+// Where the roll's viewport starts, in the strip's own x.
+double EntryStripWidget::viewportLeft() const {
+    return roll_.viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+}
+
+double EntryStripWidget::stripX(double sceneX) const { return viewportLeft() + roll_.viewportPoint({sceneX, 0}).x(); }
+
+QRectF EntryStripWidget::placed(const roll::EntryBlock& block) const {
+    const double left = stripX(block.box.x);
+    return {left, block.box.y, stripX(block.box.x + block.box.width) - left, block.box.height};
+}
+
+const roll::EntryBlock* EntryStripWidget::blockAt(QPointF point) const {
+    if (point.x() < viewportLeft() + roll_.scene().keyboard) return nullptr;
+    const auto hit = std::find_if(blocks_.begin(), blocks_.end(), [&](const roll::EntryBlock& b) { return placed(b).contains(point); });
+    return hit == blocks_.end() ? nullptr : &*hit;
+}
+
+void EntryStripWidget::paintEvent(QPaintEvent*) {
+    // The scene may have been laid out anew since: a zoom moves every block.
+    blocks_ = blocksOf_(roll_.scene());
+    QPainter painter(this);
+    const QPalette& colours = palette();
+    painter.fillRect(rect(), colours.color(QPalette::Window));
+    // Nothing over the roll's keyboard: the blocks scroll with the notes beside it.
+    const double left = viewportLeft() + roll_.scene().keyboard;
+    painter.setClipRect(QRectF(left, 0, width() - left, height()));
+    for (const roll::EntryBlock& block : blocks_) {
+        const QRectF box = placed(block);
+        const bool chosen = block.entry == chosen_;
+        painter.setPen(colours.color(QPalette::Mid));
+        painter.setBrush(chosen ? colours.color(QPalette::Highlight) : block.entry == hovered_ ? colours.color(QPalette::Midlight)
+                                                                                                : colours.color(QPalette::Button));
+        painter.drawRect(box);
+        painter.setPen(colours.color(chosen ? QPalette::HighlightedText : QPalette::ButtonText));
+        const QString words = displayText(block.text, LineEnds::none) + QString("  %1").arg(block.pattern);
+        painter.drawText(box.adjusted(textPadding, 0, -textPadding, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(words, Qt::ElideRight, static_cast<int>(box.width() - 2 * textPadding)));
+    }
+    if (playTick_) {
+        const double x = stripX(roll::xOfTick(roll_.scene(), *playTick_));
+        const roll::Colour cursor = roll::paint::playCursor;
+        painter.setPen(QPen(QColor(cursor.red, cursor.green, cursor.blue), 2));
+        painter.drawLine(QPointF(x, 0), QPointF(x, height()));
+    }
+}
+
+void EntryStripWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    if (const roll::EntryBlock* block = blockAt(event->position()); block != nullptr && onChoose) onChoose(block->entry);
+}
+
+void EntryStripWidget::mouseMoveEvent(QMouseEvent* event) {
+    const roll::EntryBlock* block = blockAt(event->position());
+    const int entry = block != nullptr ? block->entry : -1;
+    if (entry == hovered_) return;
+    hovered_ = entry;
+    update();
+    if (onHover) onHover(block);
+}
+
+void EntryStripWidget::leaveEvent(QEvent*) {
+    if (hovered_ < 0) return;
+    hovered_ = -1;
+    update();
+    if (onHover) onHover(nullptr);
+}
+
+}  // namespace son::qt

@@ -1,0 +1,59 @@
+// The strip over the Song view's roll: a block for each arrangement entry that sounds, from its
+// start to where it stops, along the roll's time axis as the roll scrolls and zooms; the chosen
+// entry's block highlighted, the play cursor through it. The pointer on a block names the entry;
+// a click chooses it.
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "views/song_roll.h"
+
+namespace son::qt {
+
+class PianoRollWidget;
+
+class EntryStripWidget : public QWidget {
+public:
+    // blocksOf lays out the blocks over a scene of the roll below.
+    EntryStripWidget(const PianoRollWidget& roll, std::function<std::vector<roll::EntryBlock>(const roll::Scene&)> blocksOf,
+                     QWidget* parent = nullptr);
+
+    // The blocks anew (another song, or another count of lanes).
+    void refresh();
+    void setChosen(int entry);
+    void setPlayTick(std::optional<std::int32_t> tick);
+
+    // The blocks as last painted, and where a block stands in the strip.
+    [[nodiscard]] const std::vector<roll::EntryBlock>& blocks() const { return blocks_; }
+    [[nodiscard]] QRectF placed(const roll::EntryBlock& block) const;
+    [[nodiscard]] int chosen() const { return chosen_; }
+
+    std::function<void(int entry)> onChoose;
+    // The pointer moved onto a block, or off every block (nullptr).
+    std::function<void(const roll::EntryBlock* block)> onHover;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    [[nodiscard]] double viewportLeft() const;
+    [[nodiscard]] double stripX(double sceneX) const;
+    [[nodiscard]] const roll::EntryBlock* blockAt(QPointF point) const;
+
+    const PianoRollWidget& roll_;
+    std::function<std::vector<roll::EntryBlock>(const roll::Scene&)> blocksOf_;
+    std::vector<roll::EntryBlock> blocks_;
+    int chosen_ = -1;
+    int hovered_ = -1;
+    std::optional<std::int32_t> playTick_;
+};
+
+}  // namespace son::qt

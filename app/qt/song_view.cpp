@@ -1,0 +1,132 @@
+#include "app/qt/song_view.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "app/qt/entry_strip_widget.h"
+#include "app/qt/piano_roll_widget.h"
+#include "app/qt/view_places.h"
+#include "app/song_form.h"
+#include "song/musical_time.h"
+#include "song/song_records.h"
+#include "views/song_roll.h"
+
+namespace son::qt {
+namespace {
+
+// The page lays out its roll when it is first seen, not while it hides in its tab.
+class SongPage : public QWidget {
+public:
+    std::function<void()> onShow;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        if (onShow) onShow();
+    }
+};
+
+// The strip follows whatever moves the roll's picture: a scroll, a zoom, a new layout.
+class RepaintsAlong : public QObject {
+public:
+    RepaintsAlong(QWidget* follower, QObject* parent) : QObject(parent), follower_(follower) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) follower_->update();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* follower_;
+};
+
+std::string blockReadout(const SongTables& tables, const roll::EntryBlock& block, const SongTimeline& timeline) {
+    std::string words = "entry " + std::to_string(block.entry) + ": " + unpadded(entryTitle(tables, block.entry)) + ", pattern " +
+                        std::to_string(block.pattern);
+    for (const EntrySpan& span : timeline.spans) {
+        if (span.entry != block.entry) continue;
+        words += ", bar " + std::to_string(musicalPos(span.start).bar) + " to bar " + std::to_string(musicalPos(span.to).bar);
+    }
+    return words + (block.nesting > 0 ? ", nesting level " + std::to_string(block.nesting) : "");
+}
+
+}  // namespace
+
+SongView::SongView(const SongForm& form, PanelContext context) : form_(form) {
+    auto* page = new SongPage;
+    page->setObjectName("songView");
+    page_ = page;
+    roll_ = new PianoRollWidget(content_, mark_, page_);
+    roll_->setObjectName("songRoll");
+    strip_ = new EntryStripWidget(
+        *roll_, [this](const roll::Scene& scene) { return form_.song() ? roll::entryBlocks(form_.song()->tables(), timeline_, scene) : std::vector<roll::EntryBlock>{}; },
+        page_);
+    strip_->setObjectName("entryStrip");
+    auto* layout = new QVBoxLayout(page_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(strip_);
+    layout->addWidget(roll_, 1);
+    roll_->viewport()->installEventFilter(new RepaintsAlong(strip_, page_));
+    page->onShow = [this] { layOutWhenSeen(); };
+
+    strip_->onChoose = [forward = context.forward](int entry) { forward([=](SongForm& f) { f.chooseEntry(entry); }); };
+    strip_->onHover = [this, readout = context.readout](const roll::EntryBlock* block) {
+        readout(block != nullptr && form_.song() ? blockReadout(form_.song()->tables(), *block, timeline_) : std::string());
+    };
+    roll_->onHover = [this, readout = context.readout](const roll::NoteBox* note) {
+        if (note == nullptr) return readout({});
+        readout("entry " + std::to_string(note->entry) + ", " + form_.noteReadout(note->slot, note->track, note->noteEvent));
+    };
+    roll_->onChoose = [forward = context.forward](const roll::NoteBox& note) {
+        const int entry = note.entry, slot = note.slot, event = note.noteEvent;
+        forward([=](SongForm& f) {
+            f.chooseEntry(entry);
+            f.chooseNote(slot, event);
+        });
+    };
+}
+
+QWidget* SongView::widget() { return page_; }
+
+bool SongView::sync(const SongForm& form) {
+    strip_->setChosen(form.state().entry);
+    layOutWhenSeen();
+    return false;
+}
+
+void SongView::layOutWhenSeen() {
+    if (!page_->isVisible()) return;
+    const OpenSong* song = form_.song();
+    const std::uint64_t rows = form_.arrangementList.rowsRevision();
+    const Playing playing = form_.state().playing;
+    if (song == laidOutSong_ && rows == laidOutRows_ && playing == laidOutPlaying_) return;
+    laidOutSong_ = song;
+    laidOutRows_ = rows;
+    laidOutPlaying_ = playing;
+    timeline_ = song ? songTimeline(song->tables(), song->song().arrangeCount()) : SongTimeline{};
+    content_.show(song ? roll::songContent(song->tables(), timeline_, playing) : roll::Content{});
+    roll_->refreshContent();
+    strip_->refresh();
+}
+
+void SongView::placedAt(ViewPlace where) {
+    if (where == ViewPlace::panel) {
+        roll_->fitAsOpened();
+    } else {
+        roll_->fitToWindow();
+    }
+    strip_->refresh();
+}
+
+void SongView::setPlayTick(std::optional<std::int32_t> tick) {
+    roll_->setPlayTick(tick);
+    strip_->setPlayTick(tick);
+}
+
+}  // namespace son::qt
