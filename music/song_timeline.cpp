@@ -91,7 +91,8 @@ SongTimeline fromEntry(SongTimeline timeline, int entry) {
 }
 
 TrackNotes notesInSpan(const TrackNotes& notes, const EntrySpan& span) {
-    TrackNotes played{notes.track, {}, {}, notes.hasEvents, span.songTick(notes.firstTicks), span.songTick(notes.lastTicks)};
+    const auto within = [&span](std::int32_t patternTick) { return std::clamp(span.songTick(patternTick), span.from, span.to); };
+    TrackNotes played{notes.track, {}, {}, notes.hasEvents, within(notes.firstTicks), within(notes.lastTicks)};
     for (Note n : notes.notes) {
         n.start = span.songTick(n.start);
         if (n.start < span.from || n.start >= span.to) continue;

@@ -44,7 +44,7 @@ struct Extent {
 
 Extent extentOf(const Content& content) {
     std::vector<const TrackNotes*> tracks;
-    std::int32_t last = 0;
+    std::int32_t last = content.until;
     int lowest = 255, highest = -1;
     for (const ShownTrack& shown : content.tracks) {
         tracks.push_back(&shown.notes);

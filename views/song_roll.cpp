@@ -10,6 +10,7 @@ namespace son::roll {
 
 Content songContent(const SongTables& tables, const SongTimeline& timeline, Playing playing) {
     Content content;
+    content.until = timeline.end;
     for (const EntrySpan& span : timeline.spans) {
         if (span.from >= span.to) continue;
         for (const SlotNotes& slot : patternNotes(tables, span.entry)) {

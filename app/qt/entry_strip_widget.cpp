@@ -25,8 +25,18 @@ EntryStripWidget::EntryStripWidget(const PianoRollWidget& roll,
 
 void EntryStripWidget::refresh() {
     blocks_ = blocksOf_(roll_.scene());
-    setFixedHeight(static_cast<int>(std::max(roll::blockLaneHeight, roll::blocksHeight(blocks_))));
+    const double natural = std::max(roll::blockLaneHeight, roll::blocksHeight(blocks_));
+    const double room = pageHeight_ > 0 ? std::max(roll::blockLaneHeight / 2, pageHeight_ / 4.0) : natural;
+    const double height = std::min(natural, room);
+    laneScale_ = height / natural;
+    setFixedHeight(static_cast<int>(height));
     update();
+}
+
+void EntryStripWidget::fitTo(int pageHeight) {
+    if (pageHeight == pageHeight_) return;
+    pageHeight_ = pageHeight;
+    refresh();
 }
 
 void EntryStripWidget::setChosen(int entry) {
@@ -48,11 +58,12 @@ double EntryStripWidget::stripX(double sceneX) const { return viewportLeft() + r
 
 QRectF EntryStripWidget::placed(const roll::EntryBlock& block) const {
     const double left = stripX(block.box.x);
-    return {left, block.box.y, stripX(block.box.x + block.box.width) - left, block.box.height};
+    return {left, block.box.y * laneScale_, stripX(block.box.x + block.box.width) - left, block.box.height * laneScale_};
 }
 
 const roll::EntryBlock* EntryStripWidget::blockAt(QPointF point) const {
-    if (point.x() < viewportLeft() + roll_.scene().keyboard) return nullptr;
+    const double x = point.x() - viewportLeft();
+    if (x < roll_.scene().keyboard || x > roll_.noteView().width()) return nullptr;
     const auto hit = std::find_if(blocks_.begin(), blocks_.end(), [&](const roll::EntryBlock& b) { return placed(b).contains(point); });
     return hit == blocks_.end() ? nullptr : &*hit;
 }
@@ -63,9 +74,9 @@ void EntryStripWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QPalette& colours = palette();
     painter.fillRect(rect(), colours.color(QPalette::Window));
-    // Nothing over the roll's keyboard: the blocks scroll with the notes beside it.
+    // Over the notes alone, not the keyboard or the legend: the blocks scroll with the notes.
     const double left = viewportLeft() + roll_.scene().keyboard;
-    painter.setClipRect(QRectF(left, 0, width() - left, height()));
+    painter.setClipRect(QRectF(left, 0, viewportLeft() + roll_.noteView().width() - left, height()));
     for (const roll::EntryBlock& block : blocks_) {
         const QRectF box = placed(block);
         const bool chosen = block.entry == chosen_;
@@ -73,6 +84,8 @@ void EntryStripWidget::paintEvent(QPaintEvent*) {
         painter.setBrush(chosen ? colours.color(QPalette::Highlight) : block.entry == hovered_ ? colours.color(QPalette::Midlight)
                                                                                                 : colours.color(QPalette::Button));
         painter.drawRect(box);
+        // A lane too thin for a line of text shows the block alone; the pointer names it.
+        if (box.height() < fontMetrics().height() - 2) continue;
         painter.setPen(colours.color(chosen ? QPalette::HighlightedText : QPalette::ButtonText));
         const QString words = displayText(block.text, LineEnds::none) + QString("  %1").arg(block.pattern);
         painter.drawText(box.adjusted(textPadding, 0, -textPadding, 0), Qt::AlignLeft | Qt::AlignVCenter,

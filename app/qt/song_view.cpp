@@ -18,15 +18,21 @@
 namespace son::qt {
 namespace {
 
-// The page lays out its roll when it is first seen, not while it hides in its tab.
+// The page lays out its roll when it is first seen, not while it hides in its tab, and tells its
+// strip how tall it is.
 class SongPage : public QWidget {
 public:
     std::function<void()> onShow;
+    std::function<void(int height)> onResize;
 
 protected:
     void showEvent(QShowEvent* event) override {
         QWidget::showEvent(event);
         if (onShow) onShow();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (onResize) onResize(height());
     }
 };
 
@@ -74,6 +80,7 @@ SongView::SongView(const SongForm& form, PanelContext context) : form_(form) {
     layout->addWidget(roll_, 1);
     roll_->viewport()->installEventFilter(new RepaintsAlong(strip_, page_));
     page->onShow = [this] { layOutWhenSeen(); };
+    page->onResize = [this](int height) { strip_->fitTo(height); };
 
     strip_->onChoose = [forward = context.forward](int entry) { forward([=](SongForm& f) { f.chooseEntry(entry); }); };
     strip_->onHover = [this, readout = context.readout](const roll::EntryBlock* block) {

@@ -28,6 +28,7 @@ constexpr int followMilliseconds = 30;
 constexpr int checkMilliseconds = 50;
 constexpr const char* soundFontKey = "sound/soundFont";
 constexpr const char* playTip = "Play the chosen slot's track, or the shown pattern (Space)";
+constexpr const char* playSongTip = "Play the song along its arrangement, from the chosen row to its end (Shift+Space)";
 
 // Where the sound goes: the environment may name FluidSynth's audio drivers, comma-separated,
 // and for its "file" driver the file; else the desktop's sound server, then ALSA.
@@ -67,7 +68,7 @@ void MainWindow::buildPlayback(QMenu* menu) {
     playSongCommand_ = menu->addAction("Play the &Song");
     playSongCommand_->setObjectName("playSongCommand");
     playSongCommand_->setShortcut(Qt::SHIFT | Qt::Key_Space);
-    playSongCommand_->setToolTip("Play the song along its arrangement, from the chosen row to its end (Shift+Space)");
+    playSongCommand_->setToolTip(playSongTip);
     connect(playSongCommand_, &QAction::triggered, this, [this] { togglePlay(true); });
     applyCommand_ = menu->addAction("Apply &Track Settings");
     applyCommand_->setObjectName("applyTrackSettings");
@@ -110,10 +111,14 @@ void MainWindow::prepareSound() {
     playTimer_->start();
 }
 
-// Play is offered unless the sound cannot go out; then its tooltip says why not.
+// Play and Play the Song are offered unless the sound cannot go out; then their tooltips say why
+// not.
 void MainWindow::offerPlay(const std::optional<sound::SoundError>& problem) {
+    const QString why = problem ? plainToolTip(QString::fromStdString(problem->message)) : QString();
     playCommand_->setEnabled(!problem);
-    playCommand_->setToolTip(problem ? plainToolTip(QString::fromStdString(problem->message)) : QString(playTip));
+    playCommand_->setToolTip(problem ? why : QString(playTip));
+    playSongCommand_->setEnabled(!problem);
+    playSongCommand_->setToolTip(problem ? why : QString(playSongTip));
 }
 
 std::optional<std::string> MainWindow::soundFontAsked() const {

@@ -127,6 +127,9 @@ private Q_SLOTS:
         showSongs();
         QTRY_VERIFY(!play()->isEnabled());
         QVERIFY(play()->toolTip().contains("no audio device"));
+        auto* playSong = window->findChild<QAction*>("playSongCommand");
+        QVERIFY(!playSong->isEnabled());
+        QVERIFY(playSong->toolTip().contains("no audio device"));
         QVERIFY(label().isEmpty());
         QCOMPARE(form->statusLine.text().find("no audio device"), std::string::npos);
         qputenv("SONVIEW_AUDIO_DRIVER", "file");

@@ -56,7 +56,8 @@ struct SongTimeline {
 [[nodiscard]] SongTimeline fromEntry(SongTimeline timeline, int entry);
 
 // A track's notes as an entry's span plays them, in song ticks: those that start within it, each
-// ending where the span ends at the latest, and the NoteOffs that end no note that lie within it.
+// ending where the span ends at the latest, and the NoteOffs that end no note that lie within it;
+// its first and last events' times held within the span.
 [[nodiscard]] TrackNotes notesInSpan(const TrackNotes& notes, const EntrySpan& span);
 
 }  // namespace son

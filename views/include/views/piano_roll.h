@@ -85,6 +85,8 @@ struct Content {
     // The slot chosen among a pattern's: its notes as they are, the other slots' paled; 0 for
     // none.
     int focus = 0;
+    // The tick the roll reaches at the least, past its notes: the whole song's end.
+    std::int32_t until = 0;
 };
 
 // The parts a content shows, without their notes: while they stay the same, whatever the focus,

@@ -25,6 +25,9 @@ public:
 
     // The blocks anew (another song, or another count of lanes).
     void refresh();
+    // The page's height: the strip takes at most a quarter of it, its lanes thinner where they
+    // must be, so that the notes keep their room.
+    void fitTo(int pageHeight);
     void setChosen(int entry);
     void setPlayTick(std::optional<std::int32_t> tick);
 
@@ -51,6 +54,8 @@ private:
     const PianoRollWidget& roll_;
     std::function<std::vector<roll::EntryBlock>(const roll::Scene&)> blocksOf_;
     std::vector<roll::EntryBlock> blocks_;
+    int pageHeight_ = 0;
+    double laneScale_ = 1;  // the lanes' height against their natural one
     int chosen_ = -1;
     int hovered_ = -1;
     std::optional<std::int32_t> playTick_;
