@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "output/save_file.h"
+#include "song/musical_time.h"
 
 namespace son {
 
@@ -72,12 +73,27 @@ std::optional<SongForm::Playable> SongForm::songPlayable() const {
     if (!song()) return std::nullopt;
     const SongTables& tables = song()->tables();
     const SongTimeline whole = songTimeline(tables, song()->song().arrangeCount());
-    SongTimeline played = state_.entry >= 1 ? fromEntry(whole, state_.entry) : whole;
+    const std::optional<ViewerState::Loop>& loop = state_.loop;
+    SongTimeline played = loop ? between(whole, loop->from, loop->to) : state_.entry >= 1 ? fromEntry(whole, state_.entry) : whole;
     const bool sounds = std::any_of(played.spans.begin(), played.spans.end(), [](const EntrySpan& s) { return s.from < s.to; });
     if (!sounds) return std::nullopt;
-    const std::string from = state_.entry >= 1 ? " from " + unpadded(entryTitle(tables, state_.entry)) : "";
-    return Playable{midi::performSong(tables, played, {state_.playing, std::nullopt}), "the song" + from, std::move(played)};
+    std::string what = "the song";
+    if (loop) {
+        what += ", bars " + std::to_string(musicalPos(loop->from).bar) + " to " + std::to_string(musicalPos(loop->to).bar - 1) + " again and again";
+    } else if (state_.entry >= 1) {
+        what += " from " + unpadded(entryTitle(tables, state_.entry));
+    }
+    return Playable{midi::performSong(tables, played, {state_.playing, std::nullopt}), what, std::move(played), loop.has_value()};
 }
+
+void SongForm::loopBars(std::int32_t from, std::int32_t to) {
+    const auto barLine = [](std::int64_t tick) { return static_cast<std::int32_t>(floorDiv(tick, grid::ticksPerBar) * grid::ticksPerBar); };
+    const std::int32_t first = std::max(0, barLine(std::min(from, to)));
+    const std::int32_t last = barLine(std::max(from, to)) + grid::ticksPerBar;
+    state_.loop = ViewerState::Loop{first, last};
+}
+
+void SongForm::playOn() { state_.loop.reset(); }
 
 int SongForm::eventRowAt(std::int32_t tick) const {
     if (!song() || state_.track == ViewerState::none) return -1;

@@ -90,6 +90,16 @@ SongTimeline fromEntry(SongTimeline timeline, int entry) {
     return timeline;
 }
 
+SongTimeline between(SongTimeline timeline, std::int32_t from, std::int32_t to) {
+    for (EntrySpan& span : timeline.spans) {
+        span.from = std::clamp(span.from, from, to);
+        span.to = std::clamp(span.to, span.from, to);
+    }
+    timeline.begin = from;
+    timeline.end = to;
+    return timeline;
+}
+
 TrackNotes notesInSpan(const TrackNotes& notes, const EntrySpan& span) {
     const auto within = [&span](std::int32_t patternTick) { return std::clamp(span.songTick(patternTick), span.from, span.to); };
     TrackNotes played{notes.track, {}, {}, notes.hasEvents, within(notes.firstTicks), within(notes.lastTicks)};

@@ -231,6 +231,38 @@ TEST_F(SongFromEntryTest, StartsAtTheEntrysBarAndFollowsTheEntries) {
     for (const auto& [tick, entry] : followed) EXPECT_EQ(entryAt(timeline, tick), entry) << "at tick " << tick;
 }
 
+// Between two ticks, only the notes that start there sound, the song starting at the first.
+TEST_F(SongFromEntryTest, BetweenTwoBarsOnlyTheirNotesSound) {
+    load({{.pattern = 1}, {.pattern = 2, .start = bar(5)}});
+    const midi::Performance played = midi::performSong(viewer.tables(), between(timeline, bar(2), bar(6)));
+    EXPECT_EQ(played.origin, bar(2));
+    EXPECT_EQ(played.origin + played.end, bar(6));
+    const std::vector<Sounded> expected = {patternOne[2], patternOne[3], moved(patternTwo[0], 5)};
+    EXPECT_EQ(heard(played).notes, expected);
+}
+
+// The form's loop: whole bars from the one that holds either end to the one that holds the
+// other, played again and again; played on, the song goes from the chosen row to its end.
+TEST_F(SongFromEntryTest, TheLoopTakesWholeBarsAndPlaysThemAgain) {
+    load({{.pattern = 1}, {.pattern = 2, .start = bar(5)}});
+    viewer.form.loopBars(bar(3) + 100, bar(2) + 5);
+    ASSERT_TRUE(viewer.form.state().loop.has_value());
+    EXPECT_EQ(viewer.form.state().loop->from, bar(2));
+    EXPECT_EQ(viewer.form.state().loop->to, bar(4));
+    const std::optional<SongForm::Playable> looped = viewer.form.songPlayable();
+    ASSERT_TRUE(looped.has_value());
+    EXPECT_TRUE(looped->loops);
+    EXPECT_EQ(looped->what, "the song, bars 2 to 3 again and again");
+    EXPECT_EQ(looped->performance.origin, bar(2));
+    viewer.form.playOn();
+    const std::optional<SongForm::Playable> on = viewer.form.songPlayable();
+    ASSERT_TRUE(on.has_value());
+    EXPECT_FALSE(on->loops);
+    EXPECT_EQ(on->what, "the song from Verse");
+    viewer.form.loopBars(bar(20), bar(21));
+    EXPECT_FALSE(viewer.form.songPlayable().has_value()) << "nothing sounds past the song's end";
+}
+
 TEST_F(SongFromEntryTest, FromTheEntryThatEndsTheSongNothingPlays) {
     load({{.pattern = 2}, {.pattern = 100, .start = bar(3)}});
     EXPECT_TRUE(fromEntry(timeline, 2).spans.empty());

@@ -164,6 +164,10 @@ double xOfTick(const Scene& scene, std::int32_t tick) {
     return scene.keyboard + (tick - scene.origin) * scene.zoom.beatWidth / grid::ticksPerBeat;
 }
 
+std::int32_t tickOfX(const Scene& scene, double x) {
+    return scene.origin + static_cast<std::int32_t>(std::floor((x - scene.keyboard) * grid::ticksPerBeat / scene.zoom.beatWidth));
+}
+
 double yOfPitch(const Scene& scene, int pitch) {
     const int rowsOver = scene.highest - pitch + (scene.bandAbove ? 1 : 0);
     return rulerHeight + rowsOver * scene.zoom.keyHeight;

@@ -1,10 +1,13 @@
 #include "app/qt/entry_strip_widget.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "app/qt/display_text.h"
 #include "app/qt/piano_roll_widget.h"
@@ -49,6 +52,14 @@ void EntryStripWidget::setPlayTick(std::optional<std::int32_t> tick) {
     update();
 }
 
+void EntryStripWidget::setLoop(std::optional<Loop> loop) {
+    if (loop == loop_) return;
+    loop_ = loop;
+    update();
+}
+
+std::int32_t EntryStripWidget::tickAt(double x) const { return roll::tickOfX(roll_.scene(), roll_.scenePoint({x - viewportLeft(), 0}).x()); }
+
 // Where the roll's viewport starts, in the strip's own x.
 double EntryStripWidget::viewportLeft() const {
     return roll_.viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
@@ -91,6 +102,13 @@ void EntryStripWidget::paintEvent(QPaintEvent*) {
         painter.drawText(box.adjusted(textPadding, 0, -textPadding, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(words, Qt::ElideRight, static_cast<int>(box.width() - 2 * textPadding)));
     }
+    if (const std::optional<Loop> shaded = dragged_ ? dragged_ : loop_) {
+        const double from = stripX(roll::xOfTick(roll_.scene(), std::min(shaded->first, shaded->second)));
+        const double to = stripX(roll::xOfTick(roll_.scene(), std::max(shaded->first, shaded->second)));
+        QColor band = colours.color(QPalette::Highlight);
+        band.setAlpha(90);
+        painter.fillRect(QRectF(from, 0, to - from, height()), band);
+    }
     if (playTick_) {
         const double x = stripX(roll::xOfTick(roll_.scene(), *playTick_));
         const roll::Colour cursor = roll::paint::playCursor;
@@ -101,10 +119,27 @@ void EntryStripWidget::paintEvent(QPaintEvent*) {
 
 void EntryStripWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    if (const roll::EntryBlock* block = blockAt(event->position()); block != nullptr && onChoose) onChoose(block->entry);
+    pressX_ = event->position().x();
+}
+
+void EntryStripWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressX_) return QWidget::mouseReleaseEvent(event);
+    pressX_.reset();
+    if (const std::optional<Loop> loop = std::exchange(dragged_, std::nullopt)) {
+        if (onLoop) onLoop(loop->first, loop->second);
+    } else if (const roll::EntryBlock* block = blockAt(event->position())) {
+        if (onChoose) onChoose(block->entry);
+    } else if (onPlayOn) {
+        onPlayOn();
+    }
+    update();
 }
 
 void EntryStripWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (pressX_ && (dragged_ || std::abs(event->position().x() - *pressX_) >= QApplication::startDragDistance())) {
+        dragged_ = Loop{tickAt(*pressX_), tickAt(event->position().x())};
+        update();
+    }
     const roll::EntryBlock* block = blockAt(event->position());
     const int entry = block != nullptr ? block->entry : -1;
     if (entry == hovered_) return;

@@ -83,6 +83,11 @@ SongView::SongView(const SongForm& form, PanelContext context) : form_(form) {
     page->onResize = [this](int height) { strip_->fitTo(height); };
 
     strip_->onChoose = [forward = context.forward](int entry) { forward([=](SongForm& f) { f.chooseEntry(entry); }); };
+    strip_->onLoop = [forward = context.forward](std::int32_t from, std::int32_t to) {
+        forward([=](SongForm& f) { f.loopBars(from, to); });
+    };
+    strip_->onPlayOn = [forward = context.forward] { forward([](SongForm& f) { f.playOn(); }); };
+    strip_->setToolTip("Click an entry to choose it; drag across bars for Play the Song (Shift+Space) to repeat them; click beside the entries to play on to the end");
     strip_->onHover = [this, readout = context.readout](const roll::EntryBlock* block) {
         readout(block != nullptr && form_.song() ? blockReadout(form_.song()->tables(), *block, timeline_) : std::string());
     };
@@ -103,6 +108,8 @@ QWidget* SongView::widget() { return page_; }
 
 bool SongView::sync(const SongForm& form) {
     strip_->setChosen(form.state().entry);
+    const std::optional<ViewerState::Loop>& loop = form.state().loop;
+    strip_->setLoop(loop ? std::optional(EntryStripWidget::Loop{loop->from, loop->to}) : std::nullopt);
     layOutWhenSeen();
     return false;
 }

@@ -148,6 +148,7 @@ void MainWindow::syncMenus() {
     exportSongCommand_->setEnabled(form_.song() != nullptr);
     noteOffCommand_->setChecked(form_.noteOffCheck.value() == 1);
     applyCommand_->setChecked(form_.state().playing == Playing::asPlayed);
+    playOnCommand_->setEnabled(form_.state().loop.has_value());
 }
 
 // Copy and Copy All take from the view that has the focus, as its own menu does.

@@ -43,6 +43,9 @@ sound::AudioOutput audioOutputFromEnvironment() {
     return output;
 }
 
+// The file the music comes from, which a sound file never replaces.
+std::string songPath(const SongForm& form) { return form.song() != nullptr ? form.song()->path() : std::string(); }
+
 // A focused button or switch keeps Space for itself, as keyboard users expect; everywhere else
 // Space plays.
 class KeepsSpace : public QObject {
@@ -70,6 +73,10 @@ void MainWindow::buildPlayback(QMenu* menu) {
     playSongCommand_->setShortcut(Qt::SHIFT | Qt::Key_Space);
     playSongCommand_->setToolTip(playSongTip);
     connect(playSongCommand_, &QAction::triggered, this, [this] { togglePlay(true); });
+    playOnCommand_ = menu->addAction("Play On to the &End");
+    playOnCommand_->setObjectName("playOnCommand");
+    playOnCommand_->setToolTip("Play the Song goes on to the song's end, not round the bars dragged across in the Song tab");
+    connect(playOnCommand_, &QAction::triggered, this, [this] { forward([&] { form_.playOn(); }); });
     applyCommand_ = menu->addAction("Apply &Track Settings");
     applyCommand_->setObjectName("applyTrackSettings");
     applyCommand_->setCheckable(true);
@@ -135,7 +142,7 @@ void MainWindow::togglePlay(bool song) {
         return forward([&] { form_.statusLine.show(why, tk::StatusLine::Kind::note); });
     }
     if (auto missing = makePlayer()) return forward([&] { form_.statusLine.show(*missing, tk::StatusLine::Kind::error); });
-    player_->play(what->performance, form_.song() != nullptr ? form_.song()->path() : std::string());
+    player_->play(what->performance, songPath(form_));
     playing_ = std::move(what);
     playCommand_->setText("&Stop");
     playTimer_->start();
@@ -152,13 +159,21 @@ void MainWindow::followPlayback() {
         playLabel_->setText(QString::fromUtf8("connecting to the sound server\u2026"));
         return;
     }
-    if (!playing_ || status.state == sound::Player::State::idle) return stopPlaying();
+    if (!playing_) return stopPlaying();
+    // A loop starts again at its end (or where it ended before this looked), not once its last
+    // notes have rung out.
+    const midi::Performance& played = playing_->performance;
+    const bool ended = status.state == sound::Player::State::idle;
+    if (playing_->loops && (ended || (status.state == sound::Player::State::playing && status.seconds >= played.secondsAt(played.end)))) {
+        player_->play(played, songPath(form_));
+        return;
+    }
+    if (ended) return stopPlaying();
     const QString what = displayText(playing_->what, LineEnds::none);
     if (status.state == sound::Player::State::starting) {
         playLabel_->setText(QString::fromUtf8("starting %1\u2026").arg(what));
         return;
     }
-    const midi::Performance& played = playing_->performance;
     const std::int32_t tick = played.origin + played.ticksAt(status.seconds);
     playLabel_->setText(QString("playing %1, bar %2").arg(what).arg(musicalPos(tick).bar));
     if (playing_->timeline) return followSong(tick);

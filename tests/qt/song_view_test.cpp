@@ -1,7 +1,7 @@
 // The Song tab on the offscreen platform: a block for each entry over the song's roll, laid out
 // once the tab is seen; a click on a block chooses its arrangement row, a click on a note its
 // entry, slot and event; the chosen row's block is highlighted; the play cursor runs through the
-// song while Shift+Space plays it.
+// song while Shift+Space plays it; a drag across bars loops them.
 #include <QListView>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -94,6 +94,27 @@ private Q_SLOTS:
         QTRY_VERIFY(songRoll()->playTick().has_value());
         QTest::keyClick(widget<QListView>("arrangementList"), Qt::Key_Space);
         QVERIFY(!songRoll()->playTick().has_value());
+    }
+
+    // A drag across the strip makes its bars the loop, which Play the Song repeats; a click off
+    // every block plays on to the end again.
+    void aDragLoopsItsBarsAndAClickBesidePlaysOn() {
+        showSongTab();
+        const QRectF verse = strip()->placed(strip()->blocks()[0]);
+        QTest::mousePress(strip(), Qt::LeftButton, {}, QPoint(static_cast<int>(verse.left()) + 4, static_cast<int>(verse.center().y())));
+        QTest::mouseMove(strip(), QPoint(static_cast<int>(verse.left()) + 30, static_cast<int>(verse.center().y())));
+        QTest::mouseRelease(strip(), Qt::LeftButton, {}, QPoint(static_cast<int>(verse.left()) + 30, static_cast<int>(verse.center().y())));
+        QVERIFY(form->state().loop.has_value());
+        QCOMPARE(form->state().loop->from, writer::barOne);
+        QCOMPARE(form->state().entry, 1);  // the drag chose no block
+        QTest::keyClick(widget<QListView>("arrangementList"), Qt::Key_Space, Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(songRoll()->playTick().value_or(0) > form->state().loop->to - 200, 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(songRoll()->playTick().value_or(form->state().loop->to) < form->state().loop->from + 300, 8000);
+        QTest::keyClick(widget<QListView>("arrangementList"), Qt::Key_Space);
+        // Beside the verse, in the nested entries' lane, lies no block.
+        const QRectF chorus = strip()->placed(strip()->blocks()[1]);
+        QTest::mouseClick(strip(), Qt::LeftButton, {}, QPoint(static_cast<int>(verse.center().x()), static_cast<int>(chorus.center().y())));
+        QVERIFY(!form->state().loop.has_value());
     }
 
 private:

@@ -163,13 +163,19 @@ public:
     struct Playable {
         midi::Performance performance;
         std::string what;
-        // Of the whole song: its time line, along which the window follows the entry that sounds.
+        // Of the whole song: its time line, along which the window follows the entry that sounds,
+        // and whether it plays again from its start when it ends.
         std::optional<SongTimeline> timeline{};
+        bool loops = false;
     };
     [[nodiscard]] std::optional<Playable> playable() const;
     // The song along its arrangement, from the chosen arrangement row (from the start on row 0)
-    // to its end; none where nothing sounds from there.
+    // to its end, or the loop between two bars, over and over; none where nothing sounds there.
     [[nodiscard]] std::optional<Playable> songPlayable() const;
+    // The bars between two song ticks, whole bars from the one that holds `from` to the one that
+    // holds `to`, become the loop; playOn() takes it away.
+    void loopBars(std::int32_t from, std::int32_t to);
+    void playOn();
     // The listed event row sounding at a tick of the song: the last one at or before it; -1 for
     // none.
     [[nodiscard]] int eventRowAt(std::int32_t tick) const;

@@ -39,6 +39,14 @@ struct ViewerState {
     // it (the track headers applied) or as stored.
     bool noteOffs = true;
     Playing playing = Playing::asPlayed;
+    // The stretch of the song that Play the Song repeats, in song ticks from one bar line to a
+    // later one; none to play on to the end.
+    struct Loop {
+        std::int32_t from = 0;
+        std::int32_t to = 0;
+        friend bool operator==(const Loop&, const Loop&) = default;
+    };
+    std::optional<Loop> loop;
 
     // The map's page (0 for the map the load showed) and the position it starts at.
     std::int64_t page = 0;

@@ -55,6 +55,10 @@ struct SongTimeline {
 // in the whole song.
 [[nodiscard]] SongTimeline fromEntry(SongTimeline timeline, int entry);
 
+// The time line between two ticks of the song: each span held within them, the song beginning at
+// `from` and ending at `to`.
+[[nodiscard]] SongTimeline between(SongTimeline timeline, std::int32_t from, std::int32_t to);
+
 // A track's notes as an entry's span plays them, in song ticks: those that start within it, each
 // ending where the span ends at the latest, and the NoteOffs that end no note that lie within it;
 // its first and last events' times held within the span.

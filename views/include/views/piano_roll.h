@@ -186,6 +186,7 @@ struct Mark {
 
 // Where a tick and a note number stand in a scene.
 [[nodiscard]] double xOfTick(const Scene& scene, std::int32_t tick);
+[[nodiscard]] std::int32_t tickOfX(const Scene& scene, double x);
 [[nodiscard]] double yOfPitch(const Scene& scene, int pitch);
 
 // The note drawn on top at a point of the picture, if any; the note whose velocity bar is on top

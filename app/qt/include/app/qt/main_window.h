@@ -244,6 +244,7 @@ private:
     QTimer* playTimer_ = nullptr;
     QAction* playCommand_ = nullptr;
     QAction* playSongCommand_ = nullptr;
+    QAction* playOnCommand_ = nullptr;
     QAction* applyCommand_ = nullptr;
     QLabel* playLabel_ = nullptr;
 };
