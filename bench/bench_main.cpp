@@ -108,6 +108,8 @@ void printGoals(const Collector& c) {
     }
     ratioLine(c, "sondump bytes --all --hex / xxd, largest song", "process/sondump bytes --all --hex", "process/xxd", 2.0);
     ratioLine(c, "sondump diff / cmp, largest song with one byte changed", "process/sondump diff", "process/cmp", 3.0);
+    ratioLine(c, "the song's MIDI / its patterns' one by one, largest song", "song/midi of the largest song",
+              "song/midi of each pattern of the largest song", 2.0);
     if (const double* search = c.seconds("search/a text over the largest song")) {
         const double ms = *search * 1e3;
         const double frame = 1e3 / 60;
@@ -187,6 +189,7 @@ int main(int argc, char** argv) {
     son::bench::registerProcesses();
     son::bench::registerScan();
     son::bench::registerSound();
+    son::bench::registerSong();
     son::bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     son::bench::printGoals(collector);

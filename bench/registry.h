@@ -14,5 +14,7 @@ void registerProcesses();
 void registerScan();
 // The render of a long track, and how soon Play plays.
 void registerSound();
+// The whole song's MIDI beside its patterns' one by one, and its roll.
+void registerSong();
 
 }  // namespace son::bench

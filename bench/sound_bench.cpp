@@ -64,7 +64,7 @@ void startPlaying(benchmark::State& state) {
     };
     player.prepare();
     while (!player.status().ready) {
-        if (player.status().state == sound::Player::State::failed) return state.SkipWithError(player.status().error);
+        if (player.status().state == sound::Player::State::failed) return state.SkipWithError(player.status().error.c_str());
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     for (auto _ : state) {

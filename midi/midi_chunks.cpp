@@ -85,14 +85,18 @@ std::int32_t originOf(const Export& out) {
     return static_cast<std::int32_t>(floorDiv(earliest, grid::ticksPerBar) * grid::ticksPerBar);
 }
 
-// A track chunk of the events, its End of Track after the last one or at `end` where that is later.
-Bytes chunkBytes(const std::vector<TimedMessage>& events, std::int32_t origin, std::optional<std::int32_t> end = std::nullopt) {
+// A track chunk of the events that start it and then the rest, its End of Track after the last
+// one or at `end` where that is later.
+Bytes chunkBytes(const std::vector<TimedMessage>& head, const std::vector<TimedMessage>& events, std::int32_t origin,
+                 std::optional<std::int32_t> end = std::nullopt) {
     Bytes data;
     std::int32_t now = origin;
-    for (const TimedMessage& event : events) {
-        appendVarLength(data, static_cast<std::uint32_t>(event.ticks - now));
-        now = event.ticks;
-        data.insert(data.end(), event.message.begin(), event.message.end());
+    for (const std::vector<TimedMessage>* part : {&head, &events}) {
+        for (const TimedMessage& event : *part) {
+            appendVarLength(data, static_cast<std::uint32_t>(event.ticks - now));
+            now = event.ticks;
+            data.insert(data.end(), event.message.begin(), event.message.end());
+        }
     }
     appendVarLength(data, static_cast<std::uint32_t>(std::max(now, end.value_or(now)) - now));
     const Bytes endOfTrack = meta(endOfTrackMeta, "");
@@ -209,14 +213,13 @@ MidiFile fileOf(const SongTables& t, Export out, std::optional<Tempo> tempo) {
     appendBigEndian(file.bytes, 1, 2);  // several tracks played together
     appendBigEndian(file.bytes, static_cast<std::uint32_t>(chunks.size() + 1), 2);
     appendBigEndian(file.bytes, ticksPerQuarter, 2);
-    const Bytes first = chunkBytes(conductor(t, out, origin, tempo, file.report), origin, out.end);
+    const Bytes first = chunkBytes({}, conductor(t, out, origin, tempo, file.report), origin, out.end);
     file.bytes.insert(file.bytes.end(), first.begin(), first.end());
     for (Chunk& chunk : chunks) {
         std::vector<TimedMessage> start{{origin, meta(trackNameMeta, chunk.name)}};
         if (asPlayed(chunk.part)) start.push_back({origin, {metaEvent, portMeta, 1, static_cast<std::uint8_t>(portOf(chunk.part))}});
         if (std::optional<TimedMessage> program = programOf(chunk.part, origin, file.report)) start.push_back(*program);
-        chunk.events.insert(chunk.events.begin(), start.begin(), start.end());
-        const Bytes bytes = chunkBytes(chunk.events, origin);
+        const Bytes bytes = chunkBytes(start, chunk.events, origin);
         file.bytes.insert(file.bytes.end(), bytes.begin(), bytes.end());
     }
     return file;

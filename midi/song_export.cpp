@@ -3,7 +3,9 @@
 // editor edits an instrument line through the song: the tracks a slot plays change from pattern
 // to pattern, but a channel and its instrument stay.
 #include <algorithm>
+#include <array>
 #include <map>
+#include <numeric>
 
 #include "midi/midi_export.h"
 #include "midi_chunks.h"
@@ -23,22 +25,68 @@ int channelOf(const TimedMessage& m) { return m.port * channelsPerPort + (m.mess
 // channel where any has it, for its program and port.
 struct ChannelLine {
     Part part;
-    std::vector<TimedMessage> events;
+    std::vector<TimedMessage> events;  // each chunk's in time order, chunk after chunk
     std::vector<TimedMessage> tempos;
 };
 
+// A line's events in time order; at one tick, in the order they were gathered. The messages move
+// once, to places counted out by tick where the ticks lie close together (as a song's do), else
+// found by sorting small keys that hold each one's place.
+void orderInTime(std::vector<TimedMessage>& events) {
+    const auto byTime = [](const TimedMessage& a, const TimedMessage& b) { return a.ticks < b.ticks; };
+    if (std::is_sorted(events.begin(), events.end(), byTime)) return;
+    const auto [low, high] = std::minmax_element(events.begin(), events.end(), byTime);
+    const auto range = static_cast<std::size_t>(static_cast<std::int64_t>(high->ticks) - low->ticks + 1);
+    std::vector<std::uint32_t> order(events.size());
+    if (range <= 4 * events.size()) {
+        std::vector<std::uint32_t> at(range + 1, 0);
+        for (const TimedMessage& m : events) ++at[static_cast<std::size_t>(m.ticks - low->ticks) + 1];
+        std::partial_sum(at.begin(), at.end(), at.begin());
+        for (std::size_t k = 0; k < events.size(); ++k) order[at[static_cast<std::size_t>(events[k].ticks - low->ticks)]++] = static_cast<std::uint32_t>(k);
+    } else {
+        std::iota(order.begin(), order.end(), 0U);
+        std::stable_sort(order.begin(), order.end(), [&events](std::uint32_t a, std::uint32_t b) { return events[a].ticks < events[b].ticks; });
+    }
+    std::vector<TimedMessage> ordered;
+    ordered.reserve(events.size());
+    for (const std::uint32_t k : order) ordered.push_back(std::move(events[k]));
+    events = std::move(ordered);
+}
+
+// A chunk's events into the lines of their channels.
 void gather(std::map<int, ChannelLine>& lines, Chunk chunk, Playing playing) {
     if (chunk.events.empty()) return;
     const auto first = std::find_if(chunk.events.begin(), chunk.events.end(), isChannelMessage);
     const int own = chunk.part.channel ? *chunk.part.channel : first != chunk.events.end() ? channelOf(*first) : 0;
+    // A chunk's messages mostly share one channel: its line is looked up again only when it changes.
+    int lastChannel = -1;
+    ChannelLine* line = nullptr;
     for (TimedMessage& m : chunk.events) {
-        ChannelLine& line = lines[isChannelMessage(m) ? channelOf(m) : own];
-        line.part.playing = playing;
-        line.events.push_back(std::move(m));
+        const int channel = isChannelMessage(m) ? channelOf(m) : own;
+        if (channel != lastChannel) {
+            line = &lines[channel];
+            line->part.playing = playing;
+            lastChannel = channel;
+        }
+        line->events.push_back(std::move(m));
     }
-    ChannelLine& line = lines[own];
-    if (chunk.part.channel && !line.part.channel) line.part = chunk.part;
-    line.tempos.insert(line.tempos.end(), chunk.tempos.begin(), chunk.tempos.end());
+    ChannelLine& ownLine = lines[own];
+    if (chunk.part.channel && !ownLine.part.channel) ownLine.part = chunk.part;
+    ownLine.tempos.insert(ownLine.tempos.end(), chunk.tempos.begin(), chunk.tempos.end());
+}
+
+// Each line's room for all its events at once: the song's may be millions, which growing by
+// steps would move again and again.
+void reserveLines(std::map<int, ChannelLine>& lines, const std::vector<Chunk>& chunks) {
+    std::array<std::size_t, 4 * channelsPerPort> counts{};
+    for (const Chunk& chunk : chunks) {
+        for (const TimedMessage& m : chunk.events) {
+            if (isChannelMessage(m)) ++counts[static_cast<std::size_t>(channelOf(m))];
+        }
+    }
+    for (std::size_t channel = 0; channel < counts.size(); ++channel) {
+        if (counts[channel] > 0) lines[static_cast<int>(channel)].events.reserve(counts[channel] + counts[channel] / 8);
+    }
 }
 
 std::string lineName(const SongTables& t, int channel, const Part& part) {
@@ -66,17 +114,17 @@ Export songExport(const SongTables& t, const SongTimeline& timeline, Playing pla
     out.latestOrigin = timeline.begin;
     out.end = timeline.end;
     std::map<int, ChannelLine> lines;
+    std::vector<Chunk> chunks;
     for (const EntrySpan& span : timeline.spans) {
         if (span.from >= span.to) continue;
         out.markers.push_back({span.start, meta(markerMeta, markerText(t, span.entry))});
         const Window window{span.start - grid::barOneTick, span.from, span.to};
-        for (int s = 1; s <= layout::slotsPerPattern; ++s) {
-            gather(lines, chunkOf(t, slotPart(t, span.entry, s, playing), {}, out.report, window), playing);
-        }
+        for (int s = 1; s <= layout::slotsPerPattern; ++s) chunks.push_back(chunkOf(t, slotPart(t, span.entry, s, playing), {}, out.report, window));
     }
-    const auto byTime = [](const TimedMessage& a, const TimedMessage& b) { return a.ticks < b.ticks; };
+    reserveLines(lines, chunks);
+    for (Chunk& chunk : chunks) gather(lines, std::move(chunk), playing);
     for (auto& [channel, line] : lines) {
-        std::stable_sort(line.events.begin(), line.events.end(), byTime);
+        orderInTime(line.events);
         out.chunks.push_back({lineName(t, channel, line.part), line.part, std::move(line.events), std::move(line.tempos)});
     }
     return out;

@@ -61,6 +61,26 @@ TEST_F(SoundRenderTest, ANoteSoundsAtItsPitchWhereItIsAndRingsOut) {
     EXPECT_NE(run.err.find("seconds of sound at 44100 Hz"), std::string::npos);
 }
 
+// The whole song: the pattern again at bar 3 plays the note there too, and the song lasts to the
+// entry of pattern 100 at bar 5 (eight seconds), its silence included, and then the release.
+TEST_F(SoundRenderTest, TheSongLastsToItsEndAndPlaysEachEntryAtItsBar) {
+    Song song = test::smallSong();
+    song.tracks = {LoadedTrack{trackHeader({.name = "A4"}),
+                               {event(12, barOne, flute), note(tickOf(1, 2), 69, 200), noteOff(tickOf(1, 3), 69), endMarker()}}};
+    song.arrangement = {arrangeEntry({.pattern = 1}), arrangeEntry({.pattern = 1, .start = tickOf(3, 1)}),
+                        arrangeEntry({.pattern = 100, .start = tickOf(5, 1)})};
+    song.slots[1][0] = loadedTrackOffset(song, 0);
+    const auto run = sondump({"render", folder.write("SONG.SON", write(song)), "--song", "-o", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Sound sound = readWav(out);
+    const double first = sound.loudness(0.6, 0.95);
+    EXPECT_GT(first, 100);
+    EXPECT_GT(sound.loudness(4.6, 4.95), first / 2);  // bar 3, beat 2
+    EXPECT_LT(sound.loudness(2.5, 4.4), first / 100);
+    EXPECT_GE(sound.seconds(), 8.0);
+    EXPECT_LT(sound.seconds(), 8.0 + sound::longestRelease + 0.1);
+}
+
 // The song's tempo event (60 beats a minute) moves the note to 1 to 2 seconds; --tempo overrides
 // it, and --rate sets the samples a second.
 TEST_F(SoundRenderTest, TheTempoEventSetsTheTimeUnlessOneIsAsked) {
