@@ -130,7 +130,8 @@ TEST_F(SondumpSongTest, RollOfTheSongHasABlockForEachEntryOverTheNotes) {
     const std::string drawn = contentOf(svg);
     EXPECT_EQ(count(drawn, "class=\"entry\""), 2);
     EXPECT_EQ(count(drawn, "class=\"note\""), 2);
-    EXPECT_NE(drawn.find(">Again  1<"), std::string::npos);
+    EXPECT_NE(drawn.find(">Intro  1  2 bars<"), std::string::npos) << "played to where Again starts";
+    EXPECT_NE(drawn.find(">Again  1  1 beat<"), std::string::npos) << "played to its pattern's last event";
     EXPECT_NE(drawn.find("<g transform=\"translate(0,36)\">"), std::string::npos) << "two lanes of blocks, one a nesting level";
 }
 

@@ -34,9 +34,21 @@ std::vector<EntryBlock> entryBlocks(const SongTables& tables, const SongTimeline
         const double left = xOfTick(scene, span.start);
         const double right = xOfTick(scene, std::max(span.start, span.to));
         blocks.push_back({{left, lane * blockLaneHeight, right - left, blockLaneHeight - 2}, span.entry, span.pattern, span.nesting,
-                          unpadded(entryTitle(tables, span.entry))});
+                          unpadded(entryTitle(tables, span.entry)), std::max(0, span.to - span.start)});
     }
     return blocks;
+}
+
+std::string blockCaption(const EntryBlock& block) {
+    const auto counted = [](std::int32_t n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); };
+    // Whole beats, a beat begun counting as one.
+    const std::int32_t allBeats = (block.length + grid::ticksPerBeat - 1) / grid::ticksPerBeat;
+    const std::int32_t beatsPerBar = grid::ticksPerBar / grid::ticksPerBeat;
+    const std::int32_t bars = allBeats / beatsPerBar;
+    const std::int32_t beats = allBeats % beatsPerBar;
+    std::string length = bars > 0 || beats == 0 ? counted(bars, "bar") : std::string();
+    if (beats > 0) length += (length.empty() ? "" : " ") + counted(beats, "beat");
+    return block.text + "  " + std::to_string(block.pattern) + "  " + length;
 }
 
 double blocksHeight(const std::vector<EntryBlock>& blocks) {

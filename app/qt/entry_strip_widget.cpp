@@ -98,7 +98,7 @@ void EntryStripWidget::paintEvent(QPaintEvent*) {
         // A lane too thin for a line of text shows the block alone; the pointer names it.
         if (box.height() < fontMetrics().height() - 2) continue;
         painter.setPen(colours.color(chosen ? QPalette::HighlightedText : QPalette::ButtonText));
-        const QString words = displayText(block.text, LineEnds::none) + QString("  %1").arg(block.pattern);
+        const QString words = displayText(roll::blockCaption(block), LineEnds::none);
         painter.drawText(box.adjusted(textPadding, 0, -textPadding, 0), Qt::AlignLeft | Qt::AlignVCenter,
                          fontMetrics().elidedText(words, Qt::ElideRight, static_cast<int>(box.width() - 2 * textPadding)));
     }

@@ -199,7 +199,7 @@ std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock
         const Box& b = block.box;
         svg += rect(b.x, b.y, b.width, b.height, hex(paint::ruler), " stroke=\"" + hex(paint::barLine) + "\" class=\"entry\"");
         svg += text(b.x + 3, b.y + b.height - 4, 11, paint::keyText,
-                    shownUtf8(block.text, LineEnds::none) + "  " + std::to_string(block.pattern));
+                    shownUtf8(blockCaption(block), LineEnds::none));
     }
     if (top > 0) svg += "<g transform=\"translate(0," + number(top) + ")\">\n";
     std::set<std::string> fades;

@@ -3,6 +3,7 @@
 // to where it stops, in a lane for its nesting level.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,12 @@ struct EntryBlock {
     int pattern = 0;
     int nesting = 0;
     std::string text;  // the entry's title, the song's own bytes
+    std::int32_t length = 0;  // ticks from its start to where it stops
 };
+
+// What a block says: its title, its pattern's number and its length in whole beats, a beat begun
+// counting as one ("Chorus A  3  4 bars", "Break  4  1 bar 2 beats").
+[[nodiscard]] std::string blockCaption(const EntryBlock& block);
 
 inline constexpr double blockLaneHeight = 18;
 
