@@ -195,7 +195,11 @@ Chunk chunkOf(const SongTables& t, const Part& part, std::string name, ExportRep
         count(e, part, report);
         chunk.events.push_back({ticks, std::move(*message), portOf(part)});
         if (e.type != eventType::pUser || e.data != absoluteTempo) return;
-        if (const std::optional<Tempo> tempo = Tempo::ofBpm(e.value / 2)) chunk.tempos.push_back({ticks, setTempo(*tempo)});
+        if (const std::optional<Tempo> tempo = Tempo::ofBpm(e.value / 2)) {
+            chunk.tempos.push_back({ticks, setTempo(*tempo)});
+        } else {
+            ++report.slowTempos;
+        }
     });
     chunk.events.insert(chunk.events.end(), endings.closings.begin(), endings.closings.end());
     const auto byTime = [](const TimedMessage& a, const TimedMessage& b) { return a.ticks < b.ticks; };

@@ -93,6 +93,9 @@ std::string reportText(const ExportReport& r) {
     if (r.foldedChannels > 0) text += "; " + std::to_string(r.foldedChannels) + " channels above 15 folded into 0-15";
     if (r.foldedData > 0) text += "; " + std::to_string(r.foldedData) + " data bytes above 127 folded into 0-127";
     if (r.songTempos > 0) text += "; " + std::to_string(r.songTempos) + " of the song's tempo events set the tempo";
+    if (r.slowTempos > 0) {
+        text += "; " + std::to_string(r.slowTempos) + " tempo events slower than a Set Tempo holds (3.5763 beats a minute) left out";
+    }
     if (r.closedNotes > 0) text += "; " + std::to_string(r.closedNotes) + " notes still on at the end closed";
     if (r.cutNotes > 0) text += "; " + std::to_string(r.cutNotes) + " notes ended where the next entry starts";
     if (r.leftOutNotes > 0) text += "; " + std::to_string(r.leftOutNotes) + " notes outside 0-127 left out";

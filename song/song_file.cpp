@@ -28,6 +28,16 @@ FileStamp stampOf(const struct stat& st) {
             static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
 }
 
+// Whether a byte can be read from the start of the file.
+bool holdsBytes(int fd) {
+    char first = 0;
+    ssize_t n = 0;
+    do {
+        n = ::pread(fd, &first, 1, 0);
+    } while (n < 0 && errno == EINTR);
+    return n > 0;
+}
+
 }  // namespace
 
 std::optional<FileStamp> FileStamp::of(const std::string& path) {
@@ -49,6 +59,11 @@ OrRefusal<SongFile> SongFile::open(const std::string& path) {
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         return Refusal{path, "is " + kindOf(st.st_mode) + ", not a song file"};
+    }
+    if (st.st_size == 0 && holdsBytes(fd)) {
+        ::close(fd);
+        return Refusal{path, "reports a length of 0 but holds bytes, as the kernel's files under /proc do: its length cannot be "
+                             "known before it is read to its end, so it is not read"};
     }
     return SongFile(path, fd, stampOf(st));
 }

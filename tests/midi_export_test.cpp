@@ -156,6 +156,26 @@ TEST_F(MidiExportTest, TheSongsTempoEventSetsTheTempoUnlessOneIsAsked) {
     EXPECT_EQ(asked.report.songTempos, 0);
 }
 
+// A tempo event slower than a Set Tempo can hold (byte 5 below 8: under 4 beats a minute) sets
+// nothing, and the summary counts it; byte 5 = 8 (4 beats a minute) still sets one.
+TEST(MidiExportTempoTest, ATempoTooSlowForASetTempoIsCounted) {
+    test::TempFolder folder;
+    test::Viewer viewer;
+    Song song = test::smallSong();
+    song.tracks = {LoadedTrack{trackHeader({.name = "Slow"}),
+                               {pUser(tickOf(1), 1, 0), pUser(tickOf(2), 1, 7), pUser(tickOf(3), 1, 8), note(tickOf(3), 60),
+                                noteOff(tickOf(3, 2), 60), endMarker()}}};
+    song.slots[1][0] = loadedTrackOffset(song, 0);
+    viewer.form.openPath(folder.write("SLOW.SON", write(song)));
+    ASSERT_TRUE(viewer.refusals.empty());
+    const midi::MidiFile file = midi::exportPattern(viewer.tables(), 1);
+    EXPECT_EQ(file.report.slowTempos, 2);
+    EXPECT_EQ(file.report.songTempos, 1);
+    EXPECT_NE(midi::reportText(file.report).find("2 tempo events slower than a Set Tempo holds"), std::string::npos);
+    const std::vector<std::vector<std::string>> tempos{{"1", std::to_string(2 * 768), "Tempo", "15000000"}};
+    EXPECT_EQ(rowsOfType(readBack(folder.write("slow.mid", file.bytes)), "Tempo"), tempos);
+}
+
 // A player takes what the file holds: the channel messages of every chunk in time order, and the
 // tempo the conductor would set, from time 0.
 TEST_F(MidiExportTest, APerformanceHoldsTheFilesChannelMessagesAndTempos) {

@@ -45,8 +45,10 @@ TEST_F(SondumpArgumentsTest, EachWrongArgumentIsOnePlainSentenceWithStatus2) {
         {{"events", "S", "201"}, "TRACK 201 is out of range: 0 to 200"},
         {{"events", "S", "-1"}, "TRACK -1 is out of range: 0 to 200"},
         {{"events", "S", ""}, "TRACK '' is not a whole number"},
-        {{"where", "S", "9223372036854775808"}, "POS 9223372036854775808 is out of range: 1 to 9223372036854775807"},
-        {{"where", "S", "0"}, "POS 0 is out of range: 1 to 9223372036854775807"},
+        {{"where", "S", "9223372036854775808"}, "POS 9223372036854775808 lies outside the file: 1 to 23274"},
+        {{"where", "S", "0"}, "POS 0 lies outside the file: 1 to 23274"},
+        {{"bytes", "S", "--start", "0"}, "--start 0 lies outside the file: 1 to 23274"},
+        {{"bytes", "S", "--page", "0"}, "--page 0 lies outside the file: 1 to 23"},
         {{"where", "S", "0x"}, "POS 0x is no offset (0x3038)"},
         {{"where", "S", "0x5G"}, "POS 0x5G is no offset (0x3038)"},
         {{"where", "S", "0x7FFFFFFFFFFFFFFF"}, "POS 0x7FFFFFFFFFFFFFFF is no offset (0x3038)"},
@@ -114,6 +116,30 @@ TEST_F(SondumpArgumentsTest, ExtremeNumbersNeverOverflow) {
         EXPECT_EQ(run.status, c.status) << c.args[2] << ' ' << c.args[3] << ": " << run.err;
         EXPECT_EQ(test::linesOf(run.out).size(), c.outLines) << c.args[2] << ' ' << c.args[3];
     }
+}
+
+// As grep does, a search that finds nothing, and a track or pattern with nothing to list, play or
+// draw, answer with status 1 and a sentence, and write no file.
+TEST_F(SondumpArgumentsTest, NothingThereIsStatus1WithASentence) {
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"find", "S", "no such words"}, "nothing in the file holds 'no such words'"},
+        {{"find", "S", "--json", "EE EE EE"}, "nothing in the file holds 'EE EE EE'"},
+        {{"notes", "S", "1"}, "track index 1 holds no notes"},
+        {{"notes", "S", "--entry", "0"}, "the pattern of arrangement row 0 holds no notes"},
+        {{"roll", "S", "1", "-o", "O"}, "track index 1 holds no notes to draw"},
+        {{"midi", "S", "--entry", "0", "-o", "O"}, "the pattern of arrangement row 0 holds no events to export"},
+        {{"render", "S", "--entry", "0", "-o", "O"}, "the pattern of arrangement row 0 holds nothing to play"},
+    };
+    for (const auto& c : cases) {
+        const DumpResult run = sondump(words(c.args));
+        EXPECT_EQ(run.status, 1) << testing::PrintToString(c.args);
+        EXPECT_EQ(run.err, "sondump: " + c.err + "\n");
+        EXPECT_FALSE(std::filesystem::exists(out)) << testing::PrintToString(c.args);
+    }
+    EXPECT_EQ(sondump(words({"find", "S", "Tune"})).status, 0);
 }
 
 TEST_F(SondumpArgumentsTest, TheFirstRowOfATwoRowSongIsAPattern) {

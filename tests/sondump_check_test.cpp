@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -77,6 +78,20 @@ INSTANTIATE_TEST_SUITE_P(
                               "track 17 (header at position 23213, offset 0x5AAC) has no end marker", 23213},
                     CheckCase{"TooShort", [] { return Bytes(100, 0); }, 1, "refused", "too short for a song file", {}}),
     [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+// A kernel's file reports a length of 0 and yet holds bytes: refused with that reason, by every
+// command that reads a file, never taken for an empty one.
+TEST(SondumpKernelFileTest, IsRefusedAsALengthUnknownBeforeItIsRead) {
+    const std::string path = "/proc/self/status";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path << " here";
+    const std::string reason = "reports a length of 0 but holds bytes";
+    const auto check = sondump({"check", path});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find(reason), std::string::npos) << check.out;
+    const auto raw = sondump({"bytes", path, "--unchecked", "--all"});
+    EXPECT_EQ(raw.status, 1);
+    EXPECT_NE(raw.err.find(reason), std::string::npos) << raw.err;
+}
 
 }  // namespace
 }  // namespace son

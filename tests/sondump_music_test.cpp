@@ -135,6 +135,29 @@ TEST_F(SondumpSongTest, RollOfTheSongHasABlockForEachEntryOverTheNotes) {
     EXPECT_NE(drawn.find("<g transform=\"translate(0,36)\">"), std::string::npos) << "two lanes of blocks, one a nesting level";
 }
 
+// A roll past a million pixels keeps its coordinates as plain digits, and is shown scaled to the
+// largest side cairo-based viewers draw.
+TEST_F(SondumpSongTest, ARollPastTheLargestSideIsShownScaledWithoutExponents) {
+    Song song = test::smallSong();
+    song.arrangement = {arrangeEntry({.pattern = 1}), arrangeEntry({.pattern = 1, .start = b + 699 * 768})};
+    song.tracks = {LoadedTrack{trackHeader({.name = "Tune"}), {note(b, 60), noteOff(b + 96, 60), endMarker()}}};
+    song.slots[1][0] = loadedTrackOffset(song, 0);
+    const std::string svg = folder.path() + "/wide.svg";
+    const auto run = sondump({"roll", folder.write("WIDE.SON", write(song)), "--song", "--beat-width", "400", "-o", svg});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string drawn = contentOf(svg);
+    EXPECT_EQ(drawn.find("e+"), std::string::npos);
+    const std::smatch size = [&] {
+        std::smatch m;
+        std::regex_search(drawn, m, std::regex("width=\"([0-9.]+)\" height=\"[0-9.]+\" viewBox=\"0 0 ([0-9.]+) "));
+        return m;
+    }();
+    ASSERT_EQ(size.size(), 3U);
+    EXPECT_EQ(size[1], "32767");
+    EXPECT_GT(std::stod(size[2]), 1e6);
+    EXPECT_NE(run.err.find("to stay within 32767 pixels a side"), std::string::npos) << run.err;
+}
+
 TEST_F(SondumpMusicTest, RollIsAWellFormedSvgWithABoxANote) {
     const std::string out = folder.path() + "/roll.svg";
     const auto run = sondump({"roll", path, "--entry", "1", "-o", out, "--beat-width", "48", "--key-height", "10"});

@@ -89,7 +89,7 @@ private:
 // A range of the file in one run: map rows of 64 bytes (in colour where asked), or hex rows.
 int writeRange(std::span<const std::uint8_t> file, const Request& rq, const Terminal& terminal, std::ostream& out) {
     const auto length = static_cast<std::int64_t>(file.size());
-    const std::int64_t first = rq.all ? 1 : rq.page > 0 ? pageStart(rq.page) : rq.start;
+    const std::int64_t first = rq.all ? 1 : rq.wants(Request::Place::page) ? pageStart(rq.page) : rq.start;
     // Counted against what is left of the file, so that no length the user gives can overflow.
     const std::int64_t wanted = rq.length > 0 ? rq.length : bytemap::pageSize;
     const std::int64_t last = rq.all ? length : first - 1 + std::min(wanted, length - (first - 1));
@@ -119,7 +119,8 @@ int writeRange(std::span<const std::uint8_t> file, const Request& rq, const Term
 // sondump where and fields: the field map.
 int writeFields(const FieldMap& fields, std::int64_t length, const Request& rq, std::ostream& out, std::ostream& err) {
     if (rq.command == "where") {
-        if (rq.position > length) return outsideTheFile(err, "POS", rq.position, 1, length);
+        if (rq.position < 0) return outsideTheFile(err, "POS", rq.positionWords, 1, length);
+        if (rq.position < 1 || rq.position > length) return outsideTheFile(err, "POS", rq.position, 1, length);
         out << fields.nameOf(rq.position) << '\n';
         return done;
     }
@@ -166,7 +167,7 @@ int writeFields(const FieldMap& fields, std::int64_t length, const Request& rq, 
 // sondump find: every place that holds the pattern, with its field, in file order: a text (and
 // where only the low seven bits match, so marked), bytes in hex, and the Notes and NoteOffs of a
 // note name.
-int writeFound(const OpenSong& song, const Request& rq, std::ostream& out) {
+int writeFound(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
     const std::vector<Hit> found = rq.hex ? findByteHits(song.bytes(), rq.pattern)
                                           : findTextHits(song.bytes(), std::string(rq.pattern.begin(), rq.pattern.end()),
                                                          &song.tables(), song.fields());
@@ -177,12 +178,14 @@ int writeFound(const OpenSong& song, const Request& rq, std::ostream& out) {
                              {"field", song.fields().nameOf(f.at.position)}, {"kind", hitKindWords(f.kind)}});
         }
         out << jsonText(array) << '\n';
-        return done;
+    } else {
+        for (const Hit& f : found) {
+            out << positionText(f.at.position) << ": " << song.fields().nameOf(f.at.position) << " (" << hitKindWords(f.kind) << ")\n";
+        }
     }
-    for (const Hit& f : found) {
-        out << positionText(f.at.position) << ": " << song.fields().nameOf(f.at.position) << " (" << hitKindWords(f.kind) << ")\n";
-    }
-    return done;
+    if (!found.empty()) return done;
+    err << "sondump: nothing in the file holds " << quotedName(rq.patternWords) << '\n';
+    return nothing;
 }
 
 // sondump bytes: a page, or the kilobyte from a position as the map shows it after the load; or
@@ -190,10 +193,12 @@ int writeFound(const OpenSong& song, const Request& rq, std::ostream& out) {
 int writeBytes(std::span<const std::uint8_t> file, const Request& rq, const Terminal& terminal, std::ostream& out,
                std::ostream& err) {
     const auto length = static_cast<std::int64_t>(file.size());
-    if (rq.page > pageCount(length)) return outsideTheFile(err, "--page", rq.page, 1, pageCount(length));
-    if (rq.start > length) return outsideTheFile(err, "--start", rq.start, 1, length);
+    if (rq.wants(Request::Place::page) && (rq.page < 1 || rq.page > pageCount(length))) {
+        return outsideTheFile(err, "--page", rq.page, 1, pageCount(length));
+    }
+    if (rq.wants(Request::Place::start) && (rq.start < 1 || rq.start > length)) return outsideTheFile(err, "--start", rq.start, 1, length);
     if (rq.range()) return writeRange(file, rq, terminal, out);
-    const MapView view = rq.page > 0 ? mapView(file, pageStart(rq.page), rq.page) : mapView(file, rq.start, 0);
+    const MapView view = rq.wants(Request::Place::page) ? mapView(file, pageStart(rq.page), rq.page) : mapView(file, rq.start, 0);
     if (rq.json) {
         out << byteMapJson(view) << '\n';
         return done;

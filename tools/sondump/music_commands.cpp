@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 
 #include "output/save_file.h"
@@ -42,6 +44,12 @@ roll::Content subjectContent(const OpenSong& song, const Request& rq) {
                        : roll::trackContent(song.tables(), trackPart(song.tables(), static_cast<int>(rq.track), rq.playing), 0);
 }
 
+// Whether the content holds a note or a stray NoteOff to list or draw.
+bool holdsNotes(const roll::Content& content) {
+    return std::any_of(content.tracks.begin(), content.tracks.end(),
+                       [](const roll::ShownTrack& shown) { return !shown.notes.notes.empty() || !shown.notes.strays.empty(); });
+}
+
 // Writes text to the output path, or to stdout for "-"; says what went wrong.
 int writeText(const Request& rq, const std::string& text, std::ostream& out, std::ostream& err) {
     if (rq.output == "-") {
@@ -62,6 +70,7 @@ int writeText(const Request& rq, const std::string& text, std::ostream& out, std
 int writeNotes(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
     if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
     const roll::Content content = subjectContent(song, rq);
+    if (!holdsNotes(content)) return nothingIn(err, rq, "no notes");
     if (rq.json && rq.wholeSong) {
         out << songNotesJson(content, wholeSong(song)) << '\n';
         return done;
@@ -80,13 +89,21 @@ int writeNotes(const OpenSong& song, const Request& rq, std::ostream& out, std::
 // for.
 int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err) {
     if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
-    const roll::Scene scene = roll::layOutRoll(subjectContent(song, rq), rq.zoom);
+    const roll::Content content = subjectContent(song, rq);
+    if (!holdsNotes(content)) return nothingIn(err, rq, "no notes to draw");
+    const roll::Scene scene = roll::layOutRoll(content, rq.zoom);
     const std::vector<roll::EntryBlock> blocks = rq.wholeSong ? roll::entryBlocks(song.tables(), wholeSong(song), scene)
                                                               : std::vector<roll::EntryBlock>{};
     const int status = writeText(rq, rollSvg(scene, blocks), out, err);
     if (status != done) return status;
     err << "sondump: drew " << scene.notes.size() << " notes of " << scene.legend.size()
-        << (scene.legend.size() == 1 ? " track" : " tracks") << " in " << scene.width << " by " << scene.height << " pixels\n";
+        << (scene.legend.size() == 1 ? " track" : " tracks") << " in " << std::llround(scene.width) << " by "
+        << std::llround(scene.height) << " pixels";
+    if (const double shown = shownScale(scene.width, scene.height); shown < 1) {
+        err << ", shown at " << std::llround(shown * 100) << "% to stay within " << largestSvgSide
+            << " pixels a side, the most cairo-based viewers draw";
+    }
+    err << '\n';
     return done;
 }
 
@@ -98,6 +115,8 @@ int writeMidi(const OpenSong& song, const Request& rq, const Terminal& terminal,
     const midi::MidiFile file = rq.wholeSong  ? midi::exportSong(song.tables(), wholeSong(song), options)
                                 : rq.oneEntry ? midi::exportPattern(song.tables(), *rq.oneEntry, options)
                                               : midi::exportTrack(song.tables(), static_cast<int>(rq.track), options);
+    const midi::ExportReport& wrote = file.report;
+    if (wrote.notes + wrote.noteOffs + wrote.otherChannelMessages + wrote.textEvents == 0) return nothingIn(err, rq, "no events to export");
     if (namesTerminal(rq.output, terminal)) {
         err << "sondump: a MIDI file is not written to a terminal; name a file with -o, or redirect stdout\n";
         return usage;

@@ -69,10 +69,15 @@ std::string hex(roll::Colour c) {
     return text;
 }
 
+// A coordinate as SVG viewers read it everywhere: plain digits, at most two decimals, never an
+// exponent however large.
 std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    std::string out = text;
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.') out.pop_back();
+    return out == "-0" ? "0" : out;
 }
 
 std::string xmlText(std::string_view text) {
@@ -185,15 +190,18 @@ std::string songNotesJson(const roll::Content& content, const SongTimeline& time
                                {"entries", entries}});
 }
 
+double shownScale(double width, double height) { return std::min(1.0, largestSvgSide / std::max(width, height)); }
+
 std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock>& blocks) {
     using namespace roll;
     // The entries' blocks over the roll; under the notes the velocity lane, then the legend.
     const double top = blocksHeight(blocks);
     const double laneTop = scene.height;
     const double height = top + laneTop + velocityLaneHeight + legendRow * static_cast<double>(scene.legend.size()) + 4;
+    const double shown = shownScale(scene.width, height);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                      number(scene.width) + "\" height=\"" + number(height) + "\" viewBox=\"0 0 " + number(scene.width) +
-                      " " + number(height) + "\" font-family=\"monospace\">\n";
+                      number(scene.width * shown) + "\" height=\"" + number(height * shown) + "\" viewBox=\"0 0 " +
+                      number(scene.width) + " " + number(height) + "\" font-family=\"monospace\">\n";
     svg += rect(0, 0, scene.width, height, hex(paint::background));
     for (const EntryBlock& block : blocks) {
         const Box& b = block.box;

@@ -94,6 +94,7 @@ int writeRender(const OpenSong& song, const Request& rq, const Terminal& termina
     const midi::Performance performance = rq.wholeSong  ? midi::performSong(song.tables(), wholeSong(song), options)
                                           : rq.oneEntry ? midi::performPattern(song.tables(), *rq.oneEntry, options)
                                                         : midi::performTrack(song.tables(), static_cast<int>(rq.track), options);
+    if (performance.messages.empty()) return nothingIn(err, rq, "nothing to play");
     if (const std::optional<std::string> why = tooLong(performance, rq)) {
         err << "sondump: " << *why << '\n';
         return failed;

@@ -255,7 +255,18 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
         const std::optional<std::int64_t> position = offset ? readPosition(w.position) : std::nullopt;
         if (offset && !position) return ArgumentError{"POS " + quotedName(w.position) + " is no offset (0x3038)"};
         if (offset) rq.position = *position;
-        if (!offset) take(wholeNumber("POS", w.position, 1, int64Max), rq.position, error);
+        // Beyond whole numbers, the file's own range is what POS must lie in: said once it is read.
+        // Digits too many for any file stay as they were written, for that message.
+        rq.positionWords = w.position;
+        if (!offset) {
+            auto number = wholeNumber("POS", w.position, 0, int64Max);
+            const bool digitsOnly = !w.position.empty() && std::all_of(w.position.begin(), w.position.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (digitsOnly && std::holds_alternative<ArgumentError>(number)) {
+                rq.position = -1;
+            } else {
+                take(std::move(number), rq.position, error);
+            }
+        }
     }
     if (command == "bytes") {
         if (static_cast<int>(w.start.has_value()) + static_cast<int>(w.page.has_value()) + static_cast<int>(w.all) != 1) {
@@ -263,12 +274,13 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
         }
         if (w.length && !w.start) return ArgumentError{"--length goes with --start"};
         rq.all = w.all;
+        rq.place = w.page ? Request::Place::page : w.all ? Request::Place::all : Request::Place::start;
         rq.hex = w.hex;
         rq.unchecked = w.unchecked;
         if (w.length) take(wholeNumber("--length", *w.length, 1, int64Max), rq.length, error);
         if (w.json && (w.all || w.length || w.hex)) return ArgumentError{"--json gives one map: it goes with --start or --page alone"};
-        if (w.start) take(wholeNumber("--start", *w.start, 1, int32Max), rq.start, error);
-        if (w.page) take(wholeNumber("--page", *w.page, 1, int32Max), rq.page, error);
+        if (w.start) take(wholeNumber("--start", *w.start, 0, int32Max), rq.start, error);
+        if (w.page) take(wholeNumber("--page", *w.page, 0, int32Max), rq.page, error);
         std::string when;
         take(oneOf("--color", w.colour, {"auto", "always", "never"}), when, error);
         rq.colour = when == "always" ? ColourWhen::always : when == "never" ? ColourWhen::never : ColourWhen::automatic;
@@ -342,7 +354,7 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
     if (command == "notes") return writeNotes(song, rq, out, err);
     if (command == "roll") return writeRoll(song, rq, out, err);
     if (command == "render") return writeRender(song, rq, terminal, out, err);
-    if (command == "find") return writeFound(song, rq, out);
+    if (command == "find") return writeFound(song, rq, out, err);
     if (command == "bytes") return writeBytes(song.bytes(), rq, terminal, out, err);
     if (command == "pattern") {
         if (rq.entry >= arrangementRows(song)) return notARow(err, "ENTRY", rq.entry, song);
@@ -386,9 +398,21 @@ int runRequest(const Request& rq, const Terminal& terminal, std::ostream& out, s
 
 namespace dump {
 
-int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t value, std::int64_t first, std::int64_t last) {
+int outsideTheFile(std::ostream& err, const std::string& name, const std::string& value, std::int64_t first, std::int64_t last) {
     err << "sondump: " << name << ' ' << value << " lies outside the file: " << first << " to " << last << '\n';
     return usage;
+}
+
+int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t value, std::int64_t first, std::int64_t last) {
+    return outsideTheFile(err, name, std::to_string(value), first, last);
+}
+
+int nothingIn(std::ostream& err, const Request& rq, const std::string& what) {
+    const std::string subject = rq.wholeSong  ? "the song"
+                                : rq.oneEntry ? "the pattern of arrangement row " + std::to_string(*rq.oneEntry)
+                                              : "track index " + std::to_string(rq.track);
+    err << "sondump: " << subject << " holds " << what << '\n';
+    return nothing;
 }
 
 // The rows of the arrangement list: entry 0 and every entry the song holds.

@@ -66,6 +66,7 @@ struct ExportReport {
     int foldedData = 0;      // byte 1 above 127 in a channel message
     int originBar = 1;       // the bar that time 0 stands for
     int songTempos = 0;      // Set Tempo events written for the song's "abs. Tempo" events
+    int slowTempos = 0;      // "abs. Tempo" events slower than a Set Tempo holds (byte 5 below 8)
     int closedNotes = 0;     // note-offs written for notes no NoteOff ends
     int cutNotes = 0;        // in a song, note-offs written where the next entry starts
     // As played: Notes outside 0 to 127 left out, and the parts with and without a program.

@@ -47,7 +47,8 @@ struct Request {
     std::string output;
     std::optional<midi::Tempo> tempo;
     Playing playing = Playing::asPlayed;
-    std::int64_t position = 0;
+    std::int64_t position = 0;  // -1: a number too large for any file
+    std::string positionWords;  // as written
     roll::Zoom zoom;
     std::optional<std::string> soundFont;
     int rate = sound::defaultRate;
@@ -61,12 +62,21 @@ struct Request {
     std::string other;                  // the file diff compares with
     InPlace inPlace = InPlace::refused;  // a file with other names or owner written into
     double maxSeconds = defaultMaxRender;
+    // Where bytes starts: at a position (--start), on a page (--page), or the whole file (--all).
+    enum class Place { start, page, all };
+    Place place = Place::start;
+    [[nodiscard]] bool wants(Place p) const { return place == p; }
     // A range rather than one map: the whole file, a length, or hex rows.
     [[nodiscard]] bool range() const { return all || length > 0 || hex; }
 };
 
 // Exit statuses are sondump.h's; these say what went wrong and give the status.
 int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t value, std::int64_t first, std::int64_t last);
+// The same for a value as it was written: a number too large for any file.
+int outsideTheFile(std::ostream& err, const std::string& name, const std::string& value, std::int64_t first, std::int64_t last);
+// Says that the track, pattern or song asked for holds nothing of what the command writes; gives
+// the status.
+int nothingIn(std::ostream& err, const Request& rq, const std::string& what);
 // The rows of the arrangement list: entry 0 and every entry the song holds.
 [[nodiscard]] int arrangementRows(const OpenSong& song);
 // The song laid out along its whole arrangement.
@@ -74,7 +84,7 @@ int outsideTheFile(std::ostream& err, const std::string& name, std::int64_t valu
 int notARow(std::ostream& err, const std::string& name, std::int64_t entry, const OpenSong& song);
 
 int writeFields(const FieldMap& fields, std::int64_t length, const Request& rq, std::ostream& out, std::ostream& err);
-int writeFound(const OpenSong& song, const Request& rq, std::ostream& out);
+int writeFound(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err);
 int writeBytes(std::span<const std::uint8_t> file, const Request& rq, const Terminal& terminal, std::ostream& out,
                std::ostream& err);
 // Any file's bytes, without the song's check: its map and hex rows, and its fields as far as

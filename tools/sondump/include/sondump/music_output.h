@@ -30,6 +30,13 @@ struct PatternOf {
 // its place in the song and the notes of its slots there, in song ticks.
 [[nodiscard]] std::string songNotesJson(const roll::Content& content, const SongTimeline& timeline);
 
+// The largest side of a picture that viewers drawing through cairo (librsvg, GNOME's viewers,
+// Inkscape's export) draw at all: a larger roll keeps its coordinates and is shown scaled down to
+// it, by its width and height.
+inline constexpr double largestSvgSide = 32767;
+// The scale the picture of this size is shown at: 1, or less to stay within the largest side.
+[[nodiscard]] double shownScale(double width, double height);
+
 // The picture as a standalone SVG document, the legend under it; the song's entries over it.
 [[nodiscard]] std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock>& blocks = {});
 
