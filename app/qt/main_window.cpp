@@ -21,7 +21,15 @@ void MainWindow::formLoad() {
 }
 
 void MainWindow::openPath(const std::string& path) {
-    forward([&] { form_.openPath(path); });
+    openOnPurpose([&] { forward([&] { form_.openPath(path); }); });
+}
+
+// Open Recent keeps the songs the user opened on purpose (the command line, a dialog, a drop,
+// Enter or a double-click, Open Recent itself), not each one an arrow key walks past.
+void MainWindow::openOnPurpose(const std::function<void()>& open) {
+    const OpenSong* before = form_.song();
+    open();
+    if (form_.song() != nullptr && form_.song() != before) rememberSong(form_.song()->path());
 }
 
 // The help page takes longer to lay out than the rest of the window together: it comes just after

@@ -37,10 +37,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     const auto path = urls.size() == 1 ? localPathOf(urls.front()) : std::nullopt;
     event->acceptProposedAction();
-    forward([&] {
-        if (path) return form_.openPath(*path);
-        form_.statusLine.show("only one song file or one folder can be dropped here", tk::StatusLine::Kind::error);
-    });
+    if (path) return openPath(*path);
+    forward([&] { form_.statusLine.show("only one song file or one folder can be dropped here", tk::StatusLine::Kind::error); });
 }
 
 // A file chosen in the desktop's dialog, from the chooser's folder, without blocking; its path

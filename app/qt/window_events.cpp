@@ -35,6 +35,10 @@ void MainWindow::connectEvents() {
         const int row = fileList_->row(item);
         if (row == fileRowBeforePress_) forward([&] { form_.fileList.select(row); });
     });
+    // The first click loaded the song; the second says it was meant.
+    connect(fileList_, &QListWidget::itemDoubleClicked, this, [this] {
+        if (form_.song() != nullptr) rememberSong(form_.song()->path());
+    });
     for (const BoundWidget& bound : bound_) {
         // A chosen row, not the current one: a list that takes the focus makes its first row
         // current without choosing it.
@@ -96,7 +100,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const int row = fileList_->currentRow();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && row >= 0) {
-            forward([&] { form_.fileList.select(row); });
+            openOnPurpose([&] { forward([&] { form_.fileList.select(row); }); });
             return true;
         }
     }

@@ -92,7 +92,6 @@ void MainWindow::followLoads() {
     if (watchedSong_ == nullptr && form_.song() != nullptr && !songShown_) views_->bringForward(roll_->widget());
     songShown_ = songShown_ || form_.song() != nullptr;
     watchedSong_ = form_.song();
-    if (watchedSong_ != nullptr) rememberSong(watchedSong_->path());
     if (!songWatcher_->files().isEmpty()) songWatcher_->removePaths(songWatcher_->files());
     if (!songWatcher_->directories().isEmpty()) songWatcher_->removePaths(songWatcher_->directories());
     if (watchedSong_ == nullptr) return;

@@ -721,6 +721,29 @@ private Q_SLOTS:
         QCOMPARE(secondForm.song()->path(), a);
     }
 
+    // Open Recent keeps the songs opened on purpose: the arrow keys' loads stay out of it, Enter
+    // and a double-click put theirs in.
+    void openRecentKeepsWhatWasOpenedOnPurpose() {
+        const std::string a = folder->write("A.SON", writer::write(test::windowSong()));
+        const std::string b = folder->write("B.SON", writer::write(test::windowSong()));
+        const std::string c = folder->write("C.SON", writer::write(test::windowSong()));
+        window->openPath(a);
+        auto* files = widget<QListWidget>("fileList");
+        files->setFocus();
+        QTest::keyClick(files, Qt::Key_Down);
+        QTest::keyClick(files, Qt::Key_Down);
+        QCOMPARE(form->song()->path(), c);
+        QCOMPARE(recentFiles(), QStringList({QString::fromStdString(a)}));
+        QTest::keyClick(files, Qt::Key_Return);
+        QCOMPARE(recentFiles(), QStringList({QString::fromStdString(c), QString::fromStdString(a)}));
+        const QRect second = files->visualItemRect(files->item(1));
+        QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(form->song()->path(), b);
+        QCOMPARE(recentFiles().size(), 2);
+        QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(recentFiles(), QStringList({QString::fromStdString(b), QString::fromStdString(c), QString::fromStdString(a)}));
+    }
+
     // The text boxes show the song; typing into them changes nothing.
     void theTextBoxesTakeNoTyping() {
         (void)folder->write("A.SON", writer::write(test::windowSong()));
@@ -798,6 +821,7 @@ private Q_SLOTS:
             void finish(SongForm&) override { finished_ = true; }
 
         private:
+
             const std::atomic<bool>& release_;
             bool& finished_;
         };
@@ -901,6 +925,18 @@ private Q_SLOTS:
         chooseInNextMenu("Copy as Text");
         openContextMenu(map, {5, 5});
         QVERIFY(QApplication::clipboard()->text().startsWith("first text block"));
+    }
+
+private:
+    // The names File > Open Recent offers, the latest first.
+    QStringList recentFiles() {
+        auto* recent = window->findChild<QMenu*>("recentMenu");
+        Q_EMIT recent->aboutToShow();
+        QStringList names;
+        for (const QAction* action : recent->actions()) {
+            if (action->isEnabled()) names << action->text();
+        }
+        return names;
     }
 };
 

@@ -129,6 +129,7 @@ private:
     void restoreSettings();
     void saveSettings();
     void rememberSong(const std::string& path);
+    void openOnPurpose(const std::function<void()>& open);
     void listRecentFiles(QMenu* menu);
     void openRecent(const std::string& path);
     void syncMenus();
