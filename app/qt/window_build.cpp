@@ -83,7 +83,7 @@ void MainWindow::buildControls() {
     statusIcon_->setObjectName("statusIcon");
     // Two fields: what happened (refused, loaded with a warning, exported, changed on disk) at the
     // left, until the next such message; what lies under the pointer at the right, while it
-    // stays there. Neither hides the other.
+    // stays there, sharing the bar then. Neither hides the other.
     statusText_ = new ElidedLabel(statusBar_);
     statusText_->setObjectName("statusText");
     statusText_->setTextFormat(Qt::PlainText);
@@ -101,6 +101,8 @@ void MainWindow::buildControls() {
     statusBar_->addWidget(statusIcon_);
     statusBar_->addWidget(statusText_, 1);
     statusBar_->addPermanentWidget(readout_, 1);
+    // Without a readout the message has the whole bar.
+    readout_->hide();
     statusBar_->addPermanentWidget(reloadButton_);
     statusBar_->addPermanentWidget(showBytesButton_);
     work_ = new BackgroundWork(statusBar_);

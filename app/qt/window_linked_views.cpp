@@ -34,6 +34,7 @@ void MainWindow::connectLinkedViews() {
 void MainWindow::showReadout(const std::string& text) {
     readout_->setText(displayText(text, LineEnds::none));
     readout_->setToolTip(text.empty() ? QString() : plainToolTip(readout_->text()));
+    readout_->setVisible(!text.empty());
 }
 
 void MainWindow::linkList(QListView* view, const ListOf& list) {

@@ -210,7 +210,9 @@ void MainWindow::syncStatus() {
     if (kind == tk::StatusLine::Kind::warning) palette.setColor(QPalette::WindowText, warningColour);
     statusText_->setPalette(palette);
     const int size = statusText_->fontMetrics().height();
-    const QIcon sign = kind == tk::StatusLine::Kind::error     ? style()->standardIcon(QStyle::SP_MessageBoxWarning)
+    // A refusal carries the desktop's error sign, a warning the orange triangle the file list
+    // shows beside a warned file: apart in shape and colour.
+    const QIcon sign = kind == tk::StatusLine::Kind::error     ? style()->standardIcon(QStyle::SP_MessageBoxCritical)
                        : kind == tk::StatusLine::Kind::warning ? warningSign()
                                                                : QIcon();
     statusIcon_->setPixmap(sign.isNull() ? QPixmap() : sign.pixmap(size, size));

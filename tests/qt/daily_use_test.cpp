@@ -507,6 +507,10 @@ private Q_SLOTS:
         QApplication::sendEvent(entries->viewport(), &leave);
         QVERIFY(readout->text().isEmpty());
         QCOMPARE(statusText(), refusal);
+        // Without a readout, the message has the whole bar: its field reaches past the middle.
+        QVERIFY(!readout->isVisible());
+        auto* bar = widget<QWidget>("statusBar");
+        QTRY_VERIFY(widget<QLabel>("statusText")->geometry().right() > bar->width() * 3 / 4);
     }
 
     // The song file replaced on disk under the open window: the map, the hover readout and the
