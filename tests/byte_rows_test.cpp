@@ -2,6 +2,7 @@
 // over a range, the whole file, and a file the song check refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -22,6 +23,25 @@ TEST(HexRows, OffsetHexAndCharactersSixteenToARow) {
     EXPECT_EQ(rows,
               "00000010  43 61 66 E9 20 00 01 7F  80 FF 7A 7B 7D 7E 30 39  Caf\u00E9 \u25E6\u25AB\u2302\u25AF\u00FFz{}~09\n"
               "00000020  41 0D                                             A\u25AB\n");
+}
+
+// Whatever the first byte's offset, rows start on multiples of sixteen: the first row's earlier
+// cells are blank, its hex and its character where a hex tool shows that offset.
+TEST(HexRows, RowsStartOnMultiplesOfSixteenWhereverTheBytesStart) {
+    const std::vector<std::uint8_t> bytes(20, 'A');
+    for (int residue = 0; residue < hexRowBytes; ++residue) {
+        std::string rows;
+        appendHexRows(rows, bytes, 0x5CC0 + residue + 1);
+        SCOPED_TRACE(residue);
+        const std::string first = rows.substr(0, rows.find('\n'));
+        EXPECT_EQ(first.substr(0, 8), "00005CC0");
+        for (int k = 0; k < hexRowBytes; ++k) {
+            EXPECT_EQ(first.substr(static_cast<std::size_t>(hexrow::hexColumn(k)), 2), k < residue ? "  " : "41") << "byte " << k;
+            EXPECT_EQ(first[static_cast<std::size_t>(hexrow::glyphColumn(k))], k < residue ? ' ' : 'A') << "byte " << k;
+        }
+        const auto lines = static_cast<int>(std::count(rows.begin(), rows.end(), '\n'));
+        EXPECT_EQ(lines, (residue + 20 + hexRowBytes - 1) / hexRowBytes);
+    }
 }
 
 TEST(HexRows, NothingForNoBytes) {
@@ -119,12 +139,13 @@ protected:
 };
 
 TEST_F(SondumpRangeTest, HexRowsOfARange) {
-    const auto run = sondump({"bytes", path, "--start", "8383", "--length", "20", "--hex"});
+    // From offset 0x20B0, on a row's start.
+    const auto run = sondump({"bytes", path, "--start", "8369", "--length", "20", "--hex"});
     EXPECT_EQ(run.status, 0) << run.err;
     const auto lines = test::linesOf(run.out);
     ASSERT_EQ(lines.size(), 2U);
-    EXPECT_EQ(lines[0].substr(0, hexRow(song, 8383, 16).size()), hexRow(song, 8383, 16));
-    EXPECT_EQ(lines[1].substr(0, hexRow(song, 8399, 4).size()), hexRow(song, 8399, 4));
+    EXPECT_EQ(lines[0].substr(0, hexRow(song, 8369, 16).size()), hexRow(song, 8369, 16));
+    EXPECT_EQ(lines[1].substr(0, hexRow(song, 8385, 4).size()), hexRow(song, 8385, 4));
 }
 
 // The whole file in one run: a map row for each 64 bytes, as the pages show them.

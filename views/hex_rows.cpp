@@ -20,23 +20,34 @@ void appendOffset(std::string& out, std::int64_t offset) {
 }  // namespace
 
 void appendHexRows(std::string& out, std::span<const std::uint8_t> bytes, std::int64_t firstPosition) {
-    for (std::size_t row = 0; row < bytes.size(); row += hexRowBytes) {
-        const std::size_t count = std::min<std::size_t>(hexRowBytes, bytes.size() - row);
-        appendOffset(out, firstPosition - 1 + static_cast<std::int64_t>(row));
+    if (bytes.empty()) return;
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    // Rows stand on offsets that are multiples of sixteen: a range that starts inside a row leaves
+    // the row's earlier cells blank.
+    const std::int64_t lead = (firstPosition - 1) % hexRowBytes;
+    for (std::int64_t row = -lead; row < size; row += hexRowBytes) {
+        const auto holds = [&](std::int64_t k) { return row + k >= 0 && row + k < size; };
+        const auto byteAt = [&](std::int64_t k) { return bytes[static_cast<std::size_t>(row + k)]; };
+        appendOffset(out, firstPosition - 1 + row);
         out += ' ';
-        for (std::size_t k = 0; k < hexRowBytes; ++k) {
+        for (std::int64_t k = 0; k < hexRowBytes; ++k) {
             if (k == hexRowBytes / 2) out += ' ';
-            if (k >= count) {
+            if (!holds(k)) {
                 out += "   ";
                 continue;
             }
-            const std::uint8_t b = bytes[row + k];
             out += ' ';
-            out += hexDigits[b >> 4];
-            out += hexDigits[b & 0x0F];
+            out += hexDigits[byteAt(k) >> 4];
+            out += hexDigits[byteAt(k) & 0x0F];
         }
         out += "  ";
-        for (std::size_t k = 0; k < count; ++k) appendUtf8(out, shownChar(bytes[row + k]));
+        for (std::int64_t k = 0; k < hexRowBytes && row + k < size; ++k) {
+            if (holds(k)) {
+                appendUtf8(out, shownChar(byteAt(k)));
+            } else {
+                out += ' ';
+            }
+        }
         out += '\n';
     }
 }

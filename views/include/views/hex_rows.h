@@ -12,7 +12,9 @@ namespace son {
 
 inline constexpr int hexRowBytes = 16;
 
-// Appends the rows of bytes that start at a 1-based position, each ended by a line end.
+// Appends the rows of bytes that start at a 1-based position, each ended by a line end. Rows
+// start at offsets that are multiples of sixteen, as in every hex tool: the cells of the first row
+// before the bytes, and of the last after them, stay blank.
 void appendHexRows(std::string& out, std::span<const std::uint8_t> bytes, std::int64_t firstPosition);
 
 // Where the parts of a row stand, in characters from its left, as appendHexRows lays them out:
