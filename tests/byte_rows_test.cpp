@@ -44,6 +44,19 @@ TEST(HexRows, RowsStartOnMultiplesOfSixteenWhereverTheBytesStart) {
     }
 }
 
+// A click anywhere over a row's bytes finds the nearest: its digits and the blank after them, the
+// wider middle gap and the gap before the text going to the byte before; nothing over the offset.
+TEST(HexRows, EveryColumnOverTheBytesFindsTheNearest) {
+    using namespace hexrow;
+    const std::pair<int, std::optional<int>> cases[] = {
+        {0, std::nullopt},           {hexColumn(0) - 1, std::nullopt}, {hexColumn(0), 0},      {hexColumn(0) + 2, 0},
+        {hexColumn(1), 1},           {hexColumn(7) + 3, 7},            {hexColumn(8), 8},      {hexColumn(15) + 2, 15},
+        {glyphColumn(0) - 1, 0},     {glyphColumn(0), 0},              {glyphColumn(9), 9},    {glyphColumn(15), 15},
+        {glyphColumn(15) + 1, std::nullopt},
+    };
+    for (const auto& [column, byte] : cases) EXPECT_EQ(nearestByte(column), byte) << "column " << column;
+}
+
 TEST(HexRows, NothingForNoBytes) {
     std::string rows;
     appendHexRows(rows, {}, 1);

@@ -59,6 +59,14 @@ std::optional<int> hexrow::byteAtColumn(int column) {
     return std::nullopt;
 }
 
+std::optional<int> hexrow::nearestByte(int column) {
+    if (column < hexColumn(0) || column > glyphColumn(hexRowBytes - 1)) return std::nullopt;
+    if (column >= glyphColumn(0) - 1) return std::max(0, column - glyphColumn(0));
+    int k = hexRowBytes - 1;
+    while (column < hexColumn(k)) --k;
+    return k;
+}
+
 std::string hexCopy(std::span<const std::uint8_t> bytes) {
     std::string out;
     out.reserve(bytes.size() * 3);

@@ -47,7 +47,7 @@ HexViewWidget::Shown HexViewWidget::shown() const {
 
 int HexViewWidget::rowCount() const {
     const Shown s = shown();
-    return s.last < s.first ? 0 : static_cast<int>((s.last - s.first) / hexRowBytes + 1);
+    return s.last < s.first ? 0 : static_cast<int>((s.last - s.base()) / hexRowBytes + 1);
 }
 
 double HexViewWidget::advance() const { return QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')); }
@@ -86,7 +86,7 @@ void HexViewWidget::setLinkedHover(std::optional<std::int64_t> position) {
 void HexViewWidget::ensureVisible(std::int64_t position) {
     const Shown s = shown();
     if (position < s.first || position > s.last) return;
-    const auto row = static_cast<int>((position - s.first) / hexRowBytes);
+    const auto row = static_cast<int>((position - s.base()) / hexRowBytes);
     QScrollBar* bar = verticalScrollBar();
     if (row < bar->value()) bar->setValue(row);
     if (row >= bar->value() + rowsInView()) bar->setValue(row - rowsInView() + 1);
@@ -97,16 +97,16 @@ std::optional<std::int64_t> HexViewWidget::positionAt(QPoint point) const {
     if (point.y() < 0 || point.x() < 0) return std::nullopt;
     const int row = verticalScrollBar()->value() + static_cast<int>(point.y() / lineHeight());
     const auto column = static_cast<int>((point.x() + horizontalScrollBar()->value()) / advance());
-    const std::optional<int> k = hexrow::byteAtColumn(column);
+    const std::optional<int> k = hexrow::nearestByte(column);
     if (!k || row >= rowCount()) return std::nullopt;
-    const std::int64_t position = s.first + std::int64_t{hexRowBytes} * row + *k;
-    return position <= s.last ? std::optional(position) : std::nullopt;
+    const std::int64_t position = s.base() + std::int64_t{hexRowBytes} * row + *k;
+    return position >= s.first && position <= s.last ? std::optional(position) : std::nullopt;
 }
 
 QRect HexViewWidget::hexRect(std::int64_t position) const {
     const Shown s = shown();
-    const auto row = static_cast<int>((position - s.first) / hexRowBytes) - verticalScrollBar()->value();
-    const auto k = static_cast<int>((position - s.first) % hexRowBytes);
+    const auto row = static_cast<int>((position - s.base()) / hexRowBytes) - verticalScrollBar()->value();
+    const auto k = static_cast<int>((position - s.base()) % hexRowBytes);
     const double x = hexrow::hexColumn(k) * advance() - horizontalScrollBar()->value();
     return QRectF(x, row * lineHeight(), 2 * advance(), lineHeight()).toAlignedRect();
 }
@@ -157,7 +157,7 @@ void HexViewWidget::paintEvent(QPaintEvent*) {
     const double left = -horizontalScrollBar()->value();
     const int top = verticalScrollBar()->value();
     for (int r = 0; r <= rowsInView() && top + r < rowCount(); ++r) {
-        const std::int64_t rowStart = s.first + std::int64_t{hexRowBytes} * (top + r);
+        const std::int64_t rowStart = s.base() + std::int64_t{hexRowBytes} * (top + r);
         const double y = r * h;
         painter.setPen(offsetColour);
         // Offsets are many and each drawn once a view: not kept.
@@ -166,6 +166,7 @@ void HexViewWidget::paintEvent(QPaintEvent*) {
         painter.drawStaticText(QPointF(left, y), offset);
         for (int k = 0; k < hexRowBytes && rowStart + k <= s.last; ++k) {
             const std::int64_t position = rowStart + k;
+            if (position < s.first) continue;
             const std::uint8_t b = bytes[static_cast<std::size_t>(position - 1)];
             const QRectF hexCell(left + hexrow::hexColumn(k) * w, y, 2 * w, h);
             const QRectF glyphCell(left + hexrow::glyphColumn(k) * w, y, w, h);
@@ -248,7 +249,7 @@ void HexViewWidget::keyPressEvent(QKeyEvent* event) {
     const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
     const bool toEnds = event->modifiers().testFlag(Qt::ControlModifier);
     const std::int64_t at = cursor_.value_or(shown().first);
-    const std::int64_t rowStart = at - (at - shown().first) % hexRowBytes;
+    const std::int64_t rowStart = std::max(shown().first, at - (at - shown().base()) % hexRowBytes);
     const std::int64_t page = std::int64_t{hexRowBytes} * rowsInView();
     switch (event->key()) {
         case Qt::Key_Left: return moveCursor(at - 1, extend);

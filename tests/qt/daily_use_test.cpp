@@ -354,6 +354,41 @@ private Q_SLOTS:
         QTRY_VERIFY(widget<QLabel>("readout")->text().startsWith(QString("position %1, ").arg(length)));
     }
 
+    // The hex view's rows stand on offsets that are multiples of sixteen, whatever byte the map
+    // starts at; a click between two bytes' columns chooses the nearer, and starts a selection
+    // afresh rather than extending an old one.
+    void theHexViewsRowsStandOnSixteensAndAClickBetweenBytesChooses() {
+        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        clickFile("A.SON");
+        auto* panel = widget<QTabWidget>("sidePanel");
+        auto* hex = widget<qt::HexViewWidget>("hexView");
+        panel->setCurrentWidget(hex->parentWidget());
+        QVERIFY(QTest::qWaitForWindowExposed(hex));
+        const std::int64_t start = form->byteMap.content().start();
+        QVERIFY((start - 1) % 16 != 0);  // the map starts inside a row
+        const std::int64_t rowStart = start - (start - 1) % 16;
+        const QRect firstCell = hex->hexRect(start);
+        // The map's first byte shares a row with the rest of its sixteen, not the first column;
+        // the next sixteen start the next row at the first column.
+        QCOMPARE(firstCell.top(), hex->hexRect(rowStart + 15).top());
+        QVERIFY(hex->hexRect(rowStart + 16).left() < firstCell.left());
+        QVERIFY(hex->hexRect(rowStart + 16).top() > firstCell.top());
+        QCOMPARE(hex->positionAt(hex->hexRect(rowStart).center()), std::nullopt);  // before the map: blank
+
+        const std::int64_t byte = start + 20;
+        hex->setFocus();
+        QTest::mouseClick(hex->viewport(), Qt::LeftButton, {}, hex->hexRect(byte).center());
+        for (int k = 0; k < 2; ++k) QTest::keyClick(hex, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(form->byteMark.last(), byte + 2);
+        // Just right of a byte's second digit, in the blank before the next byte.
+        const QRect cell = hex->hexRect(byte + 5);
+        QTest::mouseClick(hex->viewport(), Qt::LeftButton, {}, QPoint(cell.right() + 2, cell.center().y()));
+        QCOMPARE(hex->cursor(), std::optional<std::int64_t>(byte + 5));
+        QTest::keyClick(hex, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(form->byteMark.first(), byte + 5);
+        QCOMPARE(form->byteMark.last(), byte + 6);
+    }
+
     void aHandlerThatThrowsShowsInTheStatusBar() {
         (void)folder->write("A.SON", writer::write(test::windowSong()));
         clickFile("A.SON");

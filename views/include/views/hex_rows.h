@@ -26,6 +26,9 @@ constexpr int glyphColumn(int k) { return hexColumn(hexRowBytes - 1) + 4 + k; }
 inline constexpr int rowChars = glyphColumn(hexRowBytes - 1) + 1;
 // The byte of the row (0..15) whose hex digits or character stand at a column; none between.
 [[nodiscard]] std::optional<int> byteAtColumn(int column);
+// The byte nearest a column of the hex or the text columns, gaps included (a gap goes to the byte
+// before it); none over the offset or past the row.
+[[nodiscard]] std::optional<int> nearestByte(int column);
 }  // namespace hexrow
 
 // A selection of bytes copied for another program: as hex ("3E 90 41"), as the characters the

@@ -18,6 +18,7 @@
 #include <span>
 
 #include "app/song_form.h"
+#include "views/hex_rows.h"
 
 namespace son::qt {
 
@@ -68,6 +69,9 @@ private:
     struct Shown {
         std::int64_t first = 1;
         std::int64_t last = 0;
+        // The position at the first row's offset: rows start on multiples of sixteen, so the
+        // first row may begin before the first byte shown.
+        [[nodiscard]] std::int64_t base() const { return first - (first - 1) % hexRowBytes; }
     };
     [[nodiscard]] Shown shown() const;
     [[nodiscard]] int rowCount() const;
