@@ -17,6 +17,8 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 
 #include "app/qt/display_text.h"
@@ -37,6 +39,37 @@ class WindowTest : public QObject, public test::WindowFixture {
 private Q_SLOTS:
     void init() { startWindow(); }
     void cleanup() { stopWindow(); }
+
+    // The manual's MENUS section names every menu of the menu bar with its commands, in the
+    // window's order: each line "*Menu*: Command, Submenu, ...".
+    void theManualListsEveryMenuAsTheWindowHasIt() {
+        std::ifstream in(std::string(SONVIEW_SOURCE_DIR) + "/docs/man/sonview.1.scd");
+        const std::string manual{std::istreambuf_iterator<char>(in), {}};
+        const auto section = manual.find("\n# MENUS\n");
+        QVERIFY2(section != std::string::npos, "the manual has no MENUS section");
+        std::map<QString, QStringList> written;
+        std::istringstream lines(manual.substr(section + 9, manual.find("\n# ", section + 9) - section - 9));
+        for (std::string line; std::getline(lines, line);) {
+            const auto colon = line.find("*: ");
+            if (line.rfind('*', 0) != 0 || colon == std::string::npos) continue;
+            QString commands = QString::fromStdString(line.substr(colon + 3));
+            if (commands.endsWith('.')) commands.chop(1);
+            written[QString::fromStdString(line.substr(1, colon - 1))] = commands.split(", ");
+        }
+        std::map<QString, QStringList> menus;
+        for (QAction* top : window->findChild<QMenuBar*>("menuBar")->actions()) {
+            QStringList commands;
+            for (const QAction* action : top->menu()->actions()) {
+                if (!action->isSeparator()) commands << action->text().remove('&');
+            }
+            menus[top->text().remove('&')] = commands;
+        }
+        for (const auto& [menu, commands] : menus) {
+            QVERIFY2(written.count(menu) == 1, qPrintable("the manual lists no " + menu + " menu: *" + menu + "*: " + commands.join(", ") + "."));
+            QCOMPARE(written[menu], commands);
+        }
+        QCOMPARE(written.size(), menus.size());
+    }
 
     void startUpState() {
         // The controls fill 1001 by 687 pixels between the menu bar and the status bar.
