@@ -1,15 +1,18 @@
 #include "app/qt/hex_view.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "app/qt/display_text.h"
 #include "app/qt/hex_view_widget.h"
 #include "app/song_form.h"
+#include "views/byte_inspector.h"
 
 namespace son::qt {
 
-HexView::HexView(const SongForm& form, PanelContext context) : page_(new QWidget), hex_(new HexViewWidget(form, page_)) {
+HexView::HexView(const SongForm& form, PanelContext context)
+    : page_(new QWidget), hex_(new HexViewWidget(form, page_)), inspector_(new QLabel(page_)) {
     page_->setObjectName("hexPage");
     auto* whole = new QCheckBox("Whole file", page_);
     whole->setObjectName("wholeFileCheck");
@@ -20,6 +23,11 @@ HexView::HexView(const SongForm& form, PanelContext context) : page_(new QWidget
     layout->setSpacing(2);
     layout->addWidget(whole);
     layout->addWidget(hex_, 1);
+    inspector_->setObjectName("dataInspector");
+    inspector_->setTextFormat(Qt::PlainText);
+    inspector_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    inspector_->setAccessibleName("data inspector");
+    layout->addWidget(inspector_);
     page_->setFocusProxy(hex_);
     QObject::connect(whole, &QCheckBox::toggled, hex_, &HexViewWidget::setWholeFile);
     QObject::connect(hex_, &HexViewWidget::wholeFileChanged, whole, &QCheckBox::setChecked);
@@ -43,10 +51,30 @@ bool HexView::sync(const SongForm& form) {
     const bool markMoved = watch_.changed(form.byteMark);
     const bool hits = watch_.changed(form.hitMarks);
     const bool differences = watch_.changed(form.differenceMarks);
-    if (watch_.changed(form.byteMap) || markMoved || hits || differences) hex_->refresh(markMoved);
+    const bool bytesChanged = watch_.changed(form.byteMap);
+    if (bytesChanged || markMoved || hits || differences) hex_->refresh(markMoved);
+    if (bytesChanged || markMoved) inspect(form);
     return false;
 }
 
-void HexView::setFixedFont(const QFont& font) { hex_->setFont(font); }
+// The readings of the bytes at the cursor, one a line, and the field that holds them.
+void HexView::inspect(const SongForm& form) {
+    const std::optional<std::int64_t> at = hex_->cursor();
+    const ShownFile* shown = form.shown();
+    if (!at || shown == nullptr || *at > shown->length()) {
+        inspector_->setText("Click a byte: what the bytes from it read as shows here.");
+        return;
+    }
+    QString text = QString("position %1: %2").arg(*at).arg(displayText(shown->fields().nameOf(*at), LineEnds::none));
+    for (const InspectorRow& row : inspectBytes(shown->bytes(), *at)) {
+        text += QString("\n%1: %2").arg(QString::fromStdString(row.name), QString::fromStdString(row.value));
+    }
+    inspector_->setText(text);
+}
+
+void HexView::setFixedFont(const QFont& font) {
+    hex_->setFont(font);
+    inspector_->setFont(font);
+}
 
 }  // namespace son::qt

@@ -358,7 +358,8 @@ private Q_SLOTS:
     // starts at; a click between two bytes' columns chooses the nearer, and starts a selection
     // afresh rather than extending an old one.
     void theHexViewsRowsStandOnSixteensAndAClickBetweenBytesChooses() {
-        (void)folder->write("A.SON", writer::write(test::windowSong()));
+        const writer::Bytes song = writer::write(test::windowSong());
+        (void)folder->write("A.SON", song);
         clickFile("A.SON");
         auto* panel = widget<QTabWidget>("sidePanel");
         auto* hex = widget<qt::HexViewWidget>("hexView");
@@ -387,6 +388,11 @@ private Q_SLOTS:
         QTest::keyClick(hex, Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(form->byteMark.first(), byte + 5);
         QCOMPARE(form->byteMark.last(), byte + 6);
+        // The inspector reads the bytes at the cursor, and names their field.
+        const QString inspected = widget<QLabel>("dataInspector")->text();
+        QVERIFY2(inspected.startsWith(QString("position %1: ").arg(byte + 6)), qPrintable(inspected));
+        const int value = song[static_cast<std::size_t>(byte + 6 - 1)];
+        QVERIFY2(inspected.contains(QString::asprintf("\n8 bits: %d (0x%02X)", value, value)), qPrintable(inspected));
     }
 
     void aHandlerThatThrowsShowsInTheStatusBar() {

@@ -41,7 +41,7 @@ private Q_SLOTS:
     void cleanup() { stopWindow(); }
 
     // The manual's MENUS section names every menu of the menu bar with its commands, in the
-    // window's order: each line "*Menu*: Command, Submenu, ...".
+    // window's order: each line "*Menu*: Command, Submenu, Other command.".
     void theManualListsEveryMenuAsTheWindowHasIt() {
         std::ifstream in(std::string(SONVIEW_SOURCE_DIR) + "/docs/man/sonview.1.scd");
         const std::string manual{std::istreambuf_iterator<char>(in), {}};
@@ -60,7 +60,8 @@ private Q_SLOTS:
         for (QAction* top : window->findChild<QMenuBar*>("menuBar")->actions()) {
             QStringList commands;
             for (const QAction* action : top->menu()->actions()) {
-                if (!action->isSeparator()) commands << action->text().remove('&');
+                // The manual's page is plain ASCII: an ellipsis is three dots there.
+                if (!action->isSeparator()) commands << action->text().remove('&').replace(QString::fromUtf8("\u2026"), "...");
             }
             menus[top->text().remove('&')] = commands;
         }

@@ -1,9 +1,12 @@
-// The Hex tab: the hex view of the shown file, and above it whether it shows the map's kilobyte
-// or the whole file. Its selection is the map's mark; the pointer on a byte frames it in the map
+// The Hex tab: the hex view of the shown file, above it whether it shows the map's kilobyte or the
+// whole file, and under it the data inspector: what the bytes at the cursor read as, and the field
+// that holds them. Its selection is the map's mark; the pointer on a byte frames it in the map
 // too, and a double-click shows the byte's row.
 #pragma once
 
 #include "app/qt/panel_view.h"
+
+class QLabel;
 #include "toolkit/controls.h"
 
 namespace son::qt {
@@ -24,8 +27,11 @@ public:
     [[nodiscard]] HexViewWidget& bytes() { return *hex_; }
 
 private:
+    void inspect(const SongForm& form);
+
     QWidget* page_;
     HexViewWidget* hex_;
+    QLabel* inspector_;
     tk::ChangeWatch watch_;
 };
 
