@@ -194,6 +194,8 @@ void HexViewWidget::paintEvent(QPaintEvent*) {
 void HexViewWidget::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
+    // A view made shorter (the inspector shown under it) keeps its cursor in sight.
+    if (cursor_) ensureVisible(*cursor_);
 }
 
 void HexViewWidget::changeEvent(QEvent* event) {

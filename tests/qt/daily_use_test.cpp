@@ -348,7 +348,8 @@ private Q_SLOTS:
         const auto length = static_cast<std::int64_t>(bytes.size());
         QCOMPARE(hex->cursor(), std::optional<std::int64_t>(length));
         QVERIFY(form->byteMap.content().cellOf(length).has_value());
-        QVERIFY(hex->viewport()->rect().contains(hex->hexRect(length)));
+        // In sight, once the inspector under the rows has taken its room.
+        QTRY_VERIFY(hex->viewport()->rect().contains(hex->hexRect(length)));
 
         QTest::mouseMove(hex->viewport(), hex->hexRect(length).center());
         QTRY_VERIFY(widget<QLabel>("readout")->text().startsWith(QString("position %1, ").arg(length)));

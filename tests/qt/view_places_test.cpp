@@ -135,6 +135,15 @@ private Q_SLOTS:
         auto* view = widget<qt::HexViewWidget>("hexView");
         QTRY_VERIFY(view->isVisible());
         QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+        // Filling the window, the hex view has room for its inspector under the rows; back in the
+        // side panel, the inspector never takes more of it than the rows keep.
+        places()->place(hex, ViewPlace::filling);
+        QTRY_VERIFY(widget<QLabel>("dataInspector")->isVisible());
+        places()->place(hex, ViewPlace::panel);
+        widget<QTabWidget>("sidePanel")->setCurrentWidget(hex);
+        QTRY_VERIFY(view->isVisible());
+        auto* inspector = widget<QLabel>("dataInspector");
+        QTRY_VERIFY(!inspector->isVisible() || view->viewport()->height() >= inspector->height());
     }
 
     // Where each view stood comes back with the next start.

@@ -1,11 +1,12 @@
 // The Hex tab: the hex view of the shown file, above it whether it shows the map's kilobyte or the
-// whole file, and under it the data inspector: what the bytes at the cursor read as, and the field
-// that holds them. Its selection is the map's mark; the pointer on a byte frames it in the map
+// whole file, and under it, where the page has room, the data inspector: what the bytes at the
+// cursor read as, and the field that holds them. Its selection is the map's mark; the pointer on a byte frames it in the map
 // too, and a double-click shows the byte's row.
 #pragma once
 
 #include "app/qt/panel_view.h"
 
+class QCheckBox;
 class QLabel;
 #include "toolkit/controls.h"
 
@@ -28,10 +29,12 @@ public:
 
 private:
     void inspect(const SongForm& form);
+    void fitInspector();
 
     QWidget* page_;
     HexViewWidget* hex_;
     QLabel* inspector_;
+    QCheckBox* whole_ = nullptr;
     tk::ChangeWatch watch_;
 };
 
