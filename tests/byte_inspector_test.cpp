@@ -2,6 +2,7 @@
 // position of three bytes, the note name, and what a short end of the file leaves out.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "views/byte_inspector.h"

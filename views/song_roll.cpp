@@ -1,6 +1,7 @@
 #include "views/song_roll.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "song/song_records.h"

@@ -19,6 +19,8 @@ namespace son::qt {
 class PianoRollWidget;
 
 class EntryStripWidget : public QWidget {
+    Q_OBJECT
+
 public:
     // blocksOf lays out the blocks over a scene of the roll below.
     EntryStripWidget(const PianoRollWidget& roll, std::function<std::vector<roll::EntryBlock>(const roll::Scene&)> blocksOf,
