@@ -22,13 +22,6 @@ void SongForm::exportEntryPattern(int entry, const std::string& path) {
     save(path, file.bytes, midi::reportText(file.report));
 }
 
-void SongForm::exportWholeSong(const std::string& path) {
-    if (!song()) return refuse({path, "no song is shown to export from"});
-    const SongTimeline timeline = songTimeline(song()->tables(), song()->song().arrangeCount());
-    const midi::MidiFile file = midi::exportSong(song()->tables(), timeline, {state_.playing, std::nullopt});
-    save(path, file.bytes, midi::reportText(file.report));
-}
-
 void SongForm::save(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary) {
     if (auto refusal = saveFile(path, bytes, song()->path())) return refuse(*refusal);
     statusLine.show(quotedName(path) + ": " + summary, tk::StatusLine::Kind::note);
@@ -67,23 +60,6 @@ std::optional<SongForm::Playable> SongForm::playable() const {
     const int pattern = patternOf(tables, entry);
     return Playable{midi::performPattern(tables, entry, {state_.playing, std::nullopt}),
                     "pattern " + std::to_string(pattern) + ": " + unpadded(tables.patternName[pattern])};
-}
-
-std::optional<SongForm::Playable> SongForm::songPlayable() const {
-    if (!song()) return std::nullopt;
-    const SongTables& tables = song()->tables();
-    const SongTimeline whole = songTimeline(tables, song()->song().arrangeCount());
-    const std::optional<ViewerState::Loop>& loop = state_.loop;
-    SongTimeline played = loop ? between(whole, loop->from, loop->to) : state_.entry >= 1 ? fromEntry(whole, state_.entry) : whole;
-    const bool sounds = std::any_of(played.spans.begin(), played.spans.end(), [](const EntrySpan& s) { return s.from < s.to; });
-    if (!sounds) return std::nullopt;
-    std::string what = "the song";
-    if (loop) {
-        what += ", bars " + std::to_string(musicalPos(loop->from).bar) + " to " + std::to_string(musicalPos(loop->to).bar - 1) + " again and again";
-    } else if (state_.entry >= 1) {
-        what += " from " + unpadded(entryTitle(tables, state_.entry));
-    }
-    return Playable{midi::performSong(tables, played, {state_.playing, std::nullopt}), what, std::move(played), loop.has_value()};
 }
 
 void SongForm::loopBars(std::int32_t from, std::int32_t to) {

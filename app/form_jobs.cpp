@@ -1,8 +1,12 @@
 #include "app/form_job.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "app/song_form.h"
+#include "song/musical_time.h"
+#include "song/song_records.h"
+#include "text/field_text.h"
 #include "song/name_text.h"
 #include "song/raw_file.h"
 #include "song/song_diff.h"
@@ -75,7 +79,99 @@ private:
     std::string broken_;
 };
 
+// The song from the chosen row to its end, or round the loop, as Play the Song plays it.
+std::optional<SongForm::Playable> songPlayableOf(const ShownFile& shown, const ViewerState& state) {
+    const OpenSong* song = shown.song();
+    if (song == nullptr) return std::nullopt;
+    const SongTables& tables = song->tables();
+    const SongTimeline whole = songTimeline(tables, song->song().arrangeCount());
+    const std::optional<ViewerState::Loop>& loop = state.loop;
+    SongTimeline played = loop ? between(whole, loop->from, loop->to) : state.entry >= 1 ? fromEntry(whole, state.entry) : whole;
+    const bool sounds = std::any_of(played.spans.begin(), played.spans.end(), [](const EntrySpan& s) { return s.from < s.to; });
+    if (!sounds) return std::nullopt;
+    std::string what = "the song";
+    if (loop) {
+        what += ", bars " + std::to_string(musicalPos(loop->from).bar) + " to " + std::to_string(musicalPos(loop->to).bar - 1) + " again and again";
+    } else if (state.entry >= 1) {
+        what += " from " + unpadded(entryTitle(tables, state.entry));
+    }
+    return SongForm::Playable{midi::performSong(tables, played, {state.playing, std::nullopt}), what, std::move(played), loop.has_value()};
+}
+
+// Play the Song's performance, worked out where the largest song's second does not hold up a click.
+class SongPreparation final : public FormJob {
+public:
+    SongPreparation(std::shared_ptr<const ShownFile> shown, ViewerState state) : shown_(std::move(shown)), state_(std::move(state)) {}
+
+    [[nodiscard]] std::string what() const override { return "preparing the song"; }
+
+    void run(WorkProgress& progress) override {
+        playable_ = songPlayableOf(*shown_, state_);
+        whole_ = !progress.cancelled();
+    }
+
+    void finish(SongForm& form) override {
+        if (stillWanted(whole_, shown_, form)) form.takeSongPlayable(std::move(playable_));
+    }
+
+private:
+    std::shared_ptr<const ShownFile> shown_;
+    ViewerState state_;
+    bool whole_ = false;
+    std::optional<SongForm::Playable> playable_;
+};
+
+// The song's MIDI file made off the event thread, written by the form once it is made.
+class SongExport final : public FormJob {
+public:
+    SongExport(std::shared_ptr<const ShownFile> shown, Playing playing, std::string path)
+        : shown_(std::move(shown)), playing_(playing), path_(std::move(path)) {}
+
+    [[nodiscard]] std::string what() const override { return "exporting the song to " + quotedName(path_); }
+
+    void run(WorkProgress& progress) override {
+        const SongTables& tables = *shown_->tables();
+        file_ = midi::exportSong(tables, songTimeline(tables, shown_->song()->song().arrangeCount()), {playing_, std::nullopt});
+        whole_ = !progress.cancelled();
+    }
+
+    void finish(SongForm& form) override {
+        if (stillWanted(whole_, shown_, form)) form.takeExport(path_, file_.bytes, midi::reportText(file_.report));
+    }
+
+private:
+    std::shared_ptr<const ShownFile> shown_;
+    Playing playing_;
+    std::string path_;
+    bool whole_ = false;
+    midi::MidiFile file_;
+};
+
 }  // namespace
+
+std::optional<SongForm::Playable> SongForm::songPlayable() const {
+    return shown_ ? songPlayableOf(*shown_, state_) : std::nullopt;
+}
+
+std::unique_ptr<FormJob> SongForm::songPlayJob() const { return std::make_unique<SongPreparation>(shown_, state_); }
+
+void SongForm::takeSongPlayable(std::optional<Playable> playable) { preparedSong_ = std::move(playable); }
+
+std::optional<SongForm::Playable> SongForm::preparedSong() { return std::exchange(preparedSong_, std::nullopt); }
+
+std::unique_ptr<FormJob> SongForm::songExportJob(const std::string& path) const {
+    if (!song()) return nullptr;
+    return std::make_unique<SongExport>(shown_, state_.playing, path);
+}
+
+void SongForm::exportWholeSong(const std::string& path) {
+    if (!song()) return refuse({path, "no song is shown to export from"});
+    songExportJob(path)->runHere(*this);
+}
+
+void SongForm::takeExport(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary) {
+    save(path, bytes, summary);
+}
 
 std::unique_ptr<FormJob> byteSearchJob(std::shared_ptr<const ShownFile> shown, std::string pattern, std::optional<std::vector<std::uint8_t>> hexBytes,
                                        std::string query) {

@@ -122,7 +122,8 @@ void MainWindow::showPatternExportDialog() {
 }
 
 void MainWindow::showSongExportDialog() {
-    showExportDialog(form_.songExportName(), [this](const std::string& path) { form_.exportWholeSong(path); });
+    // The largest song's file takes a second to make: it is made off the event thread.
+    showExportDialog(form_.songExportName(), [this](const std::string& path) { runInBackground(form_.songExportJob(path)); });
 }
 
 // The desktop's save dialog, in the song's folder; the chosen file is written by exportTo.

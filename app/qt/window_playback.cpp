@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/qt/background_work.h"
 #include "app/qt/display_text.h"
 #include "app/qt/piano_roll_view.h"
 #include "app/qt/piano_roll_widget.h"
@@ -136,11 +137,19 @@ std::optional<std::string> MainWindow::soundFontAsked() const {
 
 void MainWindow::togglePlay(bool song) {
     if (playing_) return stopPlaying();
-    std::optional<SongForm::Playable> what = song ? form_.songPlayable() : form_.playable();
-    if (!what) {
-        const char* why = song ? "nothing of the song sounds from the chosen row" : "choose an arrangement row or a slot to play";
-        return forward([&] { form_.statusLine.show(why, tk::StatusLine::Kind::note); });
-    }
+    if (!song) return play(form_.playable(), "choose an arrangement row or a slot to play");
+    // The song's performance is worked out off the event thread; it plays once it is ready,
+    // unless something else plays by then.
+    if (form_.song() == nullptr) return play(std::nullopt, "open a song to play");
+    work_->start(form_.songPlayJob(), [this](FormJob& ran) {
+        forward([&] { ran.finish(form_); });
+        std::optional<SongForm::Playable> prepared = form_.preparedSong();
+        if (!playing_) play(std::move(prepared), "nothing of the song sounds from the chosen row");
+    });
+}
+
+void MainWindow::play(std::optional<SongForm::Playable> what, const char* nothing) {
+    if (!what) return forward([&] { form_.statusLine.show(nothing, tk::StatusLine::Kind::note); });
     if (auto missing = makePlayer()) return forward([&] { form_.statusLine.show(*missing, tk::StatusLine::Kind::error); });
     player_->play(what->performance, songPath(form_));
     playing_ = std::move(what);

@@ -513,8 +513,9 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = window->findChild<QFileDialog*>("exportDialog")) != nullptr && dialog->isVisible());
         QCOMPARE(dialog->selectedFiles().front(), QString::fromStdString(folder->path() + "/A.mid"));
         QMetaObject::invokeMethod(dialog, "accept");
-        QVERIFY(std::filesystem::exists(folder->path() + "/A.mid"));
-        QVERIFY(statusText().contains("A.mid: wrote"));
+        // Made off the event thread, then written.
+        QTRY_VERIFY(std::filesystem::exists(folder->path() + "/A.mid"));
+        QTRY_VERIFY(statusText().contains("A.mid: wrote"));
         // The dialog lets no missing folder through; the export itself still refuses one.
         const std::string unwritable = folder->path() + "/gone/p.mid";
         form->exportEntryPattern(1, unwritable);

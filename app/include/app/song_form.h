@@ -90,8 +90,11 @@ public:
     // as a MIDI file at path; what the export wrote, or why it could not, shows in the status line.
     void exportSlotTrack(int slot, const std::string& path);
     void exportEntryPattern(int entry, const std::string& path);
-    // The whole song along its arrangement, likewise.
+    // The whole song along its arrangement, likewise; as a job, off the event thread (none
+    // without a song), whose finish writes the file with takeExport.
     void exportWholeSong(const std::string& path);
+    [[nodiscard]] std::unique_ptr<FormJob> songExportJob(const std::string& path) const;
+    void takeExport(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& summary);
     // File names for those exports: the song's name and the slot's track, or the entry's pattern;
     // the song's name alone.
     [[nodiscard]] std::string slotExportName(int slot) const;
@@ -172,6 +175,11 @@ public:
     // The song along its arrangement, from the chosen arrangement row (from the start on row 0)
     // to its end, or the loop between two bars, over and over; none where nothing sounds there.
     [[nodiscard]] std::optional<Playable> songPlayable() const;
+    // The same, worked out off the event thread (the largest song's takes a second): its finish
+    // lands it with takeSongPlayable, and preparedSong hands it over once.
+    [[nodiscard]] std::unique_ptr<FormJob> songPlayJob() const;
+    void takeSongPlayable(std::optional<Playable> playable);
+    [[nodiscard]] std::optional<Playable> preparedSong();
     // The bars between two song ticks, whole bars from the one that holds `from` to the one that
     // holds `to`, become the loop; playOn() takes it away.
     void loopBars(std::int32_t from, std::int32_t to);
@@ -275,6 +283,7 @@ private:
 
     // Shared with the jobs that read it, which may outlive its showing.
     std::shared_ptr<const ShownFile> shown_;
+    std::optional<Playable> preparedSong_;
     ViewerState state_;
     // The file the last refusal was of, which showBytesButton opens.
     std::string refusedPath_;

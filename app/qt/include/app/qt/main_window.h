@@ -169,6 +169,8 @@ private:
     void buildPlayback(QMenu* menu);
     // Plays what Space plays, or with `song` the song from the chosen entry; stops what plays.
     void togglePlay(bool song = false);
+    // Plays what is given, or says `nothing` where nothing is.
+    void play(std::optional<SongForm::Playable> what, const char* nothing);
     void followPlayback();
     void followSong(std::int32_t tick);
     void stopPlaying();
