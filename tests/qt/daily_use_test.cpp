@@ -306,12 +306,7 @@ private Q_SLOTS:
     // scrolls in one, and the pointer on a byte names it.
     void theHexViewSelectsCopiesAndFollowsTheMap() {
         const writer::Bytes bytes = writer::write(test::windowSong());
-        const std::string path = folder->write("A.SON", bytes);
-        clickFile("A.SON");
-        auto* panel = widget<QTabWidget>("sidePanel");
-        auto* hex = widget<qt::HexViewWidget>("hexView");
-        panel->setCurrentWidget(hex->parentWidget());
-        QVERIFY(QTest::qWaitForWindowExposed(hex));
+        qt::HexViewWidget* hex = showHexOf(bytes);
 
         const std::int64_t start = form->byteMap.content().start();
         const std::int64_t first = start + 20;
@@ -360,12 +355,7 @@ private Q_SLOTS:
     // afresh rather than extending an old one.
     void theHexViewsRowsStandOnSixteensAndAClickBetweenBytesChooses() {
         const writer::Bytes song = writer::write(test::windowSong());
-        (void)folder->write("A.SON", song);
-        clickFile("A.SON");
-        auto* panel = widget<QTabWidget>("sidePanel");
-        auto* hex = widget<qt::HexViewWidget>("hexView");
-        panel->setCurrentWidget(hex->parentWidget());
-        QVERIFY(QTest::qWaitForWindowExposed(hex));
+        qt::HexViewWidget* hex = showHexOf(song);
         const std::int64_t start = form->byteMap.content().start();
         QVERIFY((start - 1) % 16 != 0);  // the map starts inside a row
         const std::int64_t rowStart = start - (start - 1) % 16;
@@ -975,6 +965,15 @@ private Q_SLOTS:
     }
 
 private:
+    // The song with these bytes opened from the list, its Hex tab shown.
+    qt::HexViewWidget* showHexOf(const writer::Bytes& song) {
+        (void)folder->write("A.SON", song);
+        clickFile("A.SON");
+        auto* hex = widget<qt::HexViewWidget>("hexView");
+        widget<QTabWidget>("sidePanel")->setCurrentWidget(hex->parentWidget());
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(hex)); }();
+        return hex;
+    }
     // The names File > Open Recent offers, the latest first.
     QStringList recentFiles() {
         auto* recent = window->findChild<QMenu*>("recentMenu");
