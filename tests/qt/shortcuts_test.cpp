@@ -62,6 +62,7 @@ private Q_SLOTS:
             {"Zoom Out", QKeySequence(Qt::CTRL | Qt::Key_Minus)},
             {"Reset Zoom", QKeySequence(Qt::CTRL | Qt::Key_0)},
             {"Play", QKeySequence(Qt::Key_Space)},
+            {"Play the Song", QKeySequence(Qt::SHIFT | Qt::Key_Space)},
             {"Help", QKeySequence(Qt::Key_F1)},
         };
         for (const auto& p : promised) QTest::newRow(p.command) << QString(p.command) << p.key;
