@@ -10,7 +10,7 @@
 namespace son {
 namespace {
 
-constexpr Rgb green{0, 128, 0}, black{0, 0, 0}, blue{0, 0, 255}, red{255, 0, 0};
+constexpr Rgb green{0, 128, 0}, black{0, 0, 0}, blue{0, 0, 255}, red{208, 0, 0};
 
 TEST(ByteClasses, BordersGiveTheirCharacterAndColour) {
     const struct {

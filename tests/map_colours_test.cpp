@@ -47,14 +47,25 @@ TEST(ColourDepth, TrueColourOnlyWhereAnnounced) {
 }
 
 TEST(ColourEscape, EachClassInItsColourTextInTheTerminalsOwn) {
-    EXPECT_EQ(colourEscape(ByteClass::control, ColourDepth::trueColour), "\x1b[38;2;0;128;0m");
-    EXPECT_EQ(colourEscape(ByteClass::top, ColourDepth::trueColour), "\x1b[38;2;255;0;0m");
-    EXPECT_EQ(colourEscape(ByteClass::upper, ColourDepth::trueColour), "\x1b[38;2;0;0;255m");
-    EXPECT_EQ(colourEscape(ByteClass::control, ColourDepth::sixteen), "\x1b[32m");  // green
+    EXPECT_EQ(colourEscape(ByteClass::control, ColourDepth::trueColour), "\x1b[38;2;0;137;0m");
+    EXPECT_EQ(colourEscape(ByteClass::top, ColourDepth::trueColour), "\x1b[38;2;237;0;0m");
+    EXPECT_EQ(colourEscape(ByteClass::upper, ColourDepth::trueColour), "\x1b[38;2;64;102;255m");
+    EXPECT_EQ(colourEscape(ByteClass::control, ColourDepth::sixteen), "\x1b[32m");  // the terminal's green
     EXPECT_EQ(colourEscape(ByteClass::controlHi, ColourDepth::sixteen), "\x1b[32m");
-    EXPECT_EQ(colourEscape(ByteClass::top, ColourDepth::sixteen), "\x1b[91m");    // bright red
-    EXPECT_EQ(colourEscape(ByteClass::upper, ColourDepth::sixteen), "\x1b[34m");  // blue
+    EXPECT_EQ(colourEscape(ByteClass::top, ColourDepth::sixteen), "\x1b[31m");    // its red
+    EXPECT_EQ(colourEscape(ByteClass::upper, ColourDepth::sixteen), "\x1b[34m");  // its blue
     EXPECT_EQ(colourEscape(ByteClass::text, ColourDepth::trueColour), "");
+    EXPECT_EQ(colourEscape(ByteClass::text, ColourDepth::sixteen), "");
+}
+
+// A terminal's ground may be black or white: the true colours read on both.
+TEST(ColourEscape, TrueColoursReadOnBlackAndOnWhite) {
+    for (const ByteClassInfo& info : byteClasses) {
+        if (info.cls == ByteClass::text) continue;
+        for (const Rgb ground : {Rgb{0, 0, 0}, Rgb{255, 255, 255}}) {
+            EXPECT_GE(contrastRatio(info.terminalColour, ground), textContrast) << info.words;
+        }
+    }
 }
 
 std::string withoutEscapes(const std::string& s) { return std::regex_replace(s, std::regex("\x1b\\[[0-9;]*m"), ""); }
@@ -71,7 +82,7 @@ TEST(ColouredMapRows, AreThePlainRowsWithEscapes) {
 
 TEST(ColouredMapRows, ColourOnlyWhereTheClassChangesAndResetAtTheEnd) {
     const ByteMapModel map(1, {'H', 'i', 1, 2, 200, 'o'});
-    EXPECT_EQ(colouredMapRows(map, ColourDepth::sixteen).front(), "Hi\x1b[32m12\x1b[91mC\x1b[0mo");
+    EXPECT_EQ(colouredMapRows(map, ColourDepth::sixteen).front(), "Hi\x1b[32m12\x1b[31mC\x1b[0mo");
     EXPECT_EQ(colouredMapRows(ByteMapModel(1, {0}), ColourDepth::sixteen).front(), "\x1b[32m0\x1b[0m");
 }
 
@@ -103,7 +114,7 @@ TEST_F(SondumpColourTest, ColourChangesNothingButTheEscapes) {
     EXPECT_NE(coloured, plain);
     EXPECT_EQ(withoutEscapes(coloured), plain);
     EXPECT_EQ(bytes({}, tty), coloured);
-    EXPECT_NE(bytes({"--color=always"}, {.colorTerm = "truecolor"}).find("\x1b[38;2;0;128;0m"), std::string::npos);
+    EXPECT_NE(bytes({"--color=always"}, {.colorTerm = "truecolor"}).find("\x1b[38;2;0;137;0m"), std::string::npos);
 }
 
 TEST_F(SondumpColourTest, JsonAndUnknownWordsAreUnchanged) {

@@ -161,7 +161,7 @@ TEST_F(SondumpTest, JsonStringsMapEachByteToTheCodePointOfTheSameNumber) {
     const auto j = nlohmann::json::parse(run.out);
     EXPECT_EQ(j["cells"][3]["char"], "0");
     EXPECT_EQ(j["cells"][3]["rgb"], nlohmann::json::array({0, 128, 0}));
-    EXPECT_EQ(j["cells"][4]["rgb"], nlohmann::json::array({255, 0, 0}));
+    EXPECT_EQ(j["cells"][4]["rgb"], nlohmann::json::array({208, 0, 0}));
     EXPECT_EQ(j["text_caption"].get<std::string>().substr(0, 3), "Hi!");
 }
 

@@ -112,7 +112,7 @@ Colour colourOf(Hsl hsl) {
 // A note of a slot out of focus: most of the way to the background.
 Colour paledColour(Colour c) {
     const auto mix = [](std::uint8_t v, std::uint8_t to) { return static_cast<std::uint8_t>((v + 3 * to) / 4); };
-    return {mix(c.red, paint::background.red), mix(c.green, paint::background.green), mix(c.blue, paint::background.blue)};
+    return {mix(c.red, lightPaint.background.red), mix(c.green, lightPaint.background.green), mix(c.blue, lightPaint.background.blue)};
 }
 
 }  // namespace

@@ -8,17 +8,12 @@
 #include <cmath>
 
 #include "app/qt/fonts.h"
+#include "app/qt/ground.h"
 
 namespace son::qt {
 namespace {
 constexpr double pointsPerInch = 72.0;
 }  // namespace
-
-// A light amber behind a marked record, a pale blue behind a search's hits and a pale rose behind
-// the bytes that differ, where every class colour still reads.
-const QColor markColour(255, 226, 140);
-const QColor hitColour(200, 228, 255);
-const QColor differenceColour(255, 208, 214);
 
 ByteMapGeometry::ByteMapGeometry(const QFontMetricsF& metrics, double dpiY, double zoom)
     : advance_(metrics.horizontalAdvance(QLatin1Char('0'))),
@@ -60,7 +55,7 @@ void ByteMapWidget::refresh() {
         const QRectF r = places.cellRect(*cell);
         painted_.push_back({r, QPointF(r.left(), r.top() + places.ascent()),
                             QChar(static_cast<char16_t>(static_cast<unsigned char>(look.ch))),
-                            QColor(look.colour.red, look.colour.green, look.colour.blue), mark_.marks(position),
+                            look.cls, mark_.marks(position),
                             hits_.marks(position), differences_.marks(position)});
     }
     update();
@@ -79,21 +74,23 @@ std::optional<std::int64_t> ByteMapWidget::positionAt(QPoint point) const {
 
 void ByteMapWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    const Ground ground = groundOf(palette());
+    const ViewShades& shades = shadesOn(ground);
+    painter.fillRect(rect(), palette().color(QPalette::Base));
     painter.setFont(font());
     for (const PaintedCell& cell : painted_) {
         if (cell.marked) {
-            painter.fillRect(cell.rect, markColour);
+            painter.fillRect(cell.rect, qColour(shades.mark));
         } else if (cell.hit) {
-            painter.fillRect(cell.rect, hitColour);
+            painter.fillRect(cell.rect, qColour(shades.hit));
         } else if (cell.differs) {
-            painter.fillRect(cell.rect, differenceColour);
+            painter.fillRect(cell.rect, qColour(shades.difference));
         }
     }
     // A static text is placed by its top, the cell by its baseline.
     const QPointF ascent(0, fontMetrics().ascent());
     for (const PaintedCell& cell : painted_) {
-        painter.setPen(cell.colour);
+        painter.setPen(qColour(classColour(cell.cls, ground)));
         painter.drawStaticText(cell.baseline - ascent, glyph(cell.ch));
     }
     if (const auto cell = linkedHover_ ? map_.content().cellOf(*linkedHover_) : std::nullopt) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/qt/display_text.h"
+#include "app/qt/ground.h"
 #include "app/qt/piano_roll_widget.h"
 
 namespace son::qt {
@@ -111,8 +112,7 @@ void EntryStripWidget::paintEvent(QPaintEvent*) {
     }
     if (playTick_) {
         const double x = stripX(roll::xOfTick(roll_.scene(), *playTick_));
-        const roll::Colour cursor = roll::paint::playCursor;
-        painter.setPen(QPen(QColor(cursor.red, cursor.green, cursor.blue), 2));
+        painter.setPen(QPen(qColour(roll::paintOn(groundOf(colours)).playCursor), 2));
         painter.drawLine(QPointF(x, 0), QPointF(x, height()));
     }
 }

@@ -12,15 +12,13 @@
 
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/copy_menus.h"
+#include "app/qt/ground.h"
 #include "views/byte_map.h"
 #include "views/hex_rows.h"
 #include "views/shown_text.h"
 
 namespace son::qt {
 namespace {
-
-// The offsets in grey.
-const QColor offsetColour(110, 110, 110);
 
 QString hexPair(std::uint8_t b) { return QString::asprintf("%02X", b); }
 
@@ -120,11 +118,11 @@ std::span<const std::uint8_t> HexViewWidget::selection() const {
 }
 
 // The mark first, then a search's hits, then the bytes that differ, as the map shows them.
-const QColor* HexViewWidget::backgroundAt(std::int64_t position) const {
-    if (form_.byteMark.marks(position)) return &markColour;
-    if (form_.hitMarks.marks(position)) return &hitColour;
-    if (form_.differenceMarks.marks(position)) return &differenceColour;
-    return nullptr;
+std::optional<Rgb> HexViewWidget::backgroundAt(std::int64_t position, const ViewShades& shades) const {
+    if (form_.byteMark.marks(position)) return shades.mark;
+    if (form_.hitMarks.marks(position)) return shades.hit;
+    if (form_.differenceMarks.marks(position)) return shades.difference;
+    return std::nullopt;
 }
 
 const QStaticText& HexViewWidget::byteText(std::uint8_t b, ByteForm form) {
@@ -141,7 +139,10 @@ const QStaticText& HexViewWidget::byteText(std::uint8_t b, ByteForm form) {
 
 void HexViewWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), Qt::white);
+    const Ground ground = groundOf(palette());
+    const ViewShades& shades = shadesOn(ground);
+    const QColor offsetColour = qColour(shades.quietText);
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Base));
     painter.setFont(font());
     const Shown s = shown();
     const std::span<const std::uint8_t> bytes = form_.shownBytes();
@@ -170,14 +171,14 @@ void HexViewWidget::paintEvent(QPaintEvent*) {
             const std::uint8_t b = bytes[static_cast<std::size_t>(position - 1)];
             const QRectF hexCell(left + hexrow::hexColumn(k) * w, y, 2 * w, h);
             const QRectF glyphCell(left + hexrow::glyphColumn(k) * w, y, w, h);
-            if (const QColor* colour = backgroundAt(position)) {
+            if (const std::optional<Rgb> colour = backgroundAt(position, shades)) {
                 // The gap to the next byte of the run is filled too, so a selection reads as one.
-                const bool runGoesOn = k + 1 < hexRowBytes && backgroundAt(position + 1) == colour;
-                painter.fillRect(hexCell.adjusted(0, 0, runGoesOn ? w * (k + 1 == hexRowBytes / 2 ? 2 : 1) : 0, 0), *colour);
-                painter.fillRect(glyphCell, *colour);
+                const bool runGoesOn = k + 1 < hexRowBytes && backgroundAt(position + 1, shades) == colour;
+                const QColor fill = qColour(*colour);
+                painter.fillRect(hexCell.adjusted(0, 0, runGoesOn ? w * (k + 1 == hexRowBytes / 2 ? 2 : 1) : 0, 0), fill);
+                painter.fillRect(glyphCell, fill);
             }
-            const Rgb c = byteLook(b).colour;
-            painter.setPen(QColor(c.red, c.green, c.blue));
+            painter.setPen(qColour(classColour(byteLook(b).cls, ground)));
             painter.drawStaticText(hexCell.topLeft(), byteText(b, ByteForm::hex));
             painter.drawStaticText(glyphCell.topLeft(), byteText(b, ByteForm::glyph));
             const bool framed = position == cursor_ || position == hovered_ || position == linkedHover_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/qt/display_text.h"
+#include "app/qt/ground.h"
 
 namespace son::qt {
 namespace {
@@ -20,14 +21,14 @@ constexpr int legendPadding = 4;
 // A note's outline, darker than its fill (in percent, as QColor::darker takes it).
 constexpr int outlineDarker = 133;
 
-QColor colourOf(roll::Colour c, int alpha = 255) { return {c.red, c.green, c.blue, alpha}; }
-
 QString legendText(const roll::LegendEntry& entry) {
     const QString track = QString("track %1: ").arg(entry.track) + displayText(entry.name, LineEnds::none);
     return entry.slot == 0 ? track : QString("slot %1, ").arg(entry.slot) + track;
 }
 
 }  // namespace
+
+const roll::Paint& PianoRollWidget::colours() const { return roll::paintOn(groundOf(palette())); }
 
 // The legend's column: as wide as its longest line, at most a third of the view.
 int PianoRollWidget::legendWidth() const {
@@ -45,7 +46,7 @@ int PianoRollWidget::legendWidth() const {
 void PianoRollWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QSizeF view = noteView();
-    painter.fillRect(viewport()->rect(), colourOf(roll::paint::background));
+    painter.fillRect(viewport()->rect(), qColour(colours().background));
     const QRectF visible(scenePoint({scene_.keyboard, rulerHeight}), view - QSizeF(scene_.keyboard, rulerHeight));
     painter.save();
     painter.setClipRect(QRectF(scene_.keyboard, rulerHeight, visible.width(), visible.height()));
@@ -54,7 +55,7 @@ void PianoRollWidget::paintEvent(QPaintEvent*) {
     painter.restore();
     paintRuler(painter);
     paintKeyboard(painter);
-    painter.fillRect(QRectF(0, 0, scene_.keyboard, rulerHeight), colourOf(roll::paint::ruler));
+    painter.fillRect(QRectF(0, 0, scene_.keyboard, rulerHeight), qColour(colours().ruler));
     paintLane(painter);
     paintLegend(painter);
 }
@@ -63,10 +64,10 @@ void PianoRollWidget::paintEvent(QPaintEvent*) {
 void PianoRollWidget::paintLane(QPainter& painter) {
     const double top = noteView().height();
     const QRectF lane(0, top, noteView().width(), laneHeight());
-    painter.fillRect(lane, colourOf(roll::paint::ruler));
-    painter.setPen(colourOf(roll::paint::barLine));
+    painter.fillRect(lane, qColour(colours().ruler));
+    painter.setPen(qColour(colours().barLine));
     painter.drawLine(lane.topLeft(), lane.topRight());
-    painter.setPen(colourOf(roll::paint::keyText));
+    painter.setPen(qColour(colours().keyText));
     painter.drawText(QRectF(2, top, scene_.keyboard - 2, laneHeight()), Qt::AlignLeft | Qt::AlignVCenter, "Vel");
     painter.save();
     painter.setClipRect(lane.adjusted(scene_.keyboard, 1, 0, 0));
@@ -74,7 +75,7 @@ void PianoRollWidget::paintLane(QPainter& painter) {
     painter.scale(1, laneHeight() / roll::velocityLaneHeight);
     for (const roll::NoteBox& note : scene_.notes) {
         const roll::Box& bar = note.velocity;
-        painter.fillRect(QRectF(bar.x, bar.y, std::max(bar.width, 1.0), bar.height), colourOf(note.fill));
+        painter.fillRect(QRectF(bar.x, bar.y, std::max(bar.width, 1.0), bar.height), qColour(note.fill));
     }
     painter.restore();
 }
@@ -82,14 +83,14 @@ void PianoRollWidget::paintLane(QPainter& painter) {
 // In scene coordinates: the black keys' rows, the beat and bar lines, the notes.
 void PianoRollWidget::paintNotes(QPainter& painter, const QRectF& visible) {
     for (const roll::KeyRow& key : scene_.keys) {
-        if (key.black) painter.fillRect(QRectF(scene_.keyboard, key.y, scene_.width - scene_.keyboard, zoom_.keyHeight), colourOf(roll::paint::blackKeyRow));
+        if (key.black) painter.fillRect(QRectF(scene_.keyboard, key.y, scene_.width - scene_.keyboard, zoom_.keyHeight), qColour(colours().blackKeyRow));
     }
     for (const roll::Box& band : scene_.bands) {
-        painter.fillRect(QRectF(band.x, band.y, band.width, band.height), QBrush(colourOf(roll::paint::outOfRange), Qt::BDiagPattern));
+        painter.fillRect(QRectF(band.x, band.y, band.width, band.height), QBrush(qColour(colours().outOfRange), Qt::BDiagPattern));
     }
-    painter.setPen(colourOf(roll::paint::beatLine));
+    painter.setPen(qColour(colours().beatLine));
     for (const double x : scene_.beats) painter.drawLine(QPointF(x, rulerHeight), QPointF(x, scene_.height));
-    painter.setPen(colourOf(roll::paint::barLine));
+    painter.setPen(qColour(colours().barLine));
     for (const roll::BarLine& bar : scene_.bars) painter.drawLine(QPointF(bar.x, 0), QPointF(bar.x, scene_.height));
     const roll::Mark& mark = mark_.content();
     paintBoxes(painter, visible);
@@ -100,7 +101,7 @@ void PianoRollWidget::paintNotes(QPainter& painter, const QRectF& visible) {
     }
     if (playTick_) {
         const double x = roll::xOfTick(scene_, *playTick_);
-        painter.setPen(QPen(colourOf(roll::paint::playCursor), 2));
+        painter.setPen(QPen(qColour(colours().playCursor), 2));
         painter.drawLine(QPointF(x, 0), QPointF(x, scene_.height));
     }
 }
@@ -118,14 +119,14 @@ void PianoRollWidget::paintBoxes(QPainter& painter, const QRectF& visible) {
     for (const roll::NoteBox& note : scene_.notes) {
         const QRectF box(note.box.x, note.box.y, note.box.width, note.box.height);
         if (!box.intersects(visible)) continue;
-        const QColor fill = colourOf(note.fill);
+        const QColor fill = qColour(note.fill);
         if (note.open) {
             flush();
             batchFill.reset();
             painter.setBrush(Qt::NoBrush);
             QLinearGradient fade(box.topLeft(), box.topRight());
             fade.setColorAt(0.6, fill);
-            fade.setColorAt(1, colourOf(note.fill, 0));
+            fade.setColorAt(1, qColour(note.fill, 0));
             painter.fillRect(box, fade);
             painter.setPen(fill.darker(outlineDarker));
             painter.drawRect(box.adjusted(0, 0, -1, -1));
@@ -149,13 +150,13 @@ void PianoRollWidget::paintRuler(QPainter& painter) {
     painter.save();
     painter.setClipRect(QRectF(scene_.keyboard, 0, noteView().width() - scene_.keyboard, rulerHeight));
     painter.translate(-horizontalScrollBar()->value(), 0);
-    painter.fillRect(QRectF(scene_.keyboard, 0, scene_.width, rulerHeight), colourOf(roll::paint::ruler));
-    painter.setPen(colourOf(roll::paint::keyText));
+    painter.fillRect(QRectF(scene_.keyboard, 0, scene_.width, rulerHeight), qColour(colours().ruler));
+    painter.setPen(qColour(colours().keyText));
     for (const roll::BarLine& bar : scene_.bars) {
         painter.drawLine(QPointF(bar.x, 0), QPointF(bar.x, rulerHeight));
         painter.drawText(QRectF(bar.x + 2, 0, 60, rulerHeight), Qt::AlignLeft | Qt::AlignVCenter, QString::number(bar.bar));
     }
-    painter.setPen(colourOf(roll::paint::barLine));
+    painter.setPen(qColour(colours().barLine));
     for (const roll::BeatNumber& beat : scene_.beatNumbers) {
         painter.drawText(QRectF(beat.x + 2, 0, roll::numberedBeatWidth, rulerHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          QString::fromStdString(beat.text));
@@ -172,11 +173,11 @@ void PianoRollWidget::paintKeyboard(QPainter& painter) {
     painter.setFont(small);
     for (const roll::KeyRow& key : scene_.keys) {
         const QRectF row(0, key.y, scene_.keyboard, zoom_.keyHeight);
-        painter.fillRect(row, colourOf(key.black ? roll::paint::blackKey : roll::paint::whiteKey));
-        painter.setPen(colourOf(roll::paint::beatLine));
+        painter.fillRect(row, qColour(key.black ? colours().blackKey : colours().whiteKey));
+        painter.setPen(qColour(colours().beatLine));
         painter.drawLine(row.bottomLeft(), row.bottomRight());
         if (key.name.empty()) continue;
-        painter.setPen(colourOf(key.black ? roll::paint::blackKeyText : roll::paint::keyText));
+        painter.setPen(qColour(key.black ? colours().blackKeyText : colours().keyText));
         painter.drawText(row.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(key.name));
     }
     painter.restore();
@@ -191,14 +192,14 @@ void PianoRollWidget::paintLegend(QPainter& painter) {
     const int swatch = row - 4;
     const int left = noteView().width();
     const QRect column(left, 0, viewport()->width() - left, viewport()->height());
-    painter.fillRect(column, colourOf(roll::paint::ruler));
-    painter.setPen(colourOf(roll::paint::barLine));
+    painter.fillRect(column, qColour(colours().ruler));
+    painter.setPen(qColour(colours().barLine));
     painter.drawLine(column.topLeft(), column.bottomLeft());
     const int textWidth = column.width() - swatch - 3 * legendPadding;
     int y = static_cast<int>(rulerHeight) + legendPadding;
     for (const roll::LegendEntry& entry : scene_.legend) {
-        painter.fillRect(QRect(left + legendPadding, y + 2, swatch, swatch), colourOf(entry.colour));
-        painter.setPen(colourOf(roll::paint::keyText));
+        painter.fillRect(QRect(left + legendPadding, y + 2, swatch, swatch), qColour(entry.colour));
+        painter.setPen(qColour(colours().keyText));
         painter.drawText(QRect(left + 2 * legendPadding + swatch, y, textWidth, row), Qt::AlignLeft | Qt::AlignVCenter,
                          metrics.elidedText(legendText(entry), Qt::ElideRight, textWidth));
         y += row;

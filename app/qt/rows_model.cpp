@@ -1,17 +1,12 @@
 #include "app/qt/rows_model.h"
 
 #include <QBrush>
-#include <QColor>
+#include <QGuiApplication>
 
 #include "app/qt/display_text.h"
+#include "app/qt/ground.h"
 
 namespace son::qt {
-namespace {
-
-// Light enough for the row's text, apart from the selection's colour.
-const QColor playingBackground(255, 224, 224);
-
-}  // namespace
 
 RowsModel::RowsModel(const tk::ListBox& box, RowNote note, QObject* parent)
     : QAbstractListModel(parent), box_(box), note_(std::move(note)), shownRevision_(box.rowsRevision()), shownCount_(box.listCount()) {}
@@ -21,12 +16,14 @@ int RowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid
 QVariant RowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= shownCount_ || index.row() >= box_.listCount()) return {};
     if (role == Qt::DisplayRole) return displayText(box_.list(index.row()), LineEnds::none);
-    if (role == Qt::BackgroundRole) return index.row() == playingRow_ ? QVariant(QBrush(playingBackground)) : QVariant();
+    // The row that sounds is tinted apart from the selection's colour; a noted row is greyed.
+    const ViewShades& shades = shadesOn(groundOf(QGuiApplication::palette()));
+    if (role == Qt::BackgroundRole) return index.row() == playingRow_ ? QVariant(QBrush(qColour(shades.playing))) : QVariant();
     const bool styled = role == Qt::ToolTipRole || role == Qt::ForegroundRole;
     const std::string note = styled && note_ ? note_(index.row()) : std::string();
     if (note.empty()) return {};
     if (role == Qt::ToolTipRole) return plainToolTip(QString::fromStdString(note));
-    return QBrush(Qt::darkGray);
+    return QBrush(qColour(shades.quietText));
 }
 
 void RowsModel::setPlayingRow(int row) {

@@ -24,6 +24,7 @@
 #include "app/qt/display_text.h"
 #include "app/qt/piano_roll_view.h"
 #include "app/qt/folder_row_delegate.h"
+#include "app/qt/ground.h"
 #include "app/qt/hinted_list_view.h"
 #include "app/qt/local_path.h"
 #include "app/qt/panel_view.h"
@@ -50,9 +51,6 @@ QIcon warningSign() {
     painter.drawPoint(16, 25);
     return QIcon(pixmap);
 }
-
-constexpr QColor errorColour(176, 0, 32);
-constexpr QColor warningColour(138, 88, 0);
 
 QString fileNameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -206,8 +204,9 @@ void MainWindow::syncStatus() {
     statusText_->setText(messageText(form_.statusLine.text()));
     statusText_->setToolTip(form_.statusLine.text().empty() ? QString() : plainToolTip(statusText_->text()));
     QPalette palette = statusBar_->palette();
-    if (kind == tk::StatusLine::Kind::error) palette.setColor(QPalette::WindowText, errorColour);
-    if (kind == tk::StatusLine::Kind::warning) palette.setColor(QPalette::WindowText, warningColour);
+    const ViewShades& shades = shadesOn(groundOf(palette));
+    if (kind == tk::StatusLine::Kind::error) palette.setColor(QPalette::WindowText, qColour(shades.errorText));
+    if (kind == tk::StatusLine::Kind::warning) palette.setColor(QPalette::WindowText, qColour(shades.warningText));
     statusText_->setPalette(palette);
     const int size = statusText_->fontMetrics().height();
     // A refusal carries the desktop's error sign, a warning the orange triangle the file list

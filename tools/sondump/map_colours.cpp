@@ -1,42 +1,11 @@
 #include "sondump/map_colours.h"
 
 #include <array>
-#include <limits>
 
 namespace son {
 namespace {
 
 constexpr const char* reset = "\x1b[0m";
-
-struct PaletteColour {
-    Rgb rgb;
-    int code;  // the SGR foreground code
-};
-
-// The 16 colours as xterm shows them by default.
-constexpr std::array<PaletteColour, 16> palette = {{
-    {{0, 0, 0}, 30},       {{205, 0, 0}, 31},     {{0, 205, 0}, 32},      {{205, 205, 0}, 33},
-    {{0, 0, 238}, 34},     {{205, 0, 205}, 35},   {{0, 205, 205}, 36},    {{229, 229, 229}, 37},
-    {{127, 127, 127}, 90}, {{255, 0, 0}, 91},     {{0, 255, 0}, 92},      {{255, 255, 0}, 93},
-    {{92, 92, 255}, 94},   {{255, 0, 255}, 95},   {{0, 255, 255}, 96},    {{255, 255, 255}, 97},
-}};
-
-int distance(Rgb a, Rgb b) {
-    const auto d = [](int x, int y) { return (x - y) * (x - y); };
-    return d(a.red, b.red) + d(a.green, b.green) + d(a.blue, b.blue);
-}
-
-int nearestCode(Rgb rgb) {
-    int best = 0;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (const PaletteColour& colour : palette) {
-        if (const int d = distance(rgb, colour.rgb); d < bestDistance) {
-            bestDistance = d;
-            best = colour.code;
-        }
-    }
-    return best;
-}
 
 }  // namespace
 
@@ -57,8 +26,9 @@ ColourDepth colourDepth(const Terminal& terminal) {
 
 std::string colourEscape(ByteClass cls, ColourDepth depth) {
     if (cls == ByteClass::text) return {};
-    const Rgb rgb = classInfo(cls).colour;
-    if (depth == ColourDepth::sixteen) return "\x1b[" + std::to_string(nearestCode(rgb)) + "m";
+    const ByteClassInfo& info = classInfo(cls);
+    if (depth == ColourDepth::sixteen) return "\x1b[" + std::to_string(info.terminalCode) + "m";
+    const Rgb rgb = info.terminalColour;
     return "\x1b[38;2;" + std::to_string(rgb.red) + ";" + std::to_string(rgb.green) + ";" + std::to_string(rgb.blue) +
            "m";
 }

@@ -194,6 +194,8 @@ double shownScale(double width, double height) { return std::min(1.0, largestSvg
 
 std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock>& blocks) {
     using namespace roll;
+    // A picture on its own is drawn on the light ground.
+    const Paint& paint = lightPaint;
     // The entries' blocks over the roll; under the notes the velocity lane, then the legend.
     const double top = blocksHeight(blocks);
     const double laneTop = scene.height;
@@ -202,11 +204,11 @@ std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
                       number(scene.width * shown) + "\" height=\"" + number(height * shown) + "\" viewBox=\"0 0 " +
                       number(scene.width) + " " + number(height) + "\" font-family=\"monospace\">\n";
-    svg += rect(0, 0, scene.width, height, hex(paint::background));
+    svg += rect(0, 0, scene.width, height, hex(paint.background));
     for (const EntryBlock& block : blocks) {
         const Box& b = block.box;
-        svg += rect(b.x, b.y, b.width, b.height, hex(paint::ruler), " stroke=\"" + hex(paint::barLine) + "\" class=\"entry\"");
-        svg += text(b.x + 3, b.y + b.height - 4, 11, paint::keyText,
+        svg += rect(b.x, b.y, b.width, b.height, hex(paint.ruler), " stroke=\"" + hex(paint.barLine) + "\" class=\"entry\"");
+        svg += text(b.x + 3, b.y + b.height - 4, 11, paint.keyText,
                     shownUtf8(blockCaption(block), LineEnds::none));
     }
     if (top > 0) svg += "<g transform=\"translate(0," + number(top) + ")\">\n";
@@ -221,14 +223,14 @@ std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock
     }
     svg += "</defs>\n";
     for (const KeyRow& key : scene.keys) {
-        if (key.black) svg += rect(scene.keyboard, key.y, scene.width - scene.keyboard, scene.zoom.keyHeight, hex(paint::blackKeyRow));
+        if (key.black) svg += rect(scene.keyboard, key.y, scene.width - scene.keyboard, scene.zoom.keyHeight, hex(paint.blackKeyRow));
     }
-    for (const Box& band : scene.bands) svg += rect(band.x, band.y, band.width, band.height, hex(paint::outOfRange), " class=\"out-of-range\"");
-    for (const double x : scene.beats) svg += line(x, rulerHeight, x, scene.height, paint::beatLine);
-    for (const BarLine& bar : scene.bars) svg += line(bar.x, 0, bar.x, scene.height, paint::barLine);
-    svg += rect(scene.keyboard, 0, scene.width - scene.keyboard, rulerHeight, hex(paint::ruler));
-    for (const BarLine& bar : scene.bars) svg += text(bar.x + 2, rulerHeight - 4, 10, paint::keyText, std::to_string(bar.bar));
-    for (const BeatNumber& beat : scene.beatNumbers) svg += text(beat.x + 2, rulerHeight - 4, 9, paint::barLine, beat.text);
+    for (const Box& band : scene.bands) svg += rect(band.x, band.y, band.width, band.height, hex(paint.outOfRange), " class=\"out-of-range\"");
+    for (const double x : scene.beats) svg += line(x, rulerHeight, x, scene.height, paint.beatLine);
+    for (const BarLine& bar : scene.bars) svg += line(bar.x, 0, bar.x, scene.height, paint.barLine);
+    svg += rect(scene.keyboard, 0, scene.width - scene.keyboard, rulerHeight, hex(paint.ruler));
+    for (const BarLine& bar : scene.bars) svg += text(bar.x + 2, rulerHeight - 4, 10, paint.keyText, std::to_string(bar.bar));
+    for (const BeatNumber& beat : scene.beatNumbers) svg += text(beat.x + 2, rulerHeight - 4, 9, paint.barLine, beat.text);
     for (const NoteBox& note : scene.notes) {
         const Box& b = note.box;
         const std::string fill = note.open ? "url(#fade" + hex(note.fill).substr(1) + ")" : hex(note.fill);
@@ -236,14 +238,14 @@ std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock
     }
     const double nameSize = std::min(10.0, scene.zoom.keyHeight);
     for (const KeyRow& key : scene.keys) {
-        svg += rect(0, key.y, scene.keyboard, scene.zoom.keyHeight, hex(key.black ? paint::blackKey : paint::whiteKey),
-                    " stroke=\"" + hex(paint::beatLine) + "\"");
+        svg += rect(0, key.y, scene.keyboard, scene.zoom.keyHeight, hex(key.black ? paint.blackKey : paint.whiteKey),
+                    " stroke=\"" + hex(paint.beatLine) + "\"");
         if (!key.name.empty()) {
-            svg += text(2, key.y + scene.zoom.keyHeight - 1, nameSize, key.black ? paint::blackKeyText : paint::keyText, key.name);
+            svg += text(2, key.y + scene.zoom.keyHeight - 1, nameSize, key.black ? paint.blackKeyText : paint.keyText, key.name);
         }
     }
-    svg += rect(0, laneTop, scene.width, velocityLaneHeight, hex(paint::ruler));
-    svg += text(2, laneTop + velocityLaneHeight / 2 + 4, 10, paint::keyText, "Vel");
+    svg += rect(0, laneTop, scene.width, velocityLaneHeight, hex(paint.ruler));
+    svg += text(2, laneTop + velocityLaneHeight / 2 + 4, 10, paint.keyText, "Vel");
     for (const NoteBox& note : scene.notes) {
         const Box& bar = note.velocity;
         svg += rect(bar.x, laneTop + bar.y, std::max(bar.width, 1.0), bar.height, hex(note.fill), " class=\"velocity\"");
@@ -251,7 +253,7 @@ std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock
     double y = laneTop + velocityLaneHeight + 4;
     for (const LegendEntry& entry : scene.legend) {
         svg += rect(scene.keyboard, y + 3, 10, 10, hex(entry.colour));
-        svg += text(scene.keyboard + 14, y + 12, 11, paint::keyText, legendText(entry));
+        svg += text(scene.keyboard + 14, y + 12, 11, paint.keyText, legendText(entry));
         y += legendRow;
     }
     return svg + (top > 0 ? "</g>\n" : "") + "</svg>\n";

@@ -9,17 +9,9 @@
 #include <string>
 #include <vector>
 
-
+#include "views/colours.h"
 
 namespace son {
-
-// A colour as red, green and blue parts of 0..255.
-struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 enum class ByteClass { control, controlHi, text, upper, top };
 
@@ -33,22 +25,33 @@ struct ByteClassInfo {
     int last;
     int shift;                 // each byte shows as the character with the code of the byte less shift
     const char* shownAs;       // the characters, in words
-    Rgb colour;
+    Rgb colour;                // on a light ground
+    Rgb darkColour;            // on a dark ground
+    Rgb terminalColour;        // on a terminal in true colour, whose ground may be black or white
+    int terminalCode;          // the terminal's own colour of that name (its SGR code), 0 for its text colour
     const char* colourName;
     const char* words;         // the class for readers who do not see the colour
 };
 
-// Green is a dark one: pure green (#00ff00) on the window's white has a contrast of 1.4:1 and
-// reads faintly; #008000 has 5.1:1, and on a dark terminal it becomes the terminal's own green.
+// Each colour reads on its ground (see views/colours.h): pure green (#00ff00) on white has a
+// contrast of 1.4:1 and pure red 4:1, so the light ground's green and red are darker ones; a
+// terminal's ground may be black or white, so its colours sit halfway, at 4.5:1 on both.
 inline constexpr std::array<ByteClassInfo, 5> byteClasses = {{
-    {ByteClass::control, 0, 9, -48, "0 to 9", {0, 128, 0}, "green", "control code 0-9, a green digit"},
-    {ByteClass::controlHi, 10, 31, -55, "A to V", {0, 128, 0}, "green", "control code 10-31, a green letter"},
-    {ByteClass::text, 32, 122, 0, "the character itself", {0, 0, 0}, "black", "text, black"},
-    {ByteClass::upper, 123, 195, 72, "the byte less 72", {0, 0, 255}, "blue", "byte 123-195, blue"},
-    {ByteClass::top, 196, 255, 133, "the byte less 133", {255, 0, 0}, "red", "byte 196-255, red"},
+    {ByteClass::control, 0, 9, -48, "0 to 9", {0, 128, 0}, {96, 220, 96}, {0, 137, 0}, 32, "green",
+     "control code 0-9, a green digit"},
+    {ByteClass::controlHi, 10, 31, -55, "A to V", {0, 128, 0}, {96, 220, 96}, {0, 137, 0}, 32, "green",
+     "control code 10-31, a green letter"},
+    {ByteClass::text, 32, 122, 0, "the character itself", {0, 0, 0}, {230, 230, 230}, {}, 0, "black", "text, black"},
+    {ByteClass::upper, 123, 195, 72, "the byte less 72", {0, 0, 255}, {140, 170, 255}, {64, 102, 255}, 34, "blue",
+     "byte 123-195, blue"},
+    {ByteClass::top, 196, 255, 133, "the byte less 133", {208, 0, 0}, {255, 140, 140}, {237, 0, 0}, 31, "red",
+     "byte 196-255, red"},
 }};
 
 [[nodiscard]] constexpr const ByteClassInfo& classInfo(ByteClass cls) { return byteClasses[static_cast<std::size_t>(cls)]; }
+[[nodiscard]] constexpr Rgb classColour(ByteClass cls, Ground ground) {
+    return ground == Ground::dark ? classInfo(cls).darkColour : classInfo(cls).colour;
+}
 
 struct ByteLook {
     ByteClass cls;

@@ -25,13 +25,11 @@
 #include "music/part.h"
 #include "music/track_notes.h"
 #include "text/field_text.h"
+#include "views/colours.h"
 
 namespace son::roll {
 
-struct Colour {
-    std::uint8_t red = 0, green = 0, blue = 0;
-    friend bool operator==(const Colour&, const Colour&) = default;
-};
+using Colour = Rgb;
 
 // The colour of each slot 1..16, told apart at a glance.
 [[nodiscard]] Colour slotColour(int slot);
@@ -55,20 +53,28 @@ inline constexpr double rulerHeight = 16;
 // Key rows at least this tall name every key, not only the Cs.
 inline constexpr double namedKeyHeight = 11;
 
-// The neutral colours of the picture, the same wherever it is drawn.
-namespace paint {
-inline constexpr Colour background{255, 255, 255};
-inline constexpr Colour whiteKey{250, 250, 250};
-inline constexpr Colour blackKey{70, 70, 70};
-inline constexpr Colour keyText{0, 0, 0};
-inline constexpr Colour blackKeyText{255, 255, 255};
-inline constexpr Colour ruler{236, 236, 236};
-inline constexpr Colour barLine{128, 128, 128};
-inline constexpr Colour beatLine{222, 222, 222};
-inline constexpr Colour blackKeyRow{246, 246, 246};
-inline constexpr Colour outOfRange{252, 228, 228};
-inline constexpr Colour playCursor{220, 0, 0};
-}  // namespace paint
+// The neutral colours of the picture, on a light ground (the SVG's, and the window's on a light
+// desktop) or a dark one.
+struct Paint {
+    Colour background;
+    Colour whiteKey;
+    Colour blackKey;
+    Colour keyText;
+    Colour blackKeyText;
+    Colour ruler;
+    Colour barLine;
+    Colour beatLine;
+    Colour blackKeyRow;
+    Colour outOfRange;
+    Colour playCursor;
+};
+inline constexpr Paint lightPaint{{255, 255, 255}, {250, 250, 250}, {70, 70, 70},    {0, 0, 0},
+                                  {255, 255, 255}, {236, 236, 236}, {128, 128, 128}, {222, 222, 222},
+                                  {246, 246, 246}, {252, 228, 228}, {220, 0, 0}};
+inline constexpr Paint darkPaint{{34, 34, 34},    {84, 84, 84},   {16, 16, 16},    {236, 236, 236},
+                                 {236, 236, 236}, {48, 48, 48},   {150, 150, 150}, {56, 56, 56},
+                                 {42, 42, 42},    {84, 36, 36},   {255, 96, 96}};
+[[nodiscard]] constexpr const Paint& paintOn(Ground ground) { return ground == Ground::dark ? darkPaint : lightPaint; }
 
 // What the roll shows: one slot's track, or every slot of a pattern whose track has events (of
 // each entry, in the whole song), each with the track's name (the song's own text) and the part

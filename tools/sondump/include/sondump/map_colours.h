@@ -18,7 +18,8 @@ enum class ColourDepth { trueColour, sixteen };
 // or empty, and TERM is not "dumb".
 [[nodiscard]] bool useColour(ColourWhen when, const Terminal& terminal);
 
-// True colour where COLORTERM announces it, else the nearest of the 16 terminal colours.
+// True colour where COLORTERM announces it, else the terminal's own 16 colours, which its theme
+// makes readable on its ground.
 [[nodiscard]] ColourDepth colourDepth(const Terminal& terminal);
 
 // The escape that starts a class's colour, empty for the terminal's own text colour.

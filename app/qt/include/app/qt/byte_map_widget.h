@@ -25,12 +25,6 @@
 
 namespace son::qt {
 
-// The backgrounds of a marked record, of a search's hits and of the bytes that differ from a
-// compared file, in the map and the hex view alike.
-extern const QColor markColour;
-extern const QColor hitColour;
-extern const QColor differenceColour;
-
 // Cells of one fixed-pitch character, rows 10 points apart for the designed 9-point font (as far
 // apart in proportion for a zoomed one), at the given dots per inch.
 class ByteMapGeometry {
@@ -88,7 +82,7 @@ private:
         QRectF rect;
         QPointF baseline;
         QChar ch;
-        QColor colour;
+        ByteClass cls;
         bool marked;
         bool hit;
         bool differs;

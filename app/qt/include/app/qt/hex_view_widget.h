@@ -18,6 +18,7 @@
 #include <span>
 
 #include "app/song_form.h"
+#include "views/colours.h"
 #include "views/hex_rows.h"
 
 namespace son::qt {
@@ -87,7 +88,7 @@ private:
     // whatever the file holds.
     enum class ByteForm { hex, glyph };
     [[nodiscard]] const QStaticText& byteText(std::uint8_t b, ByteForm form);
-    [[nodiscard]] const QColor* backgroundAt(std::int64_t position) const;
+    [[nodiscard]] std::optional<Rgb> backgroundAt(std::int64_t position, const ViewShades& shades) const;
 
     const SongForm& form_;
     bool whole_ = false;

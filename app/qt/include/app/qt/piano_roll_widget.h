@@ -68,6 +68,7 @@ private:
     void fitNewContent();
     [[nodiscard]] int legendWidth() const;
     [[nodiscard]] int laneHeight() const;
+    [[nodiscard]] const roll::Paint& colours() const;
     void paintNotes(QPainter& painter, const QRectF& visible);
     void paintBoxes(QPainter& painter, const QRectF& visible);
     void paintRuler(QPainter& painter);
