@@ -124,6 +124,52 @@ PaneLayout layOutPanes(QSize area, const LineMoves& moves) {
     return layout;
 }
 
+namespace {
+
+// Two buttons side by side, right-aligned in a row, each at least as wide as asked, sharing the
+// row by their widths where it cannot hold both.
+void fitButtonPair(QRect& left, QRect& right, int leftWidth, int rightWidth, int rowLeft, int rowRight) {
+    const int gap = std::max(0, right.left() - left.right() - 1);
+    int wantLeft = std::max(left.width(), leftWidth), wantRight = std::max(right.width(), rightWidth);
+    if (wantLeft == left.width() && wantRight == right.width()) return;
+    const int room = rowRight - rowLeft + 1 - gap;
+    if (wantLeft + wantRight > room) {
+        wantLeft = room * wantLeft / (wantLeft + wantRight);
+        wantRight = room - wantLeft;
+    }
+    const int rightEnd = std::clamp(right.right(), rowLeft + wantLeft + gap + wantRight - 1, rowRight);
+    right.setCoords(rightEnd - wantRight + 1, right.top(), rightEnd, right.bottom());
+    const int leftEnd = std::max(std::min(left.right(), right.left() - gap - 1), rowLeft + wantLeft - 1);
+    left.setCoords(leftEnd - wantLeft + 1, left.top(), leftEnd, left.bottom());
+}
+
+}  // namespace
+
+void fitCaptions(PaneLayout& layout, const CaptionRoom& room, QSize mapRoom) {
+    const QRect report = layout.controls[placeIndex("reportBox")];
+    QRect& map = layout.controls[placeIndex("byteMap")];
+    QRect& previous = layout.controls[placeIndex("previousPageButton")];
+    // The buttons' row may reach over the map's spare room, right of its cells.
+    const int rowLeft = std::min(report.left(), map.left() + mapRoom.width() + gapPixels);
+    fitButtonPair(previous, layout.controls[placeIndex("nextPageButton")], room.previousPage, room.nextPage, rowLeft,
+                  report.right());
+    if (previous.left() <= map.right() + gapPixels) {
+        map.setRight(previous.left() - gapPixels - 1);
+        layout.handles[handleIndex("listsSplitter")].moveLeft(map.right() + 1);
+    }
+    QRect& noteOff = layout.controls[placeIndex("noteOffCheck")];
+    const QRect& events = layout.controls[placeIndex("eventList")];
+    if (noteOff.width() < room.noteOff) noteOff.setWidth(std::min(room.noteOff, events.right() + 1 - noteOff.left()));
+    QRect& info = layout.controls[placeIndex("patternInfoList")];
+    QRect& arrangement = layout.controls[placeIndex("arrangementList")];
+    if (info.height() < room.patternInfo) {
+        const int gap = info.top() - arrangement.bottom() - 1;
+        // The arrangement keeps a row or two of its own.
+        info.setTop(std::max(info.bottom() + 1 - room.patternInfo, arrangement.top() + leastPixels + gap));
+        arrangement.setBottom(info.top() - gap - 1);
+    }
+}
+
 bool keepsMinimums(const PaneLayout& layout, QSize mapRoom) {
     for (std::size_t n = 0; n < std::size(controlPlaces); ++n) {
         const ControlPlace& place = controlPlaces[n];

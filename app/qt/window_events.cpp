@@ -83,7 +83,9 @@ void MainWindow::onPagingKey(int key) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == designArea_ && event->type() == QEvent::Resize) layOutControls();
+    // A new size, or the desktop's new font or style, which may ask more room for the words.
+    const bool relayOut = event->type() == QEvent::Resize || event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange;
+    if (watched == designArea_ && relayOut) layOutControls();
     // The pointer leaving a linked list takes its readout along.
     if (event->type() == QEvent::Leave) {
         for (const BoundWidget& bound : bound_) {

@@ -2,6 +2,7 @@
 // window fitted to the screen it starts on.
 #include "app/qt/main_window.h"
 
+#include <QListView>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -22,6 +23,9 @@ Axis axisOf(std::string_view line) {
                                     [line](const SplitLine& split) { return split.key == line; });
     return found == std::end(splitLines) ? Axis::across : found->axis;
 }
+
+// The pattern's info list shows two rows: the upbeat and the pattern's transpose.
+constexpr int patternInfoRows = 2;
 
 }  // namespace
 
@@ -53,9 +57,18 @@ SplitterHandle* MainWindow::makeSplitter(Axis axis, const char* line) {
     return handle;
 }
 
+CaptionRoom MainWindow::captionRoom() const {
+    const auto widthOf = [this](std::size_t place) { return placed_[place].second->sizeHint().width(); };
+    const auto* info = qobject_cast<const QListView*>(placed_[placeIndex("patternInfoList")].second);
+    const int row = std::max(info->fontMetrics().height(), info->sizeHintForRow(0));
+    return {widthOf(placeIndex("previousPageButton")), widthOf(placeIndex("nextPageButton")),
+            widthOf(placeIndex("noteOffCheck")), patternInfoRows * row + 2 * info->frameWidth()};
+}
+
 void MainWindow::layOutControls() {
     const QSize area = designArea_->size();
-    const PaneLayout layout = layOutPanes(area, fittedMoves(area, lineMoves_, mapRoom_));
+    PaneLayout layout = layOutPanes(area, fittedMoves(area, lineMoves_, mapRoom_));
+    fitCaptions(layout, captionRoom(), mapRoom_);
     for (std::size_t n = 0; n < placed_.size(); ++n) placed_[n].second->setGeometry(layout.controls[n]);
     for (std::size_t n = 0; n < handles_.size(); ++n) {
         handles_[n]->setGeometry(layout.handles[n]);

@@ -112,6 +112,49 @@ private Q_SLOTS:
         QVERIFY(!layout.besideHandle.isEmpty());
         QVERIFY(keepsMinimums(layout, mapRoom));
     }
+
+    // Words wider than their places, as a desktop's larger font makes them: the controls grow to
+    // show them whole, within the room beside them, and cover nothing.
+    void controlsGrowToTheirWords_data() {
+        QTest::addColumn<QSize>("area");
+        QTest::addColumn<int>("buttons");  // what each paging button asks for
+        QTest::addColumn<int>("noteOff");
+        QTest::addColumn<int>("infoRows");
+        QTest::newRow("designed words") << designedAreaSize() << 60 << 80 << 20;
+        QTest::newRow("a larger font") << designedAreaSize() << 130 << 190 << 44;
+        QTest::newRow("a larger font, wide") << designedAreaSize() + QSize(1200, 300) << 130 << 190 << 44;
+        QTest::newRow("words the row cannot hold") << designedAreaSize() << 400 << 2000 << 44;
+    }
+    void controlsGrowToTheirWords() {
+        QFETCH(QSize, area);
+        QFETCH(int, buttons);
+        QFETCH(int, noteOff);
+        QFETCH(int, infoRows);
+        const PaneLayout placed = layOutPanes(area, {});
+        PaneLayout fitted = placed;
+        fitCaptions(fitted, {buttons, buttons, noteOff, infoRows}, mapRoom);
+        const auto at = [](const PaneLayout& layout, std::size_t place) { return layout.controls[place]; };
+        const QRect report = at(placed, placeIndex("reportBox"));
+        const QRect map = at(fitted, placeIndex("byteMap"));
+        const int rowLeft = std::min(report.left(), map.left() + mapRoom.width() + 7);
+        const QRect previous = at(fitted, placeIndex("previousPageButton")), next = at(fitted, placeIndex("nextPageButton"));
+        const QRect events = at(placed, placeIndex("eventList"));
+        const bool rowHoldsBoth = 2 * buttons < report.right() - rowLeft - 20;
+        for (const std::size_t button : {placeIndex("previousPageButton"), placeIndex("nextPageButton")}) {
+            const QRect was = at(placed, button), is = at(fitted, button);
+            QCOMPARE(is.width(), rowHoldsBoth ? std::max(was.width(), buttons) : is.width());
+            QCOMPARE(is.top(), was.top());
+            QVERIFY(is.left() > map.right() && is.right() <= report.right());
+        }
+        QVERIFY(previous.right() < next.left());
+        const QRect check = at(fitted, placeIndex("noteOffCheck"));
+        QCOMPARE(check.width(), std::clamp(noteOff, at(placed, placeIndex("noteOffCheck")).width(), events.right() + 1 - check.left()));
+        const QRect info = at(fitted, placeIndex("patternInfoList")), arrangement = at(fitted, placeIndex("arrangementList"));
+        QCOMPARE(info.height(), std::max(infoRows, at(placed, placeIndex("patternInfoList")).height()));
+        QCOMPARE(info.bottom(), at(placed, placeIndex("patternInfoList")).bottom());
+        QVERIFY(arrangement.bottom() < info.top());
+        QVERIFY(keepsMinimums(fitted, mapRoom));
+    }
 };
 
 QTEST_MAIN(PaneLayoutTest)

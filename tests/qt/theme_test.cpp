@@ -75,6 +75,7 @@ private Q_SLOTS:
     void cleanup() {
         stopWindow();
         QApplication::setPalette(QApplication::style()->standardPalette());
+        QApplication::setFont(QFont());
     }
 
     void everyViewDrawsOnTheDesktopsGround_data() {
@@ -114,6 +115,32 @@ private Q_SLOTS:
             QVERIFY2(shows(map, colour), info.words);
             QVERIFY2(contrastRatio(colour, base) >= textContrast, info.words);
         }
+    }
+
+    // The desktop's font, larger than the design's, set before the window starts or while it
+    // shows: every button's and box's words show whole, and the pattern's two info rows.
+    void aLargerDesktopFontCutsNoCaption_data() {
+        QTest::addColumn<bool>("whileShown");
+        QTest::newRow("at the start") << false;
+        QTest::newRow("while shown") << true;
+    }
+    void aLargerDesktopFontCutsNoCaption() {
+        QFETCH(bool, whileShown);
+        QFont larger = QApplication::font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.4);
+        if (!whileShown) QApplication::setFont(larger);
+        showHarbourAgainstSketch();
+        if (whileShown) QApplication::setFont(larger);
+        for (const char* name : {"previousPageButton", "nextPageButton", "noteOffCheck"}) {
+            auto* control = widget<QWidget>(name);
+            QTRY_VERIFY2(control->width() >= control->sizeHint().width(), name);
+        }
+        auto* info = widget<QListView>("patternInfoList");
+        QCOMPARE(info->model()->rowCount(), 2);
+        for (int row = 0; row < 2; ++row) {
+            QVERIFY(info->viewport()->rect().contains(info->visualRect(info->model()->index(row, 0))));
+        }
+        test::checkPanesApart(*window);
     }
 
 private:

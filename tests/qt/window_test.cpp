@@ -109,12 +109,22 @@ private Q_SLOTS:
     // Every control and every splitter's handle stands where the layout tables put it, inside the
     // window, and nothing that takes input covers another (a caption may touch what it names):
     // the tables' numbers are the window's own, so what is checked is that the window follows
-    // them and that they make a usable window.
+    // them and that they make a usable window. A button or box whose words the desktop's font
+    // makes wider than its place grows to show them whole.
     void controlsStandAtTheirPlacesInsideTheWindowWithoutOverlap() {
         const auto designed = [](const auto& place) {
             return QRect(place.left / 15, place.top / 15, place.width / 15, place.height / 15);
         };
-        for (const auto& place : qt::controlPlaces) QCOMPARE(widget<QWidget>(place.name)->geometry(), designed(place));
+        for (const auto& place : qt::controlPlaces) {
+            QWidget* control = widget<QWidget>(place.name);
+            if (qobject_cast<QAbstractButton*>(control) == nullptr) {
+                QCOMPARE(control->geometry(), designed(place));
+                continue;
+            }
+            QCOMPARE(control->geometry().top(), designed(place).top());
+            QCOMPARE(control->height(), designed(place).height());
+            QCOMPARE(control->width(), std::max(designed(place).width(), control->sizeHint().width()));
+        }
         for (const auto& place : qt::handlePlaces) QCOMPARE(widget<QWidget>(place.name)->geometry(), designed(place));
         QVERIFY(!widget<QWidget>("besideSplitter")->isVisible());
         QCOMPARE(test::shownPanes(*window).size(), std::size(qt::controlPlaces) + std::size(qt::handlePlaces));

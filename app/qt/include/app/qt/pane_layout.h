@@ -27,6 +27,21 @@ struct PaneLayout {
 
 [[nodiscard]] PaneLayout layOutPanes(QSize area, const LineMoves& moves);
 
+// The room the controls whose words must show whole ask for in the desktop's font: the paging
+// buttons' and the NoteOff box's widths, and the height of the pattern's two info rows.
+struct CaptionRoom {
+    int previousPage = 0;
+    int nextPage = 0;
+    int noteOff = 0;
+    int patternInfo = 0;
+};
+
+// The layout with those controls grown to their room where the designed places are too small:
+// the paging buttons leftwards within the report's width and the map's spare room (the map
+// keeps mapRoom), the NoteOff box rightwards to the event list's edge, the info rows upwards
+// into the arrangement list.
+void fitCaptions(PaneLayout& layout, const CaptionRoom& room, QSize mapRoom);
+
 // Whether every control keeps its least useful size, and the map the room its cells need.
 [[nodiscard]] bool keepsMinimums(const PaneLayout& layout, QSize mapRoom);
 

@@ -128,13 +128,15 @@ inline constexpr ControlPlace controlPlaces[] = {
     {"patternTitle", 3600, 4680, 1455, 285, FontKind::standard, {share::chooser, share::panes, share::chooser, share::panes}},
 };
 
-// The index of the place of a control named in the code: a name no place has does not compile.
-consteval std::size_t placeIndex(std::string_view name) {
-    for (std::size_t k = 0; k < std::size(controlPlaces); ++k) {
-        if (std::string_view(controlPlaces[k].name) == name) return k;
+// The index of a place named in the code: a name no place has does not compile.
+template <class Place, std::size_t count>
+consteval std::size_t indexByName(const Place (&places)[count], std::string_view name) {
+    for (std::size_t k = 0; k < count; ++k) {
+        if (std::string_view(places[k].name) == name) return k;
     }
-    throw "no control place has this name";
+    throw "no place has this name";
 }
+consteval std::size_t placeIndex(std::string_view name) { return indexByName(controlPlaces, name); }
 
 enum class Axis { across, down };
 
@@ -177,5 +179,7 @@ inline constexpr HandlePlace handlePlaces[] = {
     {"panesSplitter", "panes", 2520, 4335, 6975, 345, {share::chooser, share::panes, share::lists, share::panes}},
     {"eventsSplitter", "panes", 10440, 4215, 4455, 225, {share::lists, share::panes, 1, share::panes}},
 };
+
+consteval std::size_t handleIndex(std::string_view name) { return indexByName(handlePlaces, name); }
 
 }  // namespace son::qt
