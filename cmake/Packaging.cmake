@@ -29,9 +29,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 # The shared libraries' dependencies are found by dpkg. FluidSynth is opened only to play or
 # render, and says so when it is missing: it is recommended with a General MIDI SoundFont (the
-# virtual package every GM SoundFont provides), which is what it plays with.
+# virtual package every GM SoundFont provides), which is what it plays with. On a Wayland
+# desktop the window runs natively with Qt's Wayland platform, and through XWayland without it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libfluidsynth3, sf2-soundfont-gm")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libfluidsynth3, sf2-soundfont-gm, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
