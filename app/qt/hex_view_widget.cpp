@@ -62,9 +62,18 @@ void HexViewWidget::updateScrollBars() {
     horizontalScrollBar()->setPageStep(viewport()->width());
 }
 
+// A mark made elsewhere (a record, a hit, a position gone to) is a selection from its first byte
+// to its last, as if dragged here: the arrows go on from it. Its first byte is brought into view.
 void HexViewWidget::refresh(bool markMoved) {
     updateScrollBars();
-    if (markMoved && form_.byteMark.marked()) ensureVisible(cursor_ && form_.byteMark.marks(*cursor_) ? *cursor_ : form_.byteMark.first());
+    const tk::PositionMark& mark = form_.byteMark;
+    if (markMoved && mark.marked()) {
+        if (!cursor_ || !mark.marks(*cursor_)) {
+            anchor_ = mark.first();
+            cursor_ = mark.last();
+        }
+        ensureVisible(mark.first());
+    }
     viewport()->update();
 }
 
@@ -88,6 +97,16 @@ void HexViewWidget::ensureVisible(std::int64_t position) {
     QScrollBar* bar = verticalScrollBar();
     if (row < bar->value()) bar->setValue(row);
     if (row >= bar->value() + rowsInView()) bar->setValue(row - rowsInView() + 1);
+    // Across, the byte's hex digits; its character too where the view is wide enough for both.
+    const int k = static_cast<int>((position - s.base()) % hexRowBytes);
+    const auto x = [this](int column) { return static_cast<int>(std::floor(column * advance())); };
+    const int hexLeft = x(hexrow::hexColumn(k)), hexRight = x(hexrow::hexColumn(k) + 2);
+    const int glyphRight = x(hexrow::glyphColumn(k) + 1);
+    QScrollBar* across = horizontalScrollBar();
+    const int width = viewport()->width();
+    if (hexLeft < across->value()) across->setValue(hexLeft);
+    if (hexRight > across->value() + width) across->setValue(hexRight - width);
+    if (glyphRight > across->value() + width && glyphRight - hexLeft <= width) across->setValue(glyphRight - width);
 }
 
 std::optional<std::int64_t> HexViewWidget::positionAt(QPoint point) const {

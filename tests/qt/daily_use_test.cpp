@@ -373,6 +373,8 @@ private Q_SLOTS:
         for (int k = 0; k < 2; ++k) QTest::keyClick(hex, Qt::Key_Right, Qt::ShiftModifier);
         QCOMPARE(form->byteMark.last(), byte + 2);
         // Just right of a byte's second digit, in the blank before the next byte.
+        // Scrolled back to the rows' start, as the narrow tab needs to show that byte.
+        hex->horizontalScrollBar()->setValue(0);
         const QRect cell = hex->hexRect(byte + 5);
         QTest::mouseClick(hex->viewport(), Qt::LeftButton, {}, QPoint(cell.right() + 2, cell.center().y()));
         QCOMPARE(hex->cursor(), std::optional<std::int64_t>(byte + 5));
@@ -384,6 +386,32 @@ private Q_SLOTS:
         QVERIFY2(inspected.startsWith(QString("position %1: ").arg(byte + 6)), qPrintable(inspected));
         const int value = song[static_cast<std::size_t>(byte + 6 - 1)];
         QVERIFY2(inspected.contains(QString::asprintf("\n8 bits: %d (0x%02X)", value, value)), qPrintable(inspected));
+    }
+
+    // Go to Position and every mark bring their byte into the hex view, across as well as down,
+    // in the panel's narrow tab: the first column, the last of a row, the file's end.
+    void goToScrollsItsByteIntoTheHexView() {
+        const writer::Bytes song = writer::write(test::windowSong());
+        qt::HexViewWidget* hex = showHexOf(song);
+        widget<QCheckBox>("wholeFileCheck")->setChecked(true);
+        const auto length = static_cast<std::int64_t>(song.size());
+        for (const std::int64_t position : {length, std::int64_t{1}, std::int64_t{0x5F}, length - 31, std::int64_t{0x10}}) {
+            window->activateWindow();
+            QTRY_VERIFY(window->isActiveWindow());
+            QTest::keyClick(window.get(), Qt::Key_G, Qt::ControlModifier);
+            QInputDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = window->findChild<QInputDialog*>("goToDialog")) != nullptr && dialog->isVisible());
+            dialog->setTextValue(QString::asprintf("0x%llX", static_cast<unsigned long long>(position - 1)));
+            QMetaObject::invokeMethod(dialog, "accept");
+            QTRY_COMPARE(form->byteMark.first(), position);
+            QCOMPARE(hex->cursor(), std::optional<std::int64_t>(position));
+            QVERIFY2(hex->viewport()->rect().contains(hex->hexRect(position)), qPrintable(QString::number(position)));
+        }
+        // The arrows go on from the byte gone to.
+        hex->setFocus();
+        QTest::keyClick(hex, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(form->byteMark.first(), std::int64_t{0x10});
+        QCOMPARE(form->byteMark.last(), std::int64_t{0x11});
     }
 
     void aHandlerThatThrowsShowsInTheStatusBar() {
