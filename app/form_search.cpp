@@ -121,6 +121,7 @@ std::unique_ptr<FormJob> SongForm::compareJob(const std::string& path) {
 
 void SongForm::takeDifferences(std::vector<Difference> differences, const std::string& path, const std::string& broken) {
     state_.differences = std::move(differences);
+    state_.comparedPath = path;
     state_.difference = ViewerState::none;
     const std::vector<Difference>& found = state_.differences;
     std::vector<std::string> rows;

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QScrollBar>
+#include <QTreeView>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -908,10 +909,13 @@ private Q_SLOTS:
         QVERIFY(!work->isVisible());
     }
 
-    // Ctrl+K compares with another file: the Differences tab lists what differs, F6 goes to each.
+    // Ctrl+K compares with another file: the Differences tab shows what differs as a table under
+    // both files' paths, F6 goes to each, whatever order the table is sorted in; words typed over
+    // it filter the rows; each row's tooltip holds the whole difference.
     void compareWithListsTheDifferences() {
         (void)folder->write("A.SON", writer::write(test::windowSong()));
         writer::Song other = test::windowSong("Bridge");
+        other.patternNames[2] = "Middle";
         (void)folder->write("B.SON", writer::write(other));
         clickFile("A.SON");
         window->activateWindow();
@@ -921,16 +925,52 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = window->findChild<QFileDialog*>("compareDialog")) != nullptr && dialog->isVisible());
         dialog->selectFile(QString::fromStdString(folder->path() + "/B.SON"));
         QMetaObject::invokeMethod(dialog, "accept");
-        auto* differences = widget<QListWidget>("differenceList");
-        QTRY_COMPARE(differences->count(), 1);
+        auto* table = widget<QTreeView>("differenceTable");
+        QAbstractItemModel* rows = table->model();
+        QTRY_COMPARE(rows->rowCount(), 2);
         window->activateWindow();
         QTRY_VERIFY(window->isActiveWindow());
-        QVERIFY(differences->item(0)->text().startsWith("arrangement entry 2, text: A 'Chorus   '"));
-        QCOMPARE(widget<QTabWidget>("sidePanel")->currentWidget(), differences);
+        QCOMPARE(widget<QTabWidget>("sidePanel")->currentWidget(), widget<QWidget>("differencesPage"));
+
+        // In the first file's order: the entry's text, then the pattern's name.
+        const auto cell = [&](int row, int column) { return rows->index(row, column).data().toString(); };
+        QCOMPARE(cell(0, 0), QString("arrangement entry 2, text"));
+        QCOMPARE(cell(0, 1), QString("'Chorus   '"));
+        QCOMPARE(cell(0, 2), QString("'Bridge   '"));
+        QVERIFY(cell(0, 3).startsWith("A position "));
+        QVERIFY(cell(1, 0).startsWith("pattern name 2"));
+        QCOMPARE(rows->headerData(1, Qt::Horizontal).toString(), QString("A: A.SON"));
+        QCOMPARE(rows->headerData(2, Qt::Horizontal).toString(), QString("B: B.SON"));
+        QCOMPARE(widget<QLabel>("differenceFiles")->text(), QString("A: A.SON  B: B.SON"));
+        const QString files = widget<QLabel>("differenceFiles")->toolTip();
+        QVERIFY(files.contains(QString::fromStdString(folder->path() + "/A.SON")));
+        QVERIFY(files.contains(QString::fromStdString(folder->path() + "/B.SON")));
+        QVERIFY(rows->index(0, 2).data(Qt::ToolTipRole).toString().contains("A 'Chorus   ' at position"));
+
+        // Sorted by A's values backwards, F6 still goes to the first difference in the file.
+        table->sortByColumn(1, Qt::DescendingOrder);
+        QVERIFY(cell(0, 0).startsWith("pattern name 2"));
         QTest::keyClick(window.get(), Qt::Key_F6);
-        QCOMPARE(differences->currentRow(), 0);
+        QCOMPARE(form->state().difference, 0);
+        QCOMPARE(table->currentIndex().row(), 1);
         QVERIFY(form->byteMark.marks(layout::arrangePos + layout::arrangeEntrySize + layout::entryField::textFirst - 1));
         QVERIFY(form->differenceMarks.marks(form->byteMark.first()));
+        // A click on a row chooses its difference (the narrow tab shows a row or two: scrolled to it).
+        table->scrollTo(rows->index(0, 0));
+        clickRow(table, 0);
+        QCOMPARE(form->state().difference, 1);
+
+        auto* filter = widget<QLineEdit>("differenceFilter");
+        QTest::keyClicks(filter, "middle");
+        QCOMPARE(rows->rowCount(), 1);
+        QCOMPARE(widget<QLabel>("differenceFiles")->text(), QString("A: A.SON  B: B.SON (1 of 2 shown)"));
+        QVERIFY(cell(0, 0).startsWith("pattern name 2"));
+        filter->clear();
+        QTest::keyClicks(filter, "no such words");
+        QCOMPARE(rows->rowCount(), 0);
+        filter->clear();
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(widget<QLabel>("differenceFiles")->text(), QString("A: A.SON  B: B.SON"));
     }
 
     // Decimal is a position, counted from 1; hexadecimal an offset, counted from 0.

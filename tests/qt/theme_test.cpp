@@ -93,7 +93,7 @@ private Q_SLOTS:
             checkGround(widget<QWidget>(name)->grab().toImage(), ground, name);
         }
         auto* panel = widget<QTabWidget>("sidePanel");
-        for (const char* page : {"hexPage", "pianoRoll", "songView", "differenceList", "helpBrowser"}) {
+        for (const char* page : {"hexPage", "pianoRoll", "songView", "differencesPage", "helpBrowser"}) {
             panel->setCurrentWidget(widget<QWidget>(page));
             QVERIFY(widget<QWidget>(page)->isVisible());
             QCoreApplication::processEvents();

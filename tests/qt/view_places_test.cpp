@@ -51,7 +51,7 @@ private Q_SLOTS:
 
     void eachViewFloatsFillsAndComesBack_data() {
         QTest::addColumn<QString>("page");
-        for (const char* page : {"helpBrowser", "pianoRoll", "hexPage", "differenceList"}) QTest::newRow(page) << QString(page);
+        for (const char* page : {"helpBrowser", "pianoRoll", "hexPage", "differencesPage"}) QTest::newRow(page) << QString(page);
     }
     void eachViewFloatsFillsAndComesBack() {
         QFETCH(QString, page);
@@ -152,11 +152,11 @@ private Q_SLOTS:
         {
             Remembering first(file);
             first.places()->place(first.page("pianoRoll"), ViewPlace::filling);
-            first.places()->place(first.page("differenceList"), ViewPlace::floating);
+            first.places()->place(first.page("differencesPage"), ViewPlace::floating);
         }
         Remembering second(file);
         QCOMPARE(second.places()->placeOf(second.page("pianoRoll")), ViewPlace::filling);
-        QCOMPARE(second.places()->placeOf(second.page("differenceList")), ViewPlace::floating);
+        QCOMPARE(second.places()->placeOf(second.page("differencesPage")), ViewPlace::floating);
         QCOMPARE(second.places()->placeOf(second.page("hexPage")), ViewPlace::panel);
     }
 

@@ -91,7 +91,7 @@ protected:
         for (int row = 0; row < model->rowCount(); ++row) rows << model->index(row, 0).data().toString();
         return rows;
     }
-    void clickRow(QListView* view, int row) {
+    void clickRow(QAbstractItemView* view, int row) {
         const QRect r = view->visualRect(view->model()->index(row, 0));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
     }

@@ -67,8 +67,9 @@ struct ViewerState {
     // The file on disk is no longer the one shown (the reload is offered).
     bool changedOnDisk = false;
 
-    // The differences from the file last compared with, and the one chosen.
+    // The differences from the file last compared with (B, at comparedPath), and the one chosen.
     std::vector<Difference> differences;
+    std::string comparedPath;
     int difference = none;
 };
 

@@ -1,17 +1,25 @@
-// The Differences tab: the rows of the last comparison, a tooltip holding each whole; a row
-// chosen goes to the form, the row the form chooses (F6, Shift+F6) is the current one.
+// The Differences tab: the last comparison as a table (field, A, B, position) under the two
+// files' names (their paths in the tooltip), filtered by words typed over it and sorted by any column; the whole difference
+// in each row's tooltip. A row chosen goes to the form; the row the form chooses (F6, Shift+F6)
+// is the current one, wherever the sorting puts it.
 #pragma once
 
 #include <QMetaObject>
+#include <QString>
 
 #include <cstdint>
 
 #include "app/qt/panel_view.h"
 #include "toolkit/controls.h"
 
-class QListWidget;
+class QLineEdit;
+class QSortFilterProxyModel;
+class QTreeView;
 
 namespace son::qt {
+
+class DifferencesModel;
+class ElidedLabel;
 
 class DifferencesView final : public PanelView {
 public:
@@ -23,9 +31,21 @@ public:
     [[nodiscard]] QWidget* widget() override;
     [[nodiscard]] QString name() const override { return "Differences"; }
     bool sync(const SongForm& form) override;
+    // Larger or smaller, the columns are fitted again to the rows then in sight.
+    void placedAt(ViewPlace /*where*/) override { fitColumns(); }
 
 private:
-    QListWidget* list_;
+    void showFiles(const SongForm& form);
+    void fitColumns();
+    void showCount();
+
+    QWidget* page_;
+    ElidedLabel* files_;
+    QString names_;
+    QLineEdit* filter_;
+    QTreeView* table_;
+    DifferencesModel* model_;
+    QSortFilterProxyModel* sorted_;
     QMetaObject::Connection chosen_;
     tk::ChangeWatch watch_;
     std::uint64_t rowsShown_ = 0;
