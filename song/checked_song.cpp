@@ -116,14 +116,35 @@ std::vector<LoadWarning> warningsOf(const std::string& path, std::int64_t length
                        str(loadedTrackPos(arrangeCount)) + ": it may be cut short"}};
 }
 
+// Every song's first header block holds mostly zeros (the sequencer's own songs hold 48 or more
+// of its 50 values at 0); a text, a picture or another program's file holds none. The layout
+// has no signature, so this only words a refusal: a file refused anyway whose first header
+// block, as far as it reaches (at least eight values), holds no 0 is said to be no song file at
+// all, from the header's first value on. A song cut short or damaged further on keeps its
+// zeros and its own reason.
+constexpr int leastValuesToJudge = 8;
+
+std::optional<Refusal> noSongFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const int values = static_cast<int>(std::min<std::size_t>(head1Values, bytes.size() / 2));
+    if (values < leastValuesToJudge) return std::nullopt;
+    for (int v = 0; v < values; ++v) {
+        const std::size_t at = head1Pos - 1 + 2 * static_cast<std::size_t>(v);
+        if (bytes[at] == 0 && bytes[at + 1] == 0) return std::nullopt;
+    }
+    return Refusal{path,
+                   "is not a song file: none of the first " + str(values) +
+                       " values of its header is 0, where a song's are nearly all 0 (from " + positionText(head1Pos) + ")",
+                   head1Pos};
+}
+
 }  // namespace
 
 LayoutWalk followLayout(const std::string& path, std::span<const std::uint8_t> bytes) {
     const auto length = static_cast<std::int64_t>(bytes.size());
     LayoutWalk walk;
-    const auto broken = [&walk](Refusal refusal) {
+    const auto broken = [&](Refusal refusal) {
         walk.shape.whole = false;
-        walk.refusal = std::move(refusal);
+        walk.refusal = noSongFile(path, bytes).value_or(std::move(refusal));
         return std::move(walk);
     };
     if (length < arrangePos) {

@@ -44,11 +44,25 @@ Bytes cutInsideTrack18() {
     return bytes;
 }
 
+// A song's header, and nothing but ones after it up to position 9000: the arrangement runs on.
+Bytes onesAfterAHeader() {
+    Bytes bytes(9000, 1);
+    std::fill_n(bytes.begin(), layout::channelPos - 1, std::uint8_t{0});
+    return bytes;
+}
+
+// Another kind of file: marked from its first byte, where its header shows it is no song's.
+Bytes textFile() {
+    const std::string text(9000, 'x');
+    return {text.begin(), text.end()};
+}
+
 const RefusedCase refusedCases[] = {
     {"TrackCutShort", cutInsideTrack18(), track18, "track 18, header byte 1 (kind)"},
     {"ArrangementOf100Entries", songBytes([](Song& s) { s.arrangement.assign(100, arrangeEntry({.pattern = 1})); }),
      layout::arrangeEndPos(99), "past the fault, not followed"},
-    {"ShorterThanItsTextBlocks", Bytes(9000, 1), 9000, "arrangement entry 26, field 18 (text, character 6)"},
+    {"ShorterThanItsTextBlocks", onesAfterAHeader(), 9000, "arrangement entry 26, field 18 (text, character 6)"},
+    {"NoSongFile", textFile(), 1, "header block 1, value 1"},
 };
 
 class RefusedBytesTest : public testing::TestWithParam<RefusedCase> {

@@ -46,6 +46,13 @@ Song songWith(std::function<void(Song&)> change) {
     return song;
 }
 
+Bytes textOf(std::size_t length) {
+    const std::string line = "Harbour Lights, notes for the mix: bass up 3 dB in the chorus.\n";
+    Bytes bytes;
+    while (bytes.size() < length) bytes.push_back(static_cast<std::uint8_t>(line[bytes.size() % line.size()]));
+    return bytes;
+}
+
 const RefusalCase cases[] = {
     {"EmptyFile", [](auto& p) { writeBytes(p, {}); }, "is 0 bytes long, too short for a song file"},
     {"ShorterThanTheFixedBlocks", [](auto& p) { writeBytes(p, Bytes(8382, 0)); }, "too short for a song file"},
@@ -69,6 +76,19 @@ const RefusalCase cases[] = {
     {"MoreThan183Tracks",
      [](auto& p) { writeBytes(p, write(songWith([](Song& s) { s.tracks.assign(184, trackOf(0)); }))); },
      "has more than 183 loaded tracks: track 200's header would start at position 32363, offset 0x7E6A", 32363},
+    // Another kind of file named .SON: said so, wherever the layout would have stopped.
+    {"TextFileLongerThanASong", [](auto& p) { writeBytes(p, textOf(30000)); },
+     "is not a song file: none of the first 50 values of its header is 0, where a song's are nearly all 0 (from position 1, "
+     "offset 0x0000)", 1},
+    {"TextFileOfALine", [](auto& p) { writeBytes(p, textOf(40)); }, "is not a song file: none of the first 20 values", 1},
+    {"TextFileTooShortToJudge", [](auto& p) { writeBytes(p, textOf(15)); }, "is 15 bytes long, too short for a song file"},
+    {"SongWithOneZeroInItsHeaderCutShort",
+     [](auto& p) {
+         Bytes bytes = truncated(write(test::smallSong()), layout::textBlockEnd(1) - 1);
+         std::fill(bytes.begin(), bytes.begin() + 98, std::uint8_t{7});
+         writeBytes(p, bytes);
+     },
+     "ends before the end of its last text block at position 13152, offset 0x335F", 13152},
     {"Folder", [](auto& p) { fs::create_directory(p); }, "is a folder, not a song file"},
     {"Fifo", [](auto& p) { ::mkfifo(p.c_str(), 0600); }, "is a FIFO, not a song file"},
     {"Missing", [](auto&) {}, "cannot be opened: No such file or directory"},

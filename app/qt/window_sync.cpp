@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -33,24 +32,19 @@
 #include "views/byte_map.h"
 
 namespace son::qt {
-namespace {
 
-// The sign of a song that loaded with a warning: an orange triangle with a white mark, a shade
-// apart from the refusal's yellow one, so that a list shows which names loaded whole.
-QIcon warningSign() {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor orange(214, 112, 0);
-    painter.setPen(QPen(orange.darker(130), 2));
-    painter.setBrush(orange);
-    painter.drawPolygon(QPolygonF({QPointF(16, 2), QPointF(30, 29), QPointF(2, 29)}));
-    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(16, 11, 16, 19);
-    painter.drawPoint(16, 25);
-    return QIcon(pixmap);
+// A refusal carries the desktop's error sign, a warning its warning sign, in the status bar and
+// beside the name in the file list alike: apart in shape and colour on every desktop.
+QIcon MainWindow::signOf(tk::StatusLine::Kind kind) const {
+    switch (kind) {
+        case tk::StatusLine::Kind::error: return style()->standardIcon(QStyle::SP_MessageBoxCritical);
+        case tk::StatusLine::Kind::warning: return style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        case tk::StatusLine::Kind::note: return {};
+    }
+    return {};
 }
+
+namespace {
 
 QString fileNameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -138,10 +132,10 @@ void MainWindow::syncFileList() {
         font.setBold(name == files.loadedName());
         item->setFont(font);
         if (files.refused(name)) {
-            item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            item->setIcon(signOf(tk::StatusLine::Kind::error));
             item->setToolTip(plainToolTip("refused: the status bar says why"));
         } else if (files.warned(name)) {
-            item->setIcon(warningSign());
+            item->setIcon(signOf(tk::StatusLine::Kind::warning));
             item->setToolTip(plainToolTip("loaded with a warning: the status bar says what"));
         } else {
             item->setIcon(QIcon());
@@ -196,7 +190,7 @@ void MainWindow::syncBound(const BoundWidget& bound) {
     qobject_cast<QLineEdit*>(bound.widget)->setText(displayText(box.text(), text.lineEnds));
 }
 
-// A refusal or a failure is marked as an error: a warning sign and the error colour; a warning
+// A refusal or a failure is marked as an error: the error sign and the error colour; a warning
 // of a song that loaded, in its own sign and colour.
 void MainWindow::syncStatus() {
     if (!changed(form_.statusLine)) return;
@@ -209,11 +203,7 @@ void MainWindow::syncStatus() {
     if (kind == tk::StatusLine::Kind::warning) palette.setColor(QPalette::WindowText, qColour(shades.warningText));
     statusText_->setPalette(palette);
     const int size = statusText_->fontMetrics().height();
-    // A refusal carries the desktop's error sign, a warning the orange triangle the file list
-    // shows beside a warned file: apart in shape and colour.
-    const QIcon sign = kind == tk::StatusLine::Kind::error     ? style()->standardIcon(QStyle::SP_MessageBoxCritical)
-                       : kind == tk::StatusLine::Kind::warning ? warningSign()
-                                                               : QIcon();
+    const QIcon sign = signOf(kind);
     statusIcon_->setPixmap(sign.isNull() ? QPixmap() : sign.pixmap(size, size));
     statusIcon_->setVisible(!sign.isNull());
 }

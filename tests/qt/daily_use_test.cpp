@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTreeView>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -108,7 +109,8 @@ private Q_SLOTS:
         QCOMPARE(statusText(), QString());
     }
 
-    // A song cut short loads, and says so in its own sign and colour, apart from a refusal's.
+    // A song cut short loads, and says so in its own sign and colour, apart from a refusal's: the
+    // desktop's warning sign beside it and the desktop's error sign beside a refused file.
     void aSongCutShortLoadsWithAWarning() {
         (void)folder->write("CUT.SON", writer::write(test::smallSong()));
         (void)folder->write("BAD.SON", {1, 2, 3});
@@ -120,7 +122,10 @@ private Q_SLOTS:
         QCOMPARE(widget<QLabel>("statusText")->palette().color(QPalette::WindowText), QColor(138, 88, 0));
         const QListWidgetItem* cut = widget<QListWidget>("fileList")->findItems("CUT.SON", Qt::MatchExactly).front();
         QVERIFY(!cut->icon().isNull());
-        QVERIFY(cut->icon().cacheKey() != refusedSign.cacheKey());
+        const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+        QCOMPARE(picture(refusedSign), picture(window->style()->standardIcon(QStyle::SP_MessageBoxCritical)));
+        QCOMPARE(picture(cut->icon()), picture(window->style()->standardIcon(QStyle::SP_MessageBoxWarning)));
+        QVERIFY(picture(cut->icon()) != picture(refusedSign));
         QVERIFY(cut->toolTip().contains("loaded with a warning"));
         QCOMPARE(rowsOf("arrangementList").size(), 2);
     }

@@ -146,6 +146,7 @@ private:
     SplitterHandle* makeSplitter(Axis axis, const char* line);
     // Every pane where the layout puts it for the area's size and the lines the user moved.
     void layOutControls();
+    [[nodiscard]] QIcon signOf(tk::StatusLine::Kind kind) const;
     [[nodiscard]] CaptionRoom captionRoom() const;
     // Every fixed-pitch view in the font of that size (the map's cells grow with it, and the
     // designed area with them where the map would not hold its cells).
