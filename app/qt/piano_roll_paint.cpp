@@ -31,17 +31,17 @@ QString legendText(const roll::LegendEntry& entry) {
 const roll::Paint& PianoRollWidget::colours() const { return roll::paintOn(groundOf(palette())); }
 
 // The legend's column: as wide as its longest line, at most a third of the view.
-int PianoRollWidget::legendWidth() const {
-    const std::vector<roll::ShownTrack>& tracks = content_.content().tracks;
-    if (tracks.empty()) return 0;
-    const QFontMetrics metrics(font());
+int PianoRollWidget::legendWidthOf(const roll::Content& content, const QFontMetrics& metrics, int viewportWidth) {
+    if (content.tracks.empty()) return 0;
     int widest = 0;
-    for (const roll::ShownTrack& shown : tracks) {
+    for (const roll::ShownTrack& shown : content.tracks) {
         widest = std::max(widest, metrics.horizontalAdvance(legendText({{}, shown.slot, shown.notes.track, shown.name})));
     }
     const int swatch = metrics.height() - 4;
-    return std::min(widest + swatch + 4 * legendPadding, viewport()->width() / 3);
+    return std::min(widest + swatch + 4 * legendPadding, viewportWidth / 3);
 }
+
+int PianoRollWidget::legendWidth() const { return legendWidthOf(content_.content(), fontMetrics(), viewport()->width()); }
 
 void PianoRollWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());

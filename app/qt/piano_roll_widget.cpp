@@ -19,6 +19,8 @@ using roll::rulerHeight;
 
 constexpr double zoomStep = 1.25;
 
+int laneHeightOf(int viewportHeight) { return std::min(static_cast<int>(roll::velocityLaneHeight), viewportHeight / 4); }
+
 }  // namespace
 
 PianoRollWidget::PianoRollWidget(const tk::Picture<roll::Content>& content, const tk::Picture<roll::Mark>& mark,
@@ -56,10 +58,14 @@ void PianoRollWidget::layOut(roll::Zoom zoom, QPointF keptScenePoint, QPointF at
     viewport()->update();
 }
 
-QSize PianoRollWidget::noteView() const { return viewport()->size() - QSize(legendWidth(), laneHeight()); }
+QSize PianoRollWidget::noteView() const { return noteViewOf(content_.content(), fontMetrics(), viewport()->size()); }
 
 // The lane's height: its own, or a quarter of a small view, which the notes need more.
-int PianoRollWidget::laneHeight() const { return std::min(static_cast<int>(roll::velocityLaneHeight), viewport()->height() / 4); }
+int PianoRollWidget::laneHeight() const { return laneHeightOf(viewport()->height()); }
+
+QSize PianoRollWidget::noteViewOf(const roll::Content& content, const QFontMetrics& metrics, QSize viewport) {
+    return viewport - QSize(legendWidthOf(content, metrics, viewport.width()), laneHeightOf(viewport.height()));
+}
 
 void PianoRollWidget::updateScrollBars() {
     const QSize view = noteView();
@@ -77,6 +83,31 @@ void PianoRollWidget::refreshContent() {
     // The same parts in another focus: the picture as it stands, only its colours anew.
     if (sameParts) return layOut(zoom_, scenePoint({}), {});
     fitAsOpened();
+}
+
+roll::Zoom PianoRollWidget::zoomFor(const roll::Content& content, const Standing& standing) {
+    const std::vector<roll::PartKey> parts = roll::partsOf(content);
+    if (parts == standing.parts && !parts.empty()) return standing.zoom;
+    const QSize room = noteViewOf(content, standing.metrics, standing.viewport);
+    return roll::boundedZoom(roll::openingZoom(content, room.width(), room.height()));
+}
+
+void PianoRollWidget::takeScene(roll::Scene scene) {
+    std::vector<roll::PartKey> parts = roll::partsOf(content_.content());
+    const bool sameParts = parts == parts_ && !parts.empty();
+    parts_ = std::move(parts);
+    const QPoint kept(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    hovered_ = nullptr;
+    scene_ = std::move(scene);
+    zoom_ = scene_.zoom;
+    if (!sameParts) {
+        fitPending_ = false;
+        fit_ = Fit::opening;
+    }
+    updateScrollBars();
+    horizontalScrollBar()->setValue(sameParts ? kept.x() : 0);
+    verticalScrollBar()->setValue(sameParts ? kept.y() : 0);
+    viewport()->update();
 }
 
 void PianoRollWidget::fitAsOpened() {

@@ -1,9 +1,11 @@
 #include "app/qt/song_view.h"
 
 #include <QEvent>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -69,6 +71,10 @@ SongView::SongView(const SongForm& form, PanelContext context) : form_(form) {
     page_ = page;
     roll_ = new PianoRollWidget(content_, mark_, page_);
     roll_->setObjectName("songRoll");
+    // The scroll bars keep their room: one appearing as the roll lands would change the room the
+    // roll was laid out for, and lay the whole song out again on the event thread.
+    roll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    roll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     strip_ = new EntryStripWidget(
         *roll_, [this](const roll::Scene& scene) { return form_.song() ? roll::entryBlocks(form_.song()->tables(), timeline_, scene) : std::vector<roll::EntryBlock>{}; },
         page_);
@@ -114,18 +120,53 @@ bool SongView::sync(const SongForm& form) {
     return false;
 }
 
+// A layout still running when the window closes is waited for: it holds nothing of the window's.
+SongView::~SongView() {
+    for (QThread* thread : running_) {
+        QObject::disconnect(thread, nullptr, page_, nullptr);
+        thread->wait();
+        delete thread;
+    }
+}
+
 void SongView::layOutWhenSeen() {
     if (!page_->isVisible()) return;
     const OpenSong* song = form_.song();
     const std::uint64_t rows = form_.arrangementList.rowsRevision();
     const Playing playing = form_.state().playing;
     if (song == laidOutSong_ && rows == laidOutRows_ && playing == laidOutPlaying_) return;
+    const std::uint64_t request = ++request_;
+    // Another song's roll goes at once; the same song's stays until its new layout lands.
+    if (song != laidOutSong_ || song == nullptr) take(request, {{}, {}, roll::layOutRoll({}, roll_->standing().zoom)});
     laidOutSong_ = song;
     laidOutRows_ = rows;
     laidOutPlaying_ = playing;
-    timeline_ = song ? songTimeline(song->tables(), song->song().arrangeCount()) : SongTimeline{};
-    content_.show(song ? roll::songContent(song->tables(), timeline_, playing) : roll::Content{});
-    roll_->refreshContent();
+    if (song == nullptr) return;
+    // The entries' lanes are known at once: the strip takes its height, and the roll the room it
+    // leaves, before the roll is laid out for that room.
+    timeline_ = songTimeline(song->tables(), song->song().arrangeCount());
+    strip_->refresh();
+    page_->layout()->activate();
+    auto laid = std::make_shared<std::optional<Laid>>();
+    QThread* thread = QThread::create([shown = form_.keepShown(), timeline = timeline_, playing, standing = roll_->standing(), laid] {
+        roll::Content content = roll::songContent(shown->song()->tables(), timeline, playing);
+        roll::Scene scene = roll::layOutRoll(content, PianoRollWidget::zoomFor(content, standing));
+        laid->emplace(Laid{timeline, std::move(content), std::move(scene)});
+    });
+    running_.push_back(thread);
+    QObject::connect(thread, &QThread::finished, page_, [this, thread, request, laid] {
+        std::erase(running_, thread);
+        thread->deleteLater();
+        if (*laid) take(request, std::move(**laid));
+    });
+    thread->start();
+}
+
+void SongView::take(std::uint64_t request, Laid laid) {
+    if (request != request_) return;
+    timeline_ = std::move(laid.timeline);
+    content_.show(std::move(laid.content));
+    roll_->takeScene(std::move(laid.scene));
     strip_->refresh();
 }
 

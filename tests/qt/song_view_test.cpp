@@ -43,15 +43,23 @@ private Q_SLOTS:
     void init() {
         startWindow();
         (void)folder->write("SONG.SON", writer::write(threeEntries()));
+        writer::Song two = threeEntries();
+        two.tracks[1].events = {writer::endMarker()};
+        (void)folder->write("TWO.SON", writer::write(two));
         clickFile("SONG.SON");
     }
     void cleanup() { stopWindow(); }
 
-    // Hidden in its tab the roll waits; seen, it holds every entry's notes under their blocks.
+    // Hidden in its tab the roll waits; seen, it is laid out beside the window and then holds
+    // every entry's notes under their blocks.
     void theSongIsLaidOutOnceSeen() {
         QVERIFY(songRoll()->scene().notes.empty());
         showSongTab();
         QCOMPARE(songRoll()->scene().notes.size(), std::size_t{5});
+        // Another song's roll goes at once, and its own comes once laid out.
+        clickFile("TWO.SON");
+        QVERIFY(songRoll()->scene().notes.empty());
+        QTRY_COMPARE(songRoll()->scene().notes.size(), std::size_t{4});
         const auto& blocks = strip()->blocks();
         QCOMPARE(blocks.size(), std::size_t{3});
         QCOMPARE(blocks[1].text, std::string("Chorus"));
@@ -63,8 +71,9 @@ private Q_SLOTS:
     void aBlockChoosesItsRow() {
         showSongTab();
         QCOMPARE(strip()->chosen(), 1);
+        // Near its left end: in the panel's narrow tab its right end lies under the legend.
         const QRectF chorus = strip()->placed(strip()->blocks()[1]);
-        QTest::mouseClick(strip(), Qt::LeftButton, {}, chorus.center().toPoint());
+        QTest::mouseClick(strip(), Qt::LeftButton, {}, QPoint(static_cast<int>(chorus.left()) + 4, static_cast<int>(chorus.center().y())));
         QCOMPARE(form->state().entry, 2);
         QCOMPARE(form->arrangementList.listIndex(), 2);
         QCOMPARE(strip()->chosen(), 2);
@@ -79,7 +88,9 @@ private Q_SLOTS:
         const auto last = std::max_element(scene.notes.begin(), scene.notes.end(),
                                            [](const roll::NoteBox& a, const roll::NoteBox& b) { return a.box.x < b.box.x; });
         QCOMPARE(last->entry, 3);
+        // Scrolled to it, across and down: the panel's tab shows little of the song.
         songRoll()->horizontalScrollBar()->setValue(static_cast<int>(last->box.x - scene.keyboard - 10));
+        songRoll()->verticalScrollBar()->setValue(static_cast<int>(last->box.y - roll::rulerHeight - 2));
         const QPointF at = songRoll()->viewportPoint({last->box.x + last->box.width / 2, last->box.y + last->box.height / 2});
         QTest::mouseClick(songRoll()->viewport(), Qt::LeftButton, {}, at.toPoint());
         QCOMPARE(form->state().entry, 3);
@@ -118,9 +129,14 @@ private Q_SLOTS:
     }
 
 private:
+    // The tab shown, and its roll laid out (beside the window) once it lands.
     void showSongTab() {
         widget<QTabWidget>("sidePanel")->setCurrentWidget(widget<QWidget>("songView"));
         QVERIFY(widget<QWidget>("songView")->isVisible());
+        QTRY_VERIFY(!songRoll()->scene().notes.empty());
+        // The strip's new height laid out, and the roll fitted to what room it leaves.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
     qt::PianoRollWidget* songRoll() { return widget<qt::PianoRollWidget>("songRoll"); }
     qt::EntryStripWidget* strip() { return widget<qt::EntryStripWidget>("entryStrip"); }

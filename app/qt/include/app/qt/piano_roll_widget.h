@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFontMetrics>
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,20 @@ public:
     void setPlayTick(std::optional<std::int32_t> tick);
     [[nodiscard]] std::optional<std::int32_t> playTick() const { return playTick_; }
 
+    // What a content laid out elsewhere (off the event thread) needs of the roll as it stands: its
+    // parts, its zoom, its viewport and the font its legend is measured in.
+    struct Standing {
+        std::vector<roll::PartKey> parts;
+        roll::Zoom zoom;
+        QSize viewport;
+        QFontMetrics metrics;
+    };
+    [[nodiscard]] Standing standing() const { return {parts_, zoom_, viewport()->size(), fontMetrics()}; }
+    // The zoom a new content is laid out at: the same parts keep the zoom, others open fitted.
+    [[nodiscard]] static roll::Zoom zoomFor(const roll::Content& content, const Standing& standing);
+    // A scene laid out elsewhere, at zoomFor's zoom, for the content the roll now shows.
+    void takeScene(roll::Scene scene);
+
     [[nodiscard]] const roll::Scene& scene() const { return scene_; }
     // The viewport's part the notes, the ruler and the keyboard show in: all but the legend's
     // column and the velocity lane under them.
@@ -68,6 +83,9 @@ private:
     void fitNewContent();
     [[nodiscard]] int legendWidth() const;
     [[nodiscard]] int laneHeight() const;
+    // The legend's width for a content, and the notes' room it leaves in a viewport.
+    [[nodiscard]] static int legendWidthOf(const roll::Content& content, const QFontMetrics& metrics, int viewportWidth);
+    [[nodiscard]] static QSize noteViewOf(const roll::Content& content, const QFontMetrics& metrics, QSize viewport);
     [[nodiscard]] const roll::Paint& colours() const;
     void paintNotes(QPainter& painter, const QRectF& visible);
     void paintBoxes(QPainter& painter, const QRectF& visible);
@@ -79,12 +97,12 @@ private:
 
     const tk::Picture<roll::Content>& content_;
     const tk::Picture<roll::Mark>& mark_;
-        roll::Scene scene_;
+    roll::Scene scene_;
     roll::Zoom zoom_;
     bool fitPending_ = false;
-    // How the roll was last fitted to its room; none once the user zooms.
     // The parts of the content laid out last: a new content of the same parts keeps the zoom.
     std::vector<roll::PartKey> parts_;
+    // How the roll was last fitted to its room; none once the user zooms.
     enum class Fit { none, opening, whole };
     Fit fit_ = Fit::none;
     const roll::NoteBox* hovered_ = nullptr;
