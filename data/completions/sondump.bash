@@ -3,7 +3,7 @@ _sondump() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="report channels arrangement pattern events bytes midi notes roll render find check diff where fields scan"
+    local commands="report channels arrangement pattern events bytes midi notes roll render find check diff where fields scan export"
     local command="" word
     for word in "${words[@]:1:cword-1}"; do
         case " $commands " in *" $word "*) command=$word; break ;; esac
@@ -20,6 +20,7 @@ _sondump() {
             case $command in
                 roll) _filedir '@(svg|SVG)' ;;
                 render) _filedir '@(wav|WAV)' ;;
+                export) _filedir -d ;;
                 *) _filedir '@(mid|MID)' ;;
             esac
             return ;;
@@ -45,11 +46,12 @@ _sondump() {
             find) options+=" --hex --json" ;;
             diff) options+=" --json" ;;
             scan) options+=" --json" ;;
+            export) options+=" -o --output --force" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi
-    if [[ $command == scan ]]; then
+    if [[ $command == scan || $command == export ]]; then
         _filedir
     else
         _filedir '@(son|SON|[sS][oO][nN])'

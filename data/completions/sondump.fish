@@ -1,5 +1,5 @@
 # fish completion for sondump: its commands, their options, and song files.
-set -l commands report channels arrangement pattern events bytes midi notes roll render find check diff where fields scan
+set -l commands report channels arrangement pattern events bytes midi notes roll render find check diff where fields scan export
 complete -c sondump -f
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a report -d 'the load report'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a channels -d 'the channel-instrument table'
@@ -17,6 +17,7 @@ complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a diff -d 't
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a where -d 'the field that holds a position'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a fields -d 'the field of every position'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a scan -d 'which song files open'
+complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a export -d 'every song under the paths as a MIDI file'
 complete -c sondump -n "__fish_seen_subcommand_from $commands" -F
 complete -c sondump -n "__fish_seen_subcommand_from $commands" -s h -l help -d 'show help'
 complete -c sondump -n "__fish_seen_subcommand_from report channels arrangement pattern events" -l text -x -a 'auto utf8 raw' -d 'how song text is written'
@@ -31,6 +32,8 @@ complete -c sondump -n "__fish_seen_subcommand_from bytes fields scan notes chec
 complete -c sondump -n "__fish_seen_subcommand_from bytes" -l color -x -a 'auto always never' -d 'colour the map'
 complete -c sondump -n "__fish_seen_subcommand_from midi notes roll render" -l entry -x -d 'the arrangement row whose pattern to take'
 complete -c sondump -n "__fish_seen_subcommand_from midi roll render" -s o -l output -r -d 'the file to write, or - for stdout'
+complete -c sondump -n "__fish_seen_subcommand_from export" -s o -l output -r -d 'the folder to write into'
+complete -c sondump -n "__fish_seen_subcommand_from export" -l force -d 'write anew what an earlier run wrote'
 complete -c sondump -n "__fish_seen_subcommand_from roll" -l beat-width -x -d 'pixels a beat, 2 to 400'
 complete -c sondump -n "__fish_seen_subcommand_from roll" -l key-height -x -d 'pixels a key, 3 to 40'
 complete -c sondump -n "__fish_seen_subcommand_from midi render" -l tempo -x -d 'beats a minute, 3.5763 to 60000000'

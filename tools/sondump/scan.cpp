@@ -4,14 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <ostream>
 #include <set>
-#include <thread>
 
 #include "song/checked_song.h"
 #include "song/name_text.h"
@@ -19,6 +14,7 @@
 #include "song/song_file.h"
 #include "song/song_load.h"
 #include "sondump/json_text.h"
+#include "sondump/ordered_work.h"
 #include "sondump/sondump.h"
 #include "text/field_text.h"
 
@@ -71,55 +67,6 @@ std::vector<WalkItem> walkFolder(const fs::path& root) {
     std::sort(found.begin(), found.end(), [](const WalkItem& a, const WalkItem& b) { return a.path < b.path; });
     return found;
 }
-
-// The results in walking order, filled by the workers in any order.
-class ResultQueue {
-public:
-    explicit ResultQueue(std::size_t count) : results_(count) {}
-
-    void put(std::size_t index, ScanResult result) {
-        {
-            const std::lock_guard lock(mutex_);
-            results_[index] = std::move(result);
-        }
-        ready_.notify_all();
-    }
-    // Waits up to a while for the result at index; nullopt if it is not there yet.
-    std::optional<ScanResult> take(std::size_t index, std::chrono::milliseconds wait) {
-        std::unique_lock lock(mutex_);
-        if (!ready_.wait_for(lock, wait, [&] { return results_[index].has_value(); })) return std::nullopt;
-        return std::exchange(results_[index], std::nullopt);
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::vector<std::optional<ScanResult>> results_;
-};
-
-class Progress {
-public:
-    Progress(std::ostream& err, bool shown, std::size_t total) : err_(err), shown_(shown), total_(total) {}
-    void update(std::size_t done) {
-        const auto now = std::chrono::steady_clock::now();
-        if (!shown_ || now - last_ < std::chrono::milliseconds(100)) return;
-        last_ = now;
-        visible_ = true;
-        err_ << "\rscanning: " << done << " of " << total_ << " song files" << std::flush;
-    }
-    void clear() {
-        if (!visible_) return;
-        visible_ = false;
-        err_ << "\r\x1b[K" << std::flush;
-    }
-
-private:
-    std::ostream& err_;
-    bool shown_;
-    std::size_t total_;
-    std::chrono::steady_clock::time_point last_{};
-    bool visible_ = false;
-};
 
 }  // namespace
 
@@ -251,36 +198,22 @@ ScanResult scanItem(const WalkItem& item, SongTables& tables) {
 int runScan(const std::vector<std::string>& paths, bool json, const Terminal& terminal, std::ostream& out,
             std::ostream& err) {
     const std::vector<WalkItem> items = songFilesUnder(paths);
-    ResultQueue queue(items.size());
-    std::atomic<std::size_t> next{0};
-    const unsigned workers = std::max(1U, std::thread::hardware_concurrency());
-    std::vector<std::jthread> pool;
-    for (unsigned w = 0; w < std::min<std::size_t>(workers, items.size()); ++w) {
-        pool.emplace_back([&] {
-            const auto tables = makeSongTables();
-            for (std::size_t i = next++; i < items.size(); i = next++) queue.put(i, scanItem(items[i], *tables));
-        });
-    }
-
-    Progress progress(err, terminal.stderrIsTerminal, items.size());
+    Progress progress(err, terminal.stderrIsTerminal, items.size(), "scanning");
     Tally tally;
-    for (std::size_t i = 0; i < items.size();) {
-        auto result = queue.take(i, std::chrono::milliseconds(100));
-        progress.update(i);
-        if (!result) continue;
-        progress.clear();
-        out << (json ? scanJson(*result) : scanLine(*result)) << '\n';
-        if (terminal.stdoutIsTerminal) out.flush();
-        // Lines that cannot be written end the scan: the caller says so, and no summary follows.
-        if (!out) {
-            next = items.size();
-            return failed;
-        }
-        tally.count(*result);
-        ++i;
-    }
+    const bool written = inOrderOnEveryCore(
+        items, [] { return makeSongTables(); }, [](const WalkItem& item, SongTables& tables) { return scanItem(item, tables); },
+        [&](std::size_t i, const ScanResult* result) {
+            progress.update(i);
+            if (result == nullptr) return true;
+            progress.clear();
+            out << (json ? scanJson(*result) : scanLine(*result)) << '\n';
+            if (terminal.stdoutIsTerminal) out.flush();
+            tally.count(*result);
+            // Lines that cannot be written end the scan: the caller says so, and no summary follows.
+            return static_cast<bool>(out);
+        });
     progress.clear();
-    if (!out.flush()) return failed;
+    if (!written || !out.flush()) return failed;
     std::ostream& summary = terminal.stdoutIsTerminal ? out : err;
     summary << tally.summary() << '\n';
     return tally.ok == items.size() ? done : refused;

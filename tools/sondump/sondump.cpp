@@ -31,6 +31,7 @@
 #include "sondump/commands.h"
 #include "sondump/map_colours.h"
 #include "sondump/music_output.h"
+#include "sondump/export_tree.h"
 #include "sondump/scan.h"
 #include "sound/synth.h"
 #include "views/byte_map.h"
@@ -79,6 +80,7 @@ struct Words {
     bool inPlace = false;
     bool asStored = false;
     bool wholeSong = false;
+    bool force = false;
     std::string maxLength = "4h";
 };
 
@@ -190,6 +192,10 @@ void buildCommandLine(CLI::App& app, Words& w) {
     CLI::App* scan = app.add_subcommand("scan", "which song files under the paths open, and why the others do not");
     scan->add_option("PATH", w.paths, "song files and folders")->required();
     scan->add_flag("--json", w.json, "one JSON object a line");
+    CLI::App* exported = app.add_subcommand("export", "every song under the paths as a MIDI file of the whole song, in a tree like theirs");
+    exported->add_option("PATH", w.paths, "song files and folders")->required();
+    exported->add_option("-o,--output", w.output, "the folder to write into, made where it does not exist")->required();
+    exported->add_flag("--force", w.force, "write anew what an earlier run wrote, rather than keep it");
 }
 
 // Bytes in hex, blanks between them or not.
@@ -237,7 +243,9 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
     rq.paths = w.paths;
     rq.output = w.output;
     std::optional<ArgumentError> error;
-    if (command != "scan" && w.file.empty()) return ArgumentError{"FILE is empty: name a song file"};
+    rq.force = w.force;
+    if (command != "scan" && command != "export" && w.file.empty()) return ArgumentError{"FILE is empty: name a song file"};
+    if (command == "export" && w.output.empty()) return ArgumentError{"-o is empty: name the folder to write into"};
     for (const std::string& path : w.paths) {
         if (path.empty()) return ArgumentError{"a PATH is empty: name a song file or a folder"};
     }
@@ -381,6 +389,7 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
 
 int runRequest(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     if (rq.command == "scan") return runScan(rq.paths, rq.json, terminal, out, err);
+    if (rq.command == "export") return runExport(rq.paths, rq.output, rq.force, terminal, out, err);
     if (rq.command == "check") return checkFile(rq, out);
     if (rq.command == "diff") return writeDifferences(rq, out, err);
     if (rq.unchecked) return writeUnchecked(rq, terminal, out, err);

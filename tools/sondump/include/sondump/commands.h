@@ -61,6 +61,7 @@ struct Request {
     std::string patternWords;           // as given
     std::string other;                  // the file diff compares with
     InPlace inPlace = InPlace::refused;  // a file with other names or owner written into
+    bool force = false;                  // export: write anew what was written before
     double maxSeconds = defaultMaxRender;
     // Where bytes starts: at a position (--start), on a page (--page), or the whole file (--all).
     enum class Place { start, page, all };

@@ -1,0 +1,146 @@
+// sondump export over a tree of songs, a refused song, another kind of file and names a shell
+// finds hard: each song's MIDI file where the tree puts it, the same as sondump midi --song
+// writes; refusals listed and the export going on; a second run keeping what the first wrote.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "sondump/export_tree.h"
+#include "sondump/sondump.h"
+#include "test_support/sondump_run.h"
+#include "test_support/song_fixture.h"
+
+namespace son {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::DumpResult;
+
+std::string contentsOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(MidiName, TakesTheSongExtensionInAnyCase) {
+    const struct {
+        const char* song;
+        const char* midi;
+    } cases[] = {{"A.SON", "A.mid"}, {"tune.son", "tune.mid"}, {"Mix.Son", "Mix.mid"}, {"noext", "noext.mid"}, {".SON", ".mid"}};
+    for (const auto& c : cases) EXPECT_EQ(midiName(c.song), c.midi) << c.song;
+}
+
+TEST(PortableName, EscapesWhatAPortableFileSystemRefuses) {
+    EXPECT_EQ(portableName("Verse 2_final-B.mid"), "Verse 2_final-B.mid");
+    EXPECT_EQ(portableName("a:b?.mid"), "a%3Ab%3F.mid");
+    EXPECT_EQ(portableName("caf\xE9.mid"), "caf%E9.mid");
+    EXPECT_EQ(portableName("100%.mid"), "100%25.mid");
+    EXPECT_EQ(portableName("line\nbreak.mid"), "line%0Abreak.mid");
+}
+
+class ExportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(tree() + "/sub");
+        writer::Song song = test::smallSong();
+        song.tracks = {writer::LoadedTrack{writer::trackHeader({.name = "t"}),
+                                           {writer::note(writer::barOne, 60), writer::noteOff(writer::barOne + 96, 60),
+                                            writer::endMarker()}}};
+        song.slots[1][0] = writer::loadedTrackOffset(song, 0);
+        (void)folder.write("songs/A.SON", writer::write(song));
+        (void)folder.write("songs/sub/b.son", writer::write(song));
+        (void)folder.write("songs/sub/line\nbreak.SON", writer::write(song));
+        (void)folder.write("songs/caf\xE9.SON", writer::write(song));
+        (void)folder.write("songs/sub/EMPTY.SON", writer::write(test::smallSong()));
+        (void)folder.write("songs/sub/CUT.SON", {0, 0, 0});
+        const std::string text(30000, 'x');
+        (void)folder.write("songs/NOTES.SON", writer::Bytes(text.begin(), text.end()));
+    }
+    std::string tree() const { return folder.path() + "/songs"; }
+    std::string out() const { return folder.path() + "/out"; }
+    DumpResult exportTree(std::vector<std::string> more = {}) {
+        std::vector<std::string> words = {"export", tree(), "-o", out()};
+        words.insert(words.end(), more.begin(), more.end());
+        return test::sondump(words);
+    }
+
+    test::TempFolder folder;
+};
+
+// The songs that load, and where their files go: under the tree's own name, as cp -r puts it.
+const std::pair<const char*, const char*> exported[] = {
+    {"A.SON", "songs/A.mid"},
+    {"sub/b.son", "songs/sub/b.mid"},
+    {"sub/line\nbreak.SON", "songs/sub/line\nbreak.mid"},
+    {"caf\xE9.SON", "songs/caf\xE9.mid"},
+};
+
+TEST_F(ExportTest, WritesEachSongWhereTheTreeHasItAndGoesOnPastRefusals) {
+    const DumpResult run = exportTree();
+    EXPECT_EQ(run.status, 1) << run.err;  // two files were refused
+    for (const auto& [song, midi] : exported) {
+        const fs::path written = fs::path(out()) / midi;
+        ASSERT_TRUE(fs::exists(written)) << midi;
+        // The same bytes as the one song's export.
+        const DumpResult one = test::sondump({"midi", tree() + "/" + song, "--song", "-o", "-"});
+        EXPECT_EQ(contentsOf(written), one.out) << midi;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(out()) / "songs/NOTES.mid"));
+    EXPECT_FALSE(fs::exists(fs::path(out()) / "songs/sub/CUT.mid"));
+    EXPECT_NE(run.out.find("NOTES.SON: refused: is not a song file"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("CUT.SON: refused: is 3 bytes long"), std::string::npos) << run.out;
+    // A song without events makes no file, as sondump midi makes none, and is no failure.
+    EXPECT_FALSE(fs::exists(fs::path(out()) / "songs/sub/EMPTY.mid"));
+    EXPECT_NE(run.out.find("EMPTY.SON: nothing to export: no events to export"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("exported 4 songs (0 with a warning), kept 0 written before, 1 without events, refused 2, "
+                           "not exported 0"),
+              std::string::npos)
+        << run.err;
+}
+
+TEST_F(ExportTest, ASecondRunKeepsWhatTheFirstWroteUnlessForced) {
+    (void)exportTree();
+    const fs::path a = fs::path(out()) / "songs/A.mid";
+    // Marked, so that a file written anew would show.
+    std::ofstream(a, std::ios::binary | std::ios::trunc) << "kept";
+    const DumpResult again = exportTree();
+    EXPECT_EQ(contentsOf(a), "kept");
+    EXPECT_NE(again.err.find("exported 0 songs (0 with a warning), kept 4 written before, 1 without events, refused 2"),
+              std::string::npos)
+        << again.err;
+    const DumpResult forced = exportTree({"--force"});
+    EXPECT_NE(contentsOf(a), "kept");
+    EXPECT_NE(forced.err.find("exported 4 songs"), std::string::npos) << forced.err;
+}
+
+TEST_F(ExportTest, EveryoneExportedIsSuccess) {
+    fs::remove(tree() + "/NOTES.SON");
+    fs::remove(tree() + "/sub/CUT.SON");
+    EXPECT_EQ(exportTree().status, 0);
+    EXPECT_EQ(exportTree().status, 0);  // all kept: nothing left to do
+}
+
+TEST_F(ExportTest, AFileThatCannotBeWrittenIsSaidAndTheRestGoOn) {
+    // A folder where A's MIDI file would go: no file can take its name.
+    fs::create_directories(fs::path(out()) / "songs/A.mid/inside");
+    const DumpResult run = exportTree({"--force"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("A.SON: not exported: "), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::exists(fs::path(out()) / "songs/sub/b.mid"));
+}
+
+TEST(ExportPlan, AFileGivenByItselfGoesUnderItsName) {
+    test::TempFolder folder;
+    fs::create_directories(folder.path() + "/deep/er");
+    const std::string song = folder.write("deep/er/A.SON", writer::write(test::smallSong()));
+    const std::vector<ExportItem> plan = exportPlan({song, song}, "/out");
+    ASSERT_EQ(plan.size(), 1u);  // named twice, exported once
+    EXPECT_EQ(plan[0].output, "/out/A.mid");
+}
+
+}  // namespace
+}  // namespace son
