@@ -75,7 +75,7 @@ TEST_F(SondumpArgumentsTest, EachWrongArgumentIsOnePlainSentenceWithStatus2) {
         {{"midi", "S", "17", "-o", "O", "--tempo", "60000000.5"},
          "--tempo 60000000.5 is out of range: 3.5763 to 60000000 beats a minute"},
         {{"repot", "S"}, "repot is no command; the commands are report, channels, arrangement, pattern, events, bytes, "
-                         "midi, notes, roll, render, where, fields, find, check, diff, scan, export"},
+                         "midi, notes, roll, render, where, fields, find, check, diff, scan, export, catalog"},
         {{"export", "T", "-o", ""}, "-o is empty: name the folder to write into"},
     };
     for (const auto& c : cases) {

@@ -3,7 +3,7 @@ _sondump() {
     local cur prev words cword
     _init_completion || return
 
-    local commands="report channels arrangement pattern events bytes midi notes roll render find check diff where fields scan export"
+    local commands="report channels arrangement pattern events bytes midi notes roll render find check diff where fields scan export catalog"
     local command="" word
     for word in "${words[@]:1:cword-1}"; do
         case " $commands " in *" $word "*) command=$word; break ;; esac
@@ -47,11 +47,12 @@ _sondump() {
             diff) options+=" --json" ;;
             scan) options+=" --json" ;;
             export) options+=" -o --output --force" ;;
+            catalog) options+=" --json --csv --duplicates" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi
-    if [[ $command == scan || $command == export ]]; then
+    if [[ $command == scan || $command == export || $command == catalog ]]; then
         _filedir
     else
         _filedir '@(son|SON|[sS][oO][nN])'

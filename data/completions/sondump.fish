@@ -1,5 +1,5 @@
 # fish completion for sondump: its commands, their options, and song files.
-set -l commands report channels arrangement pattern events bytes midi notes roll render find check diff where fields scan export
+set -l commands report channels arrangement pattern events bytes midi notes roll render find check diff where fields scan export catalog
 complete -c sondump -f
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a report -d 'the load report'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a channels -d 'the channel-instrument table'
@@ -18,6 +18,7 @@ complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a where -d '
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a fields -d 'the field of every position'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a scan -d 'which song files open'
 complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a export -d 'every song under the paths as a MIDI file'
+complete -c sondump -n "not __fish_seen_subcommand_from $commands" -a catalog -d 'a row for every song under the paths'
 complete -c sondump -n "__fish_seen_subcommand_from $commands" -F
 complete -c sondump -n "__fish_seen_subcommand_from $commands" -s h -l help -d 'show help'
 complete -c sondump -n "__fish_seen_subcommand_from report channels arrangement pattern events" -l text -x -a 'auto utf8 raw' -d 'how song text is written'
@@ -28,7 +29,9 @@ complete -c sondump -n "__fish_seen_subcommand_from bytes" -l all -d 'the whole 
 complete -c sondump -n "__fish_seen_subcommand_from bytes" -l length -x -d 'bytes from --start'
 complete -c sondump -n "__fish_seen_subcommand_from bytes" -l hex -d 'offset, hex and characters'
 complete -c sondump -n "__fish_seen_subcommand_from bytes where fields" -l unchecked -d 'any file, refused or not'
-complete -c sondump -n "__fish_seen_subcommand_from bytes fields scan notes check find diff" -l json -d 'JSON output'
+complete -c sondump -n "__fish_seen_subcommand_from bytes fields scan notes check find diff catalog" -l json -d 'JSON output'
+complete -c sondump -n "__fish_seen_subcommand_from catalog" -l csv -d 'comma-separated values'
+complete -c sondump -n "__fish_seen_subcommand_from catalog" -l duplicates -d 'only the groups of songs with the same music'
 complete -c sondump -n "__fish_seen_subcommand_from bytes" -l color -x -a 'auto always never' -d 'colour the map'
 complete -c sondump -n "__fish_seen_subcommand_from midi notes roll render" -l entry -x -d 'the arrangement row whose pattern to take'
 complete -c sondump -n "__fish_seen_subcommand_from midi roll render" -s o -l output -r -d 'the file to write, or - for stdout'

@@ -31,6 +31,7 @@
 #include "sondump/commands.h"
 #include "sondump/map_colours.h"
 #include "sondump/music_output.h"
+#include "sondump/catalog.h"
 #include "sondump/export_tree.h"
 #include "sondump/scan.h"
 #include "sound/synth.h"
@@ -81,6 +82,8 @@ struct Words {
     bool asStored = false;
     bool wholeSong = false;
     bool force = false;
+    bool csv = false;
+    bool duplicates = false;
     std::string maxLength = "4h";
 };
 
@@ -196,6 +199,11 @@ void buildCommandLine(CLI::App& app, Words& w) {
     exported->add_option("PATH", w.paths, "song files and folders")->required();
     exported->add_option("-o,--output", w.output, "the folder to write into, made where it does not exist")->required();
     exported->add_flag("--force", w.force, "write anew what an earlier run wrote, rather than keep it");
+    CLI::App* catalog = app.add_subcommand("catalog", "a row for every song under the paths: title, length, tempo, what it holds");
+    catalog->add_option("PATH", w.paths, "song files and folders")->required();
+    CLI::Option* json = catalog->add_flag("--json", w.json, "one JSON object a line");
+    catalog->add_flag("--csv", w.csv, "comma-separated values, a header first")->excludes(json);
+    catalog->add_flag("--duplicates", w.duplicates, "only the groups of songs whose music is the same");
 }
 
 // Bytes in hex, blanks between them or not.
@@ -244,7 +252,9 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
     rq.output = w.output;
     std::optional<ArgumentError> error;
     rq.force = w.force;
-    if (command != "scan" && command != "export" && w.file.empty()) return ArgumentError{"FILE is empty: name a song file"};
+    rq.csv = w.csv;
+    rq.duplicates = w.duplicates;
+    if (command != "scan" && command != "export" && command != "catalog" && w.file.empty()) return ArgumentError{"FILE is empty: name a song file"};
     if (command == "export" && w.output.empty()) return ArgumentError{"-o is empty: name the folder to write into"};
     for (const std::string& path : w.paths) {
         if (path.empty()) return ArgumentError{"a PATH is empty: name a song file or a folder"};
@@ -390,6 +400,10 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
 int runRequest(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     if (rq.command == "scan") return runScan(rq.paths, rq.json, terminal, out, err);
     if (rq.command == "export") return runExport(rq.paths, rq.output, rq.force, terminal, out, err);
+    if (rq.command == "catalog") {
+        const CatalogFormat format = rq.json ? CatalogFormat::json : rq.csv ? CatalogFormat::csv : CatalogFormat::text;
+        return runCatalog(rq.paths, format, rq.duplicates, terminal, out, err);
+    }
     if (rq.command == "check") return checkFile(rq, out);
     if (rq.command == "diff") return writeDifferences(rq, out, err);
     if (rq.unchecked) return writeUnchecked(rq, terminal, out, err);

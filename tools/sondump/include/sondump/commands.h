@@ -62,6 +62,8 @@ struct Request {
     std::string other;                  // the file diff compares with
     InPlace inPlace = InPlace::refused;  // a file with other names or owner written into
     bool force = false;                  // export: write anew what was written before
+    bool csv = false;                    // catalog: comma-separated values
+    bool duplicates = false;             // catalog: the groups of songs with the same music
     double maxSeconds = defaultMaxRender;
     // Where bytes starts: at a position (--start), on a page (--page), or the whole file (--all).
     enum class Place { start, page, all };
