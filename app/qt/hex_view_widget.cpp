@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/qt/byte_map_widget.h"
 #include "app/qt/copy_menus.h"
 #include "app/qt/ground.h"
 #include "views/byte_map.h"
