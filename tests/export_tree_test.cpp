@@ -9,6 +9,7 @@
 
 #include "sondump/export_tree.h"
 #include "sondump/sondump.h"
+#include "test_support/ordinary_user.h"
 #include "test_support/sondump_run.h"
 #include "test_support/song_fixture.h"
 
@@ -131,6 +132,26 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsSaidAndTheRestGoOn) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("A.SON: not exported: "), std::string::npos) << run.out;
     EXPECT_TRUE(fs::exists(fs::path(out()) / "songs/sub/b.mid"));
+}
+
+// A folder the user cannot read is a line of its own, and the rest of the tree is exported.
+TEST_F(ExportTest, AFolderAUserCannotReadIsSaidAndTheRestGoOn) {
+    fs::permissions(folder.path(), fs::perms::all);
+    fs::permissions(tree(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(tree() + "/sub", fs::perms::none);
+    for (const char* song : {"A.SON", "caf\xE9.SON", "NOTES.SON"}) fs::permissions(tree() + "/" + song, fs::perms::all);
+    const std::string lines = folder.path() + "/lines";
+    const int status = test::asOrdinaryUser([&] {
+        const DumpResult run = exportTree();
+        std::ofstream(lines) << run.status << '\n' << run.out;
+        return 0;
+    });
+    fs::permissions(tree() + "/sub", fs::perms::owner_all);
+    ASSERT_EQ(status, 0);
+    const std::string written = contentsOf(lines);
+    EXPECT_EQ(written.substr(0, 2), "1\n");
+    EXPECT_NE(written.find(tree() + "/sub: not exported: cannot be read: Permission denied"), std::string::npos) << written;
+    EXPECT_TRUE(fs::exists(fs::path(out()) / "songs/A.mid"));
 }
 
 TEST(ExportPlan, AFileGivenByItselfGoesUnderItsName) {
