@@ -3,6 +3,11 @@
 // writes; refusals listed and the export going on; a second run keeping what the first wrote.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +24,11 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::DumpResult;
+
+writer::Bytes contentsOfSong(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 std::string contentsOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -152,6 +162,44 @@ TEST_F(ExportTest, AFolderAUserCannotReadIsSaidAndTheRestGoOn) {
     EXPECT_EQ(written.substr(0, 2), "1\n");
     EXPECT_NE(written.find(tree() + "/sub: not exported: cannot be read: Permission denied"), std::string::npos) << written;
     EXPECT_TRUE(fs::exists(fs::path(out()) / "songs/A.mid"));
+}
+
+// The real program killed at moments through a long export: every file it left is whole (the
+// same bytes as an export that ran to its end writes), nothing else lies in the output, and the
+// next run writes the rest.
+TEST_F(ExportTest, AKillMidRunLeavesOnlyWholeFiles) {
+    fs::create_directories(tree() + "/many");
+    const writer::Bytes song = contentsOfSong(tree() + "/A.SON");
+    for (int n = 0; n < 300; ++n) (void)folder.write("songs/many/S" + std::to_string(n) + ".SON", song);
+    const std::string whole = folder.path() + "/whole";
+    ASSERT_EQ(test::sondump({"export", tree(), "-o", whole}).status, 1);  // NOTES and CUT are refused
+    for (const int microseconds : {2'000, 10'000, 30'000, 80'000}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            const std::string t = tree(), o = out();
+            ::execl(SONVIEW_SONDUMP, "sondump", "export", t.c_str(), "-o", o.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::usleep(static_cast<useconds_t>(microseconds));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        if (!fs::exists(out())) continue;  // killed before it made the folder
+        for (const fs::directory_entry& file : fs::recursive_directory_iterator(out())) {
+            if (file.is_directory()) continue;
+            const fs::path relative = fs::relative(file.path(), out());
+            ASSERT_EQ(file.path().extension(), ".mid") << relative;
+            EXPECT_EQ(contentsOf(file.path()), contentsOf(fs::path(whole) / relative)) << "killed after " << microseconds << " us";
+        }
+    }
+    (void)exportTree();
+    for (const fs::directory_entry& file : fs::recursive_directory_iterator(whole)) {
+        if (file.is_directory()) continue;
+        EXPECT_TRUE(fs::exists(fs::path(out()) / fs::relative(file.path(), whole))) << file.path();
+    }
 }
 
 TEST(ExportPlan, AFileGivenByItselfGoesUnderItsName) {
