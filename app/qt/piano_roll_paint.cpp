@@ -28,8 +28,6 @@ QString legendText(const roll::LegendEntry& entry) {
 
 }  // namespace
 
-const roll::Paint& PianoRollWidget::colours() const { return roll::paintOn(groundOf(palette())); }
-
 // The legend's column: as wide as its longest line, at most a third of the view.
 int PianoRollWidget::legendWidthOf(const roll::Content& content, const QFontMetrics& metrics, int viewportWidth) {
     if (content.tracks.empty()) return 0;

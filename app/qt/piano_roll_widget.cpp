@@ -2,6 +2,7 @@
 // wheel.
 #include "app/qt/piano_roll_widget.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -11,6 +12,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "app/qt/ground.h"
 
 namespace son::qt {
 namespace {
@@ -30,7 +33,13 @@ PianoRollWidget::PianoRollWidget(const tk::Picture<roll::Content>& content, cons
     viewport()->setBackgroundRole(QPalette::Base);
     setFocusPolicy(Qt::StrongFocus);
     horizontalScrollBar()->setSingleStep(static_cast<int>(zoom_.beatWidth));
+    paint_ = &roll::paintOn(groundOf(palette()));
     layOut(zoom_, {}, {});
+}
+
+void PianoRollWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) paint_ = &roll::paintOn(groundOf(palette()));
+    QAbstractScrollArea::changeEvent(event);
 }
 
 QPointF PianoRollWidget::viewportPoint(QPointF point) const {

@@ -7,6 +7,12 @@
 #include "app/qt/ground.h"
 
 namespace son::qt {
+namespace {
+
+// The shades of the desktop's ground, for the few roles that colour a row.
+const ViewShades& shades() { return shadesOn(groundOf(QGuiApplication::palette())); }
+
+}  // namespace
 
 RowsModel::RowsModel(const tk::ListBox& box, RowNote note, QObject* parent)
     : QAbstractListModel(parent), box_(box), note_(std::move(note)), shownRevision_(box.rowsRevision()), shownCount_(box.listCount()) {}
@@ -17,13 +23,12 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= shownCount_ || index.row() >= box_.listCount()) return {};
     if (role == Qt::DisplayRole) return displayText(box_.list(index.row()), LineEnds::none);
     // The row that sounds is tinted apart from the selection's colour; a noted row is greyed.
-    const ViewShades& shades = shadesOn(groundOf(QGuiApplication::palette()));
-    if (role == Qt::BackgroundRole) return index.row() == playingRow_ ? QVariant(QBrush(qColour(shades.playing))) : QVariant();
+    if (role == Qt::BackgroundRole) return index.row() == playingRow_ ? QVariant(QBrush(qColour(shades().playing))) : QVariant();
     const bool styled = role == Qt::ToolTipRole || role == Qt::ForegroundRole;
     const std::string note = styled && note_ ? note_(index.row()) : std::string();
     if (note.empty()) return {};
     if (role == Qt::ToolTipRole) return plainToolTip(QString::fromStdString(note));
-    return QBrush(qColour(shades.quietText));
+    return QBrush(qColour(shades().quietText));
 }
 
 void RowsModel::setPlayingRow(int row) {

@@ -1,4 +1,5 @@
-// Every view follows the desktop's palette: on a dark one the map, the report, the hex view, the
+// Every view follows the desktop's palette, set before the window starts or switched while it
+// shows: on a dark one the map, the report, the hex view, the
 // roll, the song view, the differences and the lists all draw on a dark ground, and the byte
 // map's colours read on it; on a light one, on a light ground.
 #include <QApplication>
@@ -85,9 +86,11 @@ private Q_SLOTS:
     }
     void everyViewDrawsOnTheDesktopsGround() {
         QFETCH(bool, dark);
-        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
         const Ground ground = dark ? Ground::dark : Ground::light;
         showHarbourAgainstSketch();
+        // The desktop's theme switched while the window shows.
+        QApplication::setPalette(dark ? darkPalette() : QApplication::style()->standardPalette());
+        QCoreApplication::processEvents();
 
         for (const char* name : {"byteMap", "reportBox", "arrangementList", "slotList", "eventList"}) {
             checkGround(widget<QWidget>(name)->grab().toImage(), ground, name);

@@ -72,6 +72,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -86,7 +87,7 @@ private:
     // The legend's width for a content, and the notes' room it leaves in a viewport.
     [[nodiscard]] static int legendWidthOf(const roll::Content& content, const QFontMetrics& metrics, int viewportWidth);
     [[nodiscard]] static QSize noteViewOf(const roll::Content& content, const QFontMetrics& metrics, QSize viewport);
-    [[nodiscard]] const roll::Paint& colours() const;
+    [[nodiscard]] const roll::Paint& colours() const { return *paint_; }
     void paintNotes(QPainter& painter, const QRectF& visible);
     void paintBoxes(QPainter& painter, const QRectF& visible);
     void paintRuler(QPainter& painter);
@@ -107,6 +108,8 @@ private:
     Fit fit_ = Fit::none;
     const roll::NoteBox* hovered_ = nullptr;
     std::optional<std::int32_t> playTick_;
+    // The colours for the palette's ground, found again when the palette changes.
+    const roll::Paint* paint_ = &roll::lightPaint;
 };
 
 }  // namespace son::qt
