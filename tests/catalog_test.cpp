@@ -102,6 +102,21 @@ TEST_F(CatalogTest, CsvHasAHeaderAndQuotesWhatNeedsIt) {
     EXPECT_EQ(linesOf(groups.out).size(), 4u);  // the header and the three songs of one music
 }
 
+// A title and a name holding control bytes and a byte that is no UTF-8: every format writes
+// them without a control byte, the title as the window shows it.
+TEST_F(CatalogTest, NoByteOfATitleOrANameReachesTheTerminal) {
+    writer::Song song = tune();
+    song.textBlocks[0] = "Caf\xE9 \x1B[31mred";
+    (void)folder.write("sub/ESC\x1B[2J.SON", writer::write(song));
+    for (const char* format : {"--csv", "--json", "--duplicates"}) {
+        const DumpResult run = catalog({format});
+        for (const char c : run.out) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << format;
+    }
+    const DumpResult csv = catalog({"--csv"});
+    EXPECT_NE(csv.out.find("Caf\xC3\xA9 "), std::string::npos) << csv.out;  // the byte E9 as the window shows it: é
+    EXPECT_NE(csv.out.find("ESC'$'\\033''[2J.SON"), std::string::npos) << csv.out;
+}
+
 TEST_F(CatalogTest, EverySongLoadedIsSuccess) {
     fs::remove(folder.path() + "/sub/BAD.SON");
     EXPECT_EQ(catalog().status, 0);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -19,6 +20,7 @@
 #include "sondump/scan.h"
 #include "sondump/sondump.h"
 #include "text/field_text.h"
+#include "views/shown_text.h"
 
 namespace son {
 namespace {
@@ -75,6 +77,16 @@ std::string rounded(double value, int decimals) {
     return text;
 }
 
+// A path as a CSV cell takes it: as it is where it is UTF-8 without control bytes, else quoted
+// as a shell reads it back, so that no byte of a name can act on a terminal.
+std::string csvPath(const std::string& path) {
+    const bool plain = isUtf8(path) && std::none_of(path.begin(), path.end(), [](char c) {
+                           const auto b = static_cast<unsigned char>(c);
+                           return b < 0x20 || b == 0x7F;
+                       });
+    return plain ? path : quotedName(path);
+}
+
 // A CSV cell: quoted where it holds a comma, a quote or a line end, its quotes doubled.
 std::string csvCell(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -90,7 +102,7 @@ std::string duplicateLines(const std::string& music, const std::vector<std::stri
     }
     std::string lines;
     if (format == CatalogFormat::csv) {
-        for (const std::string& song : songs) lines += music + "," + csvCell(song) + "\n";
+        for (const std::string& song : songs) lines += music + "," + csvCell(csvPath(song)) + "\n";
         return lines;
     }
     lines = "the same music (" + music + "):";
@@ -155,7 +167,7 @@ std::string catalogLine(const CatalogRow& r, CatalogFormat format) {
         if (loaded) {
             nlohmann::ordered_json channels = nlohmann::ordered_json::array();
             for (const CatalogChannel& c : r.channels) channels.push_back({{"channel", c.channel}, {"program", c.program}});
-            line.update({{"title", r.title}, {"bars", r.bars}, {"seconds", std::round(r.seconds * 100) / 100},
+            line.update({{"title", shownUtf8(r.title, LineEnds::none)}, {"bars", r.bars}, {"seconds", std::round(r.seconds * 100) / 100},
                          {"tempo", std::round(r.tempo * 100) / 100}, {"entries", r.entries}, {"patterns", r.patterns},
                          {"tracks", r.tracks}, {"notes", r.notes}, {"channels", channels}, {"fingerprint", r.fingerprint}});
         }
@@ -163,11 +175,11 @@ std::string catalogLine(const CatalogRow& r, CatalogFormat format) {
     }
     if (format == CatalogFormat::csv) {
         const std::vector<std::string> cells =
-            loaded ? std::vector<std::string>{r.path, r.status, r.reason, r.title, std::to_string(r.bars), rounded(r.seconds, 2),
+            loaded ? std::vector<std::string>{csvPath(r.path), r.status, r.reason, shownUtf8(r.title, LineEnds::none), std::to_string(r.bars), rounded(r.seconds, 2),
                                               rounded(r.tempo, 2), std::to_string(r.entries), std::to_string(r.patterns),
                                               std::to_string(r.tracks), std::to_string(r.notes), channelsText(r.channels),
                                               r.fingerprint}
-                   : std::vector<std::string>{r.path, r.status, r.reason, "", "", "", "", "", "", "", "", "", ""};
+                   : std::vector<std::string>{csvPath(r.path), r.status, r.reason, "", "", "", "", "", "", "", "", "", ""};
         std::string line;
         for (const std::string& cell : cells) line += (line.empty() ? "" : ",") + csvCell(cell);
         return line;

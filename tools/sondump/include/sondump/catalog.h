@@ -2,7 +2,9 @@
 // length in bars and seconds, its tempo, what it is made of, the channels and programs it plays
 // on, and a fingerprint of its music by which the same song saved twice, under any name, is
 // found. As a table of text, JSON lines or CSV; with --duplicates, the groups of songs whose music
-// is the same.
+// is the same. The title shows as the window shows it (a byte without a visible character as a
+// glyph), a path as a shell quotes it where it holds control bytes: no song's byte reaches a
+// terminal as a command.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +29,7 @@ struct CatalogRow {
     std::string path;
     std::string status;  // ok, warn, refused, error
     std::string reason;  // all but ok
-    std::string title;   // the first text block, its trailing blanks left out
+    std::string title;   // the first text block, its trailing blanks left out: the song's bytes
     int bars = 0;        // from bar 1 to the song's end
     double seconds = 0;  // as played, at the song's tempos
     double tempo = 0;    // beats a minute at the start
