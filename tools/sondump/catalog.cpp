@@ -200,18 +200,15 @@ int runCatalog(const std::vector<std::string>& paths, CatalogFormat format, bool
     std::map<std::string, std::vector<std::string>> byMusic;
     std::size_t loaded = 0;
     if (format == CatalogFormat::csv) out << (duplicates ? "fingerprint,path" : catalogCsvHeader()) << '\n';
-    const bool written = inOrderOnEveryCore(
-        items, [] { return makeSongTables(); }, [](const WalkItem& item, SongTables& tables) { return catalogItem(item, tables); },
-        [&](std::size_t i, const CatalogRow* row) {
-            progress.update(i);
-            if (row == nullptr) return true;
-            progress.clear();
-            if (!duplicates) out << catalogLine(*row, format) << '\n';
-            if (row->status == "ok" || row->status == "warn") ++loaded;
-            if (!row->fingerprint.empty()) byMusic[row->fingerprint].push_back(row->path);
-            return static_cast<bool>(out);
-        });
-    progress.clear();
+    const bool written = writeInOrder(
+        items, progress, [] { return makeSongTables(); }, [](const WalkItem& item, SongTables& tables) { return catalogItem(item, tables); },
+        [](const WalkItem& item) { return quotedName(item.path); },
+        [&](const WalkItem&, const CatalogRow& row) { return duplicates ? std::string() : catalogLine(row, format); },
+        [&](const CatalogRow& row) {
+            if (row.status == "ok" || row.status == "warn") ++loaded;
+            if (!row.fingerprint.empty()) byMusic[row.fingerprint].push_back(row.path);
+        },
+        terminal.stdoutIsTerminal, out);
     if (!written) return failed;
     if (duplicates) {
         for (const auto& [music, songs] : byMusic) {

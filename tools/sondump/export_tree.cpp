@@ -140,20 +140,12 @@ int runExport(const std::vector<std::string>& paths, const std::string& outDir, 
     const std::vector<ExportItem> plan = exportPlan(paths, outDir);
     Progress progress(err, terminal.stderrIsTerminal, plan.size(), "exporting");
     Tally tally;
-    const bool written = inOrderOnEveryCore(
-        plan, [] { return makeSongTables(); },
+    const bool written = writeInOrder(
+        plan, progress, [] { return makeSongTables(); },
         [force](const ExportItem& item, SongTables& tables) { return exportItem(item, tables, force); },
-        [&](std::size_t i, const Outcome* outcome) {
-            progress.update(i, i < plan.size() ? quotedName(plan[i].song) : std::string());
-            if (outcome == nullptr) return true;
-            progress.clear();
-            out << lineOf(plan[i], *outcome) << '\n';
-            if (terminal.stdoutIsTerminal) out.flush();
-            tally.count(*outcome);
-            return static_cast<bool>(out);
-        });
-    progress.clear();
-    if (!written || !out.flush()) return failed;
+        [](const ExportItem& item) { return quotedName(item.song); }, lineOf, [&](const Outcome& o) { tally.count(o); },
+        terminal.stdoutIsTerminal, out);
+    if (!written) return failed;
     (terminal.stdoutIsTerminal ? out : err) << tally.summary() << '\n';
     return tally.whole() ? done : refused;
 }

@@ -200,20 +200,13 @@ int runScan(const std::vector<std::string>& paths, bool json, const Terminal& te
     const std::vector<WalkItem> items = songFilesUnder(paths);
     Progress progress(err, terminal.stderrIsTerminal, items.size(), "scanning");
     Tally tally;
-    const bool written = inOrderOnEveryCore(
-        items, [] { return makeSongTables(); }, [](const WalkItem& item, SongTables& tables) { return scanItem(item, tables); },
-        [&](std::size_t i, const ScanResult* result) {
-            progress.update(i);
-            if (result == nullptr) return true;
-            progress.clear();
-            out << (json ? scanJson(*result) : scanLine(*result)) << '\n';
-            if (terminal.stdoutIsTerminal) out.flush();
-            tally.count(*result);
-            // Lines that cannot be written end the scan: the caller says so, and no summary follows.
-            return static_cast<bool>(out);
-        });
-    progress.clear();
-    if (!written || !out.flush()) return failed;
+    // Lines that cannot be written end the scan: the caller says so, and no summary follows.
+    const bool written = writeInOrder(
+        items, progress, [] { return makeSongTables(); }, [](const WalkItem& item, SongTables& tables) { return scanItem(item, tables); },
+        [](const WalkItem& item) { return quotedName(item.path); },
+        [json](const WalkItem&, const ScanResult& result) { return json ? scanJson(result) : scanLine(result); },
+        [&](const ScanResult& result) { tally.count(result); }, terminal.stdoutIsTerminal, out);
+    if (!written) return failed;
     std::ostream& summary = terminal.stdoutIsTerminal ? out : err;
     summary << tally.summary() << '\n';
     return tally.ok == items.size() ? done : refused;

@@ -99,4 +99,24 @@ bool inOrderOnEveryCore(const std::vector<Item>& items, MakeState makeState, Wor
     return true;
 }
 
+// The lines of a walk: runs the work on every core and writes the line of each result (nothing
+// where lineOf gives none) in the items' order, the progress line naming the item being worked
+// on, and hands each result to count. Returns false where the lines could not be written, which
+// stops the work.
+template <class Item, class MakeState, class Work, class NameOf, class LineOf, class Count>
+bool writeInOrder(const std::vector<Item>& items, Progress& progress, MakeState makeState, Work work, NameOf nameOf,
+                  LineOf lineOf, Count count, bool flushEach, std::ostream& out) {
+    const bool written = inOrderOnEveryCore(items, makeState, work, [&](std::size_t i, const auto* result) {
+        progress.update(i, i < items.size() ? nameOf(items[i]) : std::string());
+        if (result == nullptr) return true;
+        progress.clear();
+        if (const std::string line = lineOf(items[i], *result); !line.empty()) out << line << '\n';
+        if (flushEach) out.flush();
+        count(*result);
+        return static_cast<bool>(out);
+    });
+    progress.clear();
+    return written && static_cast<bool>(out.flush());
+}
+
 }  // namespace son
