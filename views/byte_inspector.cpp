@@ -1,7 +1,5 @@
 #include "views/byte_inspector.h"
 
-#include <cstdio>
-
 #include "song/musical_time.h"
 #include "text/field_text.h"
 
@@ -23,15 +21,9 @@ std::int64_t signedOf(std::uint64_t value, std::size_t bytes) {
     return value >= top ? static_cast<std::int64_t>(value) - static_cast<std::int64_t>(top << 1) : static_cast<std::int64_t>(value);
 }
 
-std::string hexOf(std::uint64_t value, std::size_t bytes) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%0*llX", static_cast<int>(2 * bytes), static_cast<unsigned long long>(value));
-    return text;
-}
-
 std::string numberWords(std::span<const std::uint8_t> bytes, bool bigEndian) {
     const std::uint64_t value = unsignedOf(bytes, bigEndian);
-    return std::to_string(value) + " (" + hexOf(value, bytes.size()) + "), signed " + std::to_string(signedOf(value, bytes.size()));
+    return std::to_string(value) + " (0x" + hexText(static_cast<std::int64_t>(value), static_cast<int>(2 * bytes.size())) + "), signed " + std::to_string(signedOf(value, bytes.size()));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "sondump/export_tree.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <set>
 
 #include "midi/midi_export.h"
 #include "music/song_timeline.h"
@@ -21,7 +21,9 @@ namespace {
 namespace fs = std::filesystem;
 
 bool portableByte(unsigned char c) {
-    return std::isalnum(c) != 0 || c == '.' || c == '_' || c == '-' || c == ' ';
+    // By value, not by the locale: the same name escapes the same way everywhere.
+    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    return alnum || c == '.' || c == '_' || c == '-' || c == ' ';
 }
 
 // The path under root, name by name; a path that is root itself is its last name.
@@ -120,6 +122,7 @@ std::string portableName(const std::string& name) {
 
 std::vector<ExportItem> exportPlan(const std::vector<std::string>& paths, const std::string& outDir) {
     std::vector<ExportItem> plan;
+    std::set<std::string> taken;
     for (const std::string& path : paths) {
         std::error_code ec;
         const bool folder = fs::is_directory(path, ec);
@@ -128,8 +131,7 @@ std::vector<ExportItem> exportPlan(const std::vector<std::string>& paths, const 
         for (const WalkItem& item : songFilesUnder({path})) {
             const fs::path relative = folder ? relativeTo(item.path, base) : fs::path(item.path).filename();
             const fs::path output = fs::path(outDir) / relative.parent_path() / midiName(relative.filename().string());
-            const bool again = std::any_of(plan.begin(), plan.end(), [&](const ExportItem& e) { return e.song == item.path; });
-            if (!again) plan.push_back({item.path, item.error ? std::string() : output.string(), item.error});
+            if (taken.insert(item.path).second) plan.push_back({item.path, item.error ? std::string() : output.string(), item.error});
         }
     }
     return plan;
