@@ -3,8 +3,9 @@ cmake_minimum_required(VERSION 3.25)
 # song and toolkit stand alone; the music and the text pieces (numbers, positions, note names, an
 # event's row) build on the song; the views on those three; the MIDI export on the text pieces and
 # the music, never on the views; the file writer on the song's refusals; the sound on the MIDI
-# export and the file writer (for its audio file); the form on all of them; sondump on the song,
-# its music, text, views, export and sound, not on the form or the toolkit. A library's private
+# export and the file writer (for its audio file); the archive (whole folders of songs) on the
+# MIDI export and the file writer; the form on all of them; sondump on the song, its music, text,
+# views, export, archive and sound, not on the form or the toolkit. A library's private
 # header lies beside its sources. Run with
 #   cmake -DSOURCE_DIR=<project> -P cmake/check_includes.cmake
 set(allowed_about about)
@@ -16,12 +17,13 @@ set(allowed_views views text music song)
 set(allowed_midi midi text music song)
 set(allowed_sound sound output midi text music song)
 set(allowed_output output song)
-set(allowed_app app about sound midi output views text music song toolkit)
-set(allowed_sondump sondump about sound midi output views text music song)
+set(allowed_archive archive output midi text music song)
+set(allowed_app app about sound archive midi output views text music song toolkit)
+set(allowed_sondump sondump about sound archive midi output views text music song)
 
 set(faults "")
 set(dir_sondump tools/sondump)
-foreach(folder about song music text toolkit views midi sound output app sondump)
+foreach(folder about song music text toolkit views midi sound output archive app sondump)
   if(NOT DEFINED dir_${folder})
     set(dir_${folder} ${folder})
   endif()

@@ -12,7 +12,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "sondump/export_tree.h"
+#include "archive/tree_export.h"
+#include "song/name_text.h"
 #include "sondump/sondump.h"
 #include "test_support/ordinary_user.h"
 #include "test_support/sondump_run.h"
@@ -37,12 +38,12 @@ std::string contentsOf(const fs::path& path) {
     return bytes.str();
 }
 
-TEST(MidiName, TakesTheSongExtensionInAnyCase) {
+TEST(ExportStem, LeavesOutTheSongExtensionInAnyCase) {
     const struct {
         const char* song;
-        const char* midi;
-    } cases[] = {{"A.SON", "A.mid"}, {"tune.son", "tune.mid"}, {"Mix.Son", "Mix.mid"}, {"noext", "noext.mid"}, {".SON", ".mid"}};
-    for (const auto& c : cases) EXPECT_EQ(midiName(c.song), c.midi) << c.song;
+        const char* stem;
+    } cases[] = {{"A.SON", "A"}, {"tune.son", "tune"}, {"Mix.Son", "Mix"}, {"noext", "noext"}, {".SON", ""}, {"A.SON.bak", "A.SON.bak"}};
+    for (const auto& c : cases) EXPECT_EQ(exportStem(c.song), c.stem) << c.song;
 }
 
 TEST(PortableName, EscapesWhatAPortableFileSystemRefuses) {
@@ -202,13 +203,118 @@ TEST_F(ExportTest, AKillMidRunLeavesOnlyWholeFiles) {
     }
 }
 
+// A song of three entries over two patterns with notes and one without: the files of each kind
+// asked for, for the song or for every pattern the arrangement plays, the same bytes as the one
+// song's commands write.
+class ExportKindsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        writer::Song song = test::smallSong();
+        song.tracks = {writer::LoadedTrack{writer::trackHeader({.name = "low"}),
+                                           {writer::note(writer::barOne, 60), writer::noteOff(writer::barOne + 96, 60), writer::endMarker()}},
+                       writer::LoadedTrack{writer::trackHeader({.name = "high"}),
+                                           {writer::note(writer::barOne, 72), writer::noteOff(writer::barOne + 48, 72), writer::endMarker()}}};
+        song.arrangement = {writer::arrangeEntry({.pattern = 1, .start = writer::tickOf(1)}),
+                            writer::arrangeEntry({.pattern = 2, .start = writer::tickOf(2)}),
+                            writer::arrangeEntry({.pattern = 1, .start = writer::tickOf(3)}),
+                            writer::arrangeEntry({.pattern = 3, .start = writer::tickOf(4)})};
+        song.slots[1][0] = writer::loadedTrackOffset(song, 0);
+        song.slots[2][0] = writer::loadedTrackOffset(song, 1);
+        fs::create_directories(folder.path() + "/songs");
+        song_ = folder.write("songs/A.SON", writer::write(song));
+    }
+    DumpResult exportSongs(std::vector<std::string> kinds) {
+        std::vector<std::string> words = {"export", folder.path() + "/songs", "-o", out()};
+        words.insert(words.end(), kinds.begin(), kinds.end());
+        return test::sondump(words);
+    }
+    std::string out() const { return folder.path() + "/out"; }
+    std::string written(const std::string& name) const { return contentsOf(fs::path(out()) / "songs" / name); }
+    std::string commandOutput(std::vector<std::string> words) const {
+        words.insert(words.begin() + 1, song_);
+        words.insert(words.end(), {"-o", "-"});
+        return test::sondump(words).out;
+    }
+
+    test::TempFolder folder;
+    std::string song_;
+};
+
+TEST_F(ExportKindsTest, EachKindAskedForIsWrittenBesideTheOthers) {
+    const DumpResult run = exportSongs({"--midi", "--wav", "--svg"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(written("A.mid"), commandOutput({"midi", "--song"}));
+    EXPECT_EQ(written("A.svg"), commandOutput({"roll", "--song"}));
+    const std::string wav = written("A.wav");
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 4), "WAVE");
+    EXPECT_EQ(wav, commandOutput({"render", "--song"}));
+    const std::string files = quotedName(out() + "/songs/A.mid") + ", " + quotedName(out() + "/songs/A.wav") + ", " +
+                              quotedName(out() + "/songs/A.svg");
+    EXPECT_NE(run.out.find("exported to " + files + ": "), std::string::npos) << run.out;
+}
+
+TEST_F(ExportKindsTest, WithoutAKindTheSongsMidiFileAloneIsWritten) {
+    ASSERT_EQ(exportSongs({}).status, 0);
+    EXPECT_TRUE(fs::exists(fs::path(out()) / "songs/A.mid"));
+    EXPECT_FALSE(fs::exists(fs::path(out()) / "songs/A.wav"));
+    EXPECT_FALSE(fs::exists(fs::path(out()) / "songs/A.svg"));
+}
+
+TEST_F(ExportKindsTest, PatternsGetAFileEachByTheFirstEntryThatPlaysThem) {
+    const DumpResult run = exportSongs({"--patterns", "--svg", "--midi"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(written("A pattern 1.mid"), commandOutput({"midi", "--entry", "1"}));
+    EXPECT_EQ(written("A pattern 2.mid"), commandOutput({"midi", "--entry", "2"}));
+    EXPECT_EQ(written("A pattern 1.svg"), commandOutput({"roll", "--entry", "1"}));
+    EXPECT_EQ(written("A pattern 2.svg"), commandOutput({"roll", "--entry", "2"}));
+    // Pattern 3 holds no track: nothing of it to write.
+    EXPECT_FALSE(fs::exists(fs::path(out()) / "songs/A pattern 3.mid"));
+    EXPECT_FALSE(fs::exists(fs::path(out()) / "songs/A.mid"));
+    EXPECT_NE(run.out.find(": 3 patterns the arrangement plays; the first written: "), std::string::npos) << run.out;
+}
+
+// A run started again writes only what the last one did not: a kind added later, a pattern file
+// that was removed.
+TEST_F(ExportKindsTest, ASecondRunWritesOnlyWhatIsMissing) {
+    ASSERT_EQ(exportSongs({"--patterns"}).status, 0);
+    fs::remove(fs::path(out()) / "songs/A pattern 2.mid");
+    std::ofstream(fs::path(out()) / "songs/A pattern 1.mid", std::ios::binary | std::ios::trunc) << "kept";
+    const DumpResult again = exportSongs({"--patterns"});
+    EXPECT_EQ(written("A pattern 1.mid"), "kept");
+    EXPECT_EQ(written("A pattern 2.mid"), commandOutput({"midi", "--entry", "2"}));
+    EXPECT_NE(again.out.find("exported to " + quotedName(out() + "/songs/A pattern 2.mid") + ": 3 patterns the arrangement plays; the first written: "),
+              std::string::npos)
+        << again.out;
+    EXPECT_NE(again.out.find("; kept " + quotedName(out() + "/songs/A pattern 1.mid") + ", written before"), std::string::npos)
+        << again.out;
+    const DumpResult third = exportSongs({"--patterns"});
+    EXPECT_NE(third.err.find("exported 0 songs (0 with a warning), kept 1 written before"), std::string::npos) << third.err;
+}
+
+TEST_F(ExportKindsTest, NoSoundFontStopsAWavExportBeforeItStarts) {
+    const DumpResult run = exportSongs({"--wav", "--soundfont", folder.path() + "/no.sf2"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("no.sf2"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out()));
+}
+
+TEST_F(ExportKindsTest, ASoundLongerThanTheLimitIsNotExported) {
+    const DumpResult run = exportSongs({"--wav", "--max-length", "1s"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("A.SON: not exported: the music with its release lasts"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("--max-length sets another limit"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(fs::path(out()) / "songs/A.wav"));
+}
+
 TEST(ExportPlan, AFileGivenByItselfGoesUnderItsName) {
     test::TempFolder folder;
     fs::create_directories(folder.path() + "/deep/er");
     const std::string song = folder.write("deep/er/A.SON", writer::write(test::smallSong()));
     const std::vector<ExportItem> plan = exportPlan({song, song}, "/out");
     ASSERT_EQ(plan.size(), 1u);  // named twice, exported once
-    EXPECT_EQ(plan[0].output, "/out/A.mid");
+    EXPECT_EQ(plan[0].output, "/out/A");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ _sondump() {
             find) options+=" --hex --json" ;;
             diff) options+=" --json" ;;
             scan) options+=" --json" ;;
-            export) options+=" -o --output --force" ;;
+            export) options+=" -o --output --force --midi --wav --svg --patterns --soundfont --rate --gain --max-length" ;;
             catalog) options+=" --json --csv --duplicates" ;;
         esac
         COMPREPLY=($(compgen -W "$options" -- "$cur"))

@@ -1,151 +1,120 @@
 #include "sondump/export_tree.h"
 
-#include <filesystem>
+#include <cstdio>
+#include <memory>
 #include <ostream>
-#include <set>
 
-#include "midi/midi_export.h"
-#include "music/song_timeline.h"
-#include "output/save_file.h"
-#include "song/checked_song.h"
+#include "archive/ordered_work.h"
+#include "archive/tree_export.h"
 #include "song/name_text.h"
-#include "song/song_load.h"
-#include "sondump/ordered_work.h"
-#include "sondump/scan.h"
+#include "sondump/commands.h"
+#include "sondump/music_output.h"
 #include "sondump/sondump.h"
-#include "text/field_text.h"
+#include "views/song_roll.h"
 
 namespace son {
 namespace {
 
-namespace fs = std::filesystem;
+std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
-bool portableByte(unsigned char c) {
-    // By value, not by the locale: the same name escapes the same way everywhere.
-    const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-    return alnum || c == '.' || c == '_' || c == '-' || c == ' ';
+FileKind svgKind() {
+    return {".svg", [](const ExportSubject& subject, const SaveTo& save) {
+                const roll::Content content = subject.entry ? roll::patternContent(subject.tables, *subject.entry, Playing::asPlayed)
+                                                            : roll::songContent(subject.tables, subject.timeline, Playing::asPlayed);
+                if (!holdsNotes(content)) return MadeFile{MadeFile::Kind::empty, {}};
+                const roll::Scene scene = roll::layOutRoll(content, roll::Zoom{});
+                const std::vector<roll::EntryBlock> blocks =
+                    subject.entry ? std::vector<roll::EntryBlock>{} : roll::entryBlocks(subject.tables, subject.timeline, scene);
+                if (auto failed = save(bytesOf(rollSvg(scene, blocks)))) return MadeFile{MadeFile::Kind::failed, failed->message()};
+                return MadeFile{MadeFile::Kind::written, "a roll of " + std::to_string(scene.notes.size()) + " notes"};
+            }};
 }
 
-// The path under root, name by name; a path that is root itself is its last name.
-fs::path relativeTo(const fs::path& path, const fs::path& root) {
-    const fs::path relative = path.lexically_relative(root);
-    return relative.empty() || relative == "." ? path.filename() : relative;
+// The sound as WAV, each worker with a synthesizer of its own, loaded at its first song.
+FileKind wavKind(const ExportRequest& rq, const std::string& soundFont) {
+    auto synth = std::make_shared<std::unique_ptr<sound::Synth>>();
+    return {".wav", [rq, soundFont, synth](const ExportSubject& subject, const SaveTo& save) {
+                const midi::Performance performance = subject.entry ? midi::performPattern(subject.tables, *subject.entry)
+                                                                    : midi::performSong(subject.tables, subject.timeline);
+                if (performance.messages.empty()) return MadeFile{MadeFile::Kind::empty, {}};
+                if (const auto why = dump::tooLong(performance, rq.maxSeconds, rq.rate)) {
+                    return MadeFile{MadeFile::Kind::failed, why->reason + "; " + why->hint};
+                }
+                if (!*synth) {
+                    auto loaded = sound::Synth::load(soundFont, rq.rate, rq.gain);
+                    if (auto* broken = std::get_if<sound::SoundError>(&loaded)) return MadeFile{MadeFile::Kind::failed, broken->message};
+                    *synth = std::move(std::get<std::unique_ptr<sound::Synth>>(loaded));
+                }
+                auto rendered = dump::renderWav(**synth, performance, [&save](const SaveContent& wav) -> std::optional<std::string> {
+                    if (auto failed = save(wav)) return failed->message();
+                    return std::nullopt;
+                });
+                if (auto* failure = std::get_if<std::string>(&rendered)) return MadeFile{MadeFile::Kind::failed, *failure};
+                char seconds[64];
+                std::snprintf(seconds, sizeof seconds, "%.2f seconds of sound",
+                              static_cast<double>(std::get<std::uint64_t>(rendered)) / rq.rate);
+                return MadeFile{MadeFile::Kind::written, seconds};
+            }};
 }
 
-struct Outcome {
-    enum class Kind { exported, warned, kept, empty, refused, error };
-    Kind kind = Kind::exported;
-    std::string output;
-    std::string words;
-};
-
-// Writes the song's MIDI file; a name the target refuses is tried once more as a portable name.
-Outcome writeSong(const ExportItem& item, SongTables& tables, bool force) {
-    std::error_code ec;
-    if (!force && fs::exists(item.output, ec)) return {Outcome::Kind::kept, item.output, "written before"};
-    auto read = readSong(item.song);
-    if (auto* refusal = std::get_if<Refusal>(&read)) return {Outcome::Kind::refused, {}, refusal->reason};
-    const CheckedSong& song = std::get<CheckedSong>(read);
-    loadSong(tables, song);
-    const midi::MidiFile file = midi::exportSong(tables, songTimeline(tables, song.arrangeCount()), {});
-    const midi::ExportReport& wrote = file.report;
-    // As sondump midi has it: a song without events makes no file.
-    if (wrote.notes + wrote.noteOffs + wrote.otherChannelMessages + wrote.textEvents == 0) {
-        return {Outcome::Kind::empty, {}, "no events to export"};
-    }
-    fs::create_directories(fs::path(item.output).parent_path(), ec);
-    std::string output = item.output;
-    std::optional<Refusal> failed = saveFile(output, file.bytes, item.song);
-    if (failed) {
-        const fs::path portable = fs::path(item.output).parent_path() / portableName(fs::path(item.output).filename().string());
-        if (portable.string() != output && !saveFile(portable.string(), file.bytes, item.song)) {
-            output = portable.string();
-            failed.reset();
-        }
-    }
-    if (failed) return {Outcome::Kind::error, {}, failed->reason};
-    std::string words = midi::reportText(file.report);
-    if (!song.warnings().empty()) return {Outcome::Kind::warned, output, words + "; " + song.warnings().front().reason};
-    return {Outcome::Kind::exported, output, words};
+std::string quotedList(const std::vector<std::string>& paths) {
+    std::string list;
+    for (const std::string& path : paths) list += (list.empty() ? "" : ", ") + quotedName(path);
+    return list;
 }
 
-Outcome exportItem(const ExportItem& item, SongTables& tables, bool force) {
-    if (item.error) return {Outcome::Kind::error, {}, *item.error};
-    try {
-        return writeSong(item, tables, force);
-    } catch (const std::exception& e) {
-        return {Outcome::Kind::error, {}, e.what()};
-    }
-}
-
-std::string lineOf(const ExportItem& item, const Outcome& o) {
+std::string lineOf(const ExportItem& item, const ExportOutcome& o) {
+    using Kind = ExportOutcome::Kind;
     const std::string song = quotedName(item.song) + ": ";
+    const std::string kept = o.kept.empty() ? std::string() : "; kept " + quotedList(o.kept) + ", written before";
     switch (o.kind) {
-        case Outcome::Kind::exported: return song + "exported to " + quotedName(o.output) + ": " + o.words;
-        case Outcome::Kind::warned: return song + "exported with a warning to " + quotedName(o.output) + ": " + o.words;
-        case Outcome::Kind::kept: return song + "kept " + quotedName(o.output) + ", " + o.words;
-        case Outcome::Kind::empty: return song + "nothing to export: " + o.words;
-        case Outcome::Kind::refused: return song + "refused: " + o.words;
-        case Outcome::Kind::error: return song + "not exported: " + o.words;
+        case Kind::exported: return song + "exported to " + quotedList(o.written) + ": " + o.words + kept;
+        case Kind::warned: return song + "exported with a warning to " + quotedList(o.written) + ": " + o.words + kept;
+        case Kind::kept: return song + "kept " + quotedList(o.kept) + ", " + o.words;
+        case Kind::empty: return song + "nothing to export: " + o.words;
+        case Kind::refused: return song + "refused: " + o.words;
+        case Kind::error: return song + "not exported: " + o.words;
     }
     return song;
 }
 
-struct Tally {
-    std::size_t counts[6] = {};
-    void count(const Outcome& o) { ++counts[static_cast<int>(o.kind)]; }
-    [[nodiscard]] std::size_t of(Outcome::Kind kind) const { return counts[static_cast<int>(kind)]; }
-    [[nodiscard]] bool whole() const { return of(Outcome::Kind::refused) + of(Outcome::Kind::error) == 0; }
-    [[nodiscard]] std::string summary() const {
-        return "exported " + std::to_string(of(Outcome::Kind::exported) + of(Outcome::Kind::warned)) + " songs (" +
-               std::to_string(of(Outcome::Kind::warned)) + " with a warning), kept " + std::to_string(of(Outcome::Kind::kept)) +
-               " written before, " + std::to_string(of(Outcome::Kind::empty)) + " without events, refused " +
-               std::to_string(of(Outcome::Kind::refused)) + ", not exported " + std::to_string(of(Outcome::Kind::error));
-    }
+// What each worker holds: tables to load songs into, and the kinds of file with their own state.
+struct ExportWorker {
+    std::unique_ptr<SongTables> tables = makeSongTables();
+    std::vector<FileKind> kinds;
 };
 
 }  // namespace
 
-std::string midiName(const std::string& songName) {
-    const std::string stem = hasSongExtension(songName) ? songName.substr(0, songName.size() - 4) : songName;
-    return stem + ".mid";
-}
-
-std::string portableName(const std::string& name) {
-    std::string portable;
-    for (const char c : name) {
-        const auto b = static_cast<unsigned char>(c);
-        portable += portableByte(b) ? std::string(1, c) : "%" + hexText(b, 2);
-    }
-    return portable;
-}
-
-std::vector<ExportItem> exportPlan(const std::vector<std::string>& paths, const std::string& outDir) {
-    std::vector<ExportItem> plan;
-    std::set<std::string> taken;
-    for (const std::string& path : paths) {
-        std::error_code ec;
-        const bool folder = fs::is_directory(path, ec);
-        // A folder keeps its own name under outDir; "." and "/" have none and give their contents.
-        const fs::path base = folder ? fs::path(path).lexically_normal().parent_path() : fs::path(path).parent_path();
-        for (const WalkItem& item : songFilesUnder({path})) {
-            const fs::path relative = folder ? relativeTo(item.path, base) : fs::path(item.path).filename();
-            const fs::path output = fs::path(outDir) / relative.parent_path() / midiName(relative.filename().string());
-            if (taken.insert(item.path).second) plan.push_back({item.path, item.error ? std::string() : output.string(), item.error});
+int runExport(const ExportRequest& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
+    std::string soundFont;
+    if (rq.wav) {
+        if (const std::optional<std::string> wrong = dump::rateRefusal(rq.rate)) {
+            err << "sondump: " << *wrong << '\n';
+            return usage;
         }
+        auto font = sound::findSoundFont(rq.soundFont);
+        if (auto* missing = std::get_if<sound::SoundError>(&font)) {
+            err << "sondump: " << missing->message << '\n';
+            return failed;
+        }
+        soundFont = std::get<std::string>(font);
     }
-    return plan;
-}
-
-int runExport(const std::vector<std::string>& paths, const std::string& outDir, bool force, const Terminal& terminal,
-              std::ostream& out, std::ostream& err) {
-    const std::vector<ExportItem> plan = exportPlan(paths, outDir);
+    const auto makeWorker = [&] {
+        auto worker = std::make_unique<ExportWorker>();
+        if (rq.midi || !(rq.wav || rq.svg)) worker->kinds.push_back(midiKind());
+        if (rq.wav) worker->kinds.push_back(wavKind(rq, soundFont));
+        if (rq.svg) worker->kinds.push_back(svgKind());
+        return worker;
+    };
+    const ExportOptions options{rq.patterns, rq.force};
+    const std::vector<ExportItem> plan = exportPlan(rq.paths, rq.outDir);
     Progress progress(err, terminal.stderrIsTerminal, plan.size(), "exporting");
-    Tally tally;
+    ExportTally tally;
     const bool written = writeInOrder(
-        plan, progress, [] { return makeSongTables(); },
-        [force](const ExportItem& item, SongTables& tables) { return exportItem(item, tables, force); },
-        [](const ExportItem& item) { return quotedName(item.song); }, lineOf, [&](const Outcome& o) { tally.count(o); },
+        plan, progress, makeWorker,
+        [&options](const ExportItem& item, ExportWorker& worker) { return exportItem(item, *worker.tables, worker.kinds, options); },
+        [](const ExportItem& item) { return quotedName(item.song); }, lineOf, [&](const ExportOutcome& o) { tally.count(o); },
         terminal.stdoutIsTerminal, out);
     if (!written) return failed;
     (terminal.stdoutIsTerminal ? out : err) << tally.summary() << '\n';

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -42,12 +41,6 @@ roll::Content subjectContent(const OpenSong& song, const Request& rq) {
     if (rq.wholeSong) return roll::songContent(song.tables(), wholeSong(song), rq.playing);
     return rq.oneEntry ? roll::patternContent(song.tables(), *rq.oneEntry, rq.playing)
                        : roll::trackContent(song.tables(), trackPart(song.tables(), static_cast<int>(rq.track), rq.playing), 0);
-}
-
-// Whether the content holds a note or a stray NoteOff to list or draw.
-bool holdsNotes(const roll::Content& content) {
-    return std::any_of(content.tracks.begin(), content.tracks.end(),
-                       [](const roll::ShownTrack& shown) { return !shown.notes.notes.empty() || !shown.notes.strays.empty(); });
 }
 
 // Writes text to the output path, or to stdout for "-"; says what went wrong.

@@ -124,6 +124,11 @@ std::string legendText(const roll::LegendEntry& entry) {
 
 }  // namespace
 
+bool holdsNotes(const roll::Content& content) {
+    return std::any_of(content.tracks.begin(), content.tracks.end(),
+                       [](const roll::ShownTrack& shown) { return !shown.notes.notes.empty() || !shown.notes.strays.empty(); });
+}
+
 std::vector<std::string> noteLines(const roll::Content& content, bool withSlots) {
     std::vector<TimedLine> lines;
     for (const roll::ShownTrack& shown : content.tracks) {

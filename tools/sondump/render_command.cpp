@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <variant>
 #include <vector>
 
 #include "output/save_file.h"
@@ -61,22 +62,57 @@ bool copyToStream(const SaveContent& content, std::ostream& out) {
     return read && out.flush();
 }
 
-// Why the performance is not rendered: longer than the limit, or more sound than a WAV file holds.
-std::optional<std::string> tooLong(const midi::Performance& performance, const Request& rq) {
+}  // namespace
+
+std::optional<std::string> rateRefusal(int rate) {
+    const std::optional<sound::RateRange> rates = sound::sampleRates();
+    if (!rates || (rate >= rates->lowest && rate <= rates->highest)) return std::nullopt;
+    return "--rate " + std::to_string(rate) + " is not a rate the synthesizer takes: " + std::to_string(rates->lowest) + " to " +
+           std::to_string(rates->highest);
+}
+
+std::optional<TooLong> tooLong(const midi::Performance& performance, double maxSeconds, int rate) {
     const double seconds = sound::longestRender(performance);
-    if (seconds > rq.maxSeconds) {
-        return "the music with its release lasts " + clockText(seconds) + ", longer than render writes (" +
-               clockText(rq.maxSeconds) + "); --max-length sets another limit";
+    if (seconds > maxSeconds) {
+        return TooLong{"the music with its release lasts " + clockText(seconds) + ", longer than render writes (" +
+                           clockText(maxSeconds) + ")",
+                       "--max-length sets another limit"};
     }
-    const auto bytes = static_cast<std::uint64_t>(std::ceil(seconds * rq.rate)) * sound::channels * 2;
+    const auto bytes = static_cast<std::uint64_t>(std::ceil(seconds * rate)) * sound::channels * 2;
     if (bytes > sound::largestWavData) {
-        return "the music with its release lasts " + clockText(seconds) + ": at " + std::to_string(rq.rate) +
-               " Hz that is more sound than a WAV file can hold (4 GiB); a lower --rate takes less";
+        return TooLong{"the music with its release lasts " + clockText(seconds) + ": at " + std::to_string(rate) +
+                           " Hz that is more sound than a WAV file can hold (4 GiB)",
+                       "a lower --rate takes less"};
     }
     return std::nullopt;
 }
 
-}  // namespace
+std::variant<std::uint64_t, std::string> renderWav(sound::Synth& synth, const midi::Performance& performance, const WavSave& save,
+                                                   const std::function<void(double)>& progress) {
+    const int fd = unnamedFile();
+    if (fd < 0) return "no temporary file for the sound: " + systemReason();
+    const struct Closed {
+        int fd;
+        ~Closed() { ::close(fd); }
+    } closed{fd};
+    auto at = static_cast<off_t>(sound::wavHeaderBytes);
+    bool written = true;
+    // The samples as the file holds them: 16-bit little-endian, as the machine's own.
+    static_assert(std::endian::native == std::endian::little);
+    const std::uint64_t frames = sound::render(synth, performance,
+                                               [&](const std::int16_t* samples, std::size_t count) {
+                                                   written = writeAll(fd, samples, count * 2, at);
+                                                   at += static_cast<off_t>(count * 2);
+                                                   return written;
+                                               }, progress);
+    const std::uint64_t dataBytes = frames * sound::channels * 2;
+    const std::optional<std::vector<std::uint8_t>> header = sound::wavHeader(dataBytes, synth.rate());
+    if (!written || !header || !writeAll(fd, header->data(), header->size(), 0)) {
+        return "the sound could not be written to a temporary file: " + (header ? systemReason() : std::string("more than a WAV file holds"));
+    }
+    if (std::optional<std::string> failure = save(SaveContent::ofFile(fd, sound::wavHeaderBytes + dataBytes))) return *failure;
+    return frames;
+}
 
 int writeRender(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     if (const std::optional<int> wrong = checkSubject(song, rq, err)) return *wrong;
@@ -84,10 +120,8 @@ int writeRender(const OpenSong& song, const Request& rq, const Terminal& termina
         err << "sondump: a WAV file is not written to a terminal; name a file with -o, or redirect stdout\n";
         return usage;
     }
-    if (const std::optional<sound::RateRange> rates = sound::sampleRates();
-        rates && (rq.rate < rates->lowest || rq.rate > rates->highest)) {
-        err << "sondump: --rate " << rq.rate << " is not a rate the synthesizer takes: " << rates->lowest << " to "
-            << rates->highest << '\n';
+    if (const std::optional<std::string> wrong = rateRefusal(rq.rate)) {
+        err << "sondump: " << *wrong << '\n';
         return usage;
     }
     const midi::Options options{rq.playing, rq.tempo};
@@ -95,8 +129,8 @@ int writeRender(const OpenSong& song, const Request& rq, const Terminal& termina
                                           : rq.oneEntry ? midi::performPattern(song.tables(), *rq.oneEntry, options)
                                                         : midi::performTrack(song.tables(), static_cast<int>(rq.track), options);
     if (performance.messages.empty()) return nothingIn(err, rq, "nothing to play");
-    if (const std::optional<std::string> why = tooLong(performance, rq)) {
-        err << "sondump: " << *why << '\n';
+    if (const std::optional<TooLong> why = tooLong(performance, rq.maxSeconds, rq.rate)) {
+        err << "sondump: " << why->reason << "; " << why->hint << '\n';
         return failed;
     }
     auto font = sound::findSoundFont(rq.soundFont);
@@ -109,15 +143,6 @@ int writeRender(const OpenSong& song, const Request& rq, const Terminal& termina
         err << "sondump: " << broken->message << '\n';
         return failed;
     }
-    const int fd = unnamedFile();
-    if (fd < 0) {
-        err << "sondump: no temporary file for the sound: " << systemReason() << '\n';
-        return failed;
-    }
-    const struct Closed {
-        int fd;
-        ~Closed() { ::close(fd); }
-    } closed{fd};
     int shown = -1;
     const auto progress = [&](double done) {
         const int percent = static_cast<int>(done * 100);
@@ -125,31 +150,21 @@ int writeRender(const OpenSong& song, const Request& rq, const Terminal& termina
         shown = percent;
         err << "\rsondump: rendering " << percent << '%' << std::flush;
     };
-    auto at = static_cast<off_t>(sound::wavHeaderBytes);
-    bool written = true;
-    // The samples as the file holds them: 16-bit little-endian, as the machine's own.
-    static_assert(std::endian::native == std::endian::little);
-    const std::uint64_t frames = sound::render(*std::get<std::unique_ptr<sound::Synth>>(loaded), performance,
-                                               [&](const std::int16_t* samples, std::size_t count) {
-                                                   written = writeAll(fd, samples, count * 2, at);
-                                                   at += static_cast<off_t>(count * 2);
-                                                   return written;
-                                               }, progress);
+    const WavSave save = [&](const SaveContent& wav) -> std::optional<std::string> {
+        if (rq.output == "-") {
+            if (!copyToStream(wav, out)) return std::string();  // said by the caller, which names standard output
+            return std::nullopt;
+        }
+        if (auto refusal = saveFile(rq.output, wav, rq.file, rq.inPlace)) return refusal->message();
+        return std::nullopt;
+    };
+    auto rendered = renderWav(*std::get<std::unique_ptr<sound::Synth>>(loaded), performance, save, progress);
     if (terminal.stderrIsTerminal) err << '\n';
-    const std::uint64_t dataBytes = frames * sound::channels * 2;
-    const std::optional<std::vector<std::uint8_t>> header = sound::wavHeader(dataBytes, rq.rate);
-    if (!written || !header || !writeAll(fd, header->data(), header->size(), 0)) {
-        err << "sondump: the sound could not be written to a temporary file: "
-            << (header ? systemReason() : std::string("more than a WAV file holds")) << '\n';
+    if (auto* failure = std::get_if<std::string>(&rendered)) {
+        if (!failure->empty()) err << "sondump: " << *failure << '\n';
         return failed;
     }
-    const SaveContent wav = SaveContent::ofFile(fd, sound::wavHeaderBytes + dataBytes);
-    if (rq.output == "-") {
-        if (!copyToStream(wav, out)) return failed;  // said by the caller, which names standard output
-    } else if (auto refusal = saveFile(rq.output, wav, rq.file, rq.inPlace)) {
-        err << "sondump: " << refusal->message() << '\n';
-        return failed;
-    }
+    const std::uint64_t frames = std::get<std::uint64_t>(rendered);
     char length[32];
     std::snprintf(length, sizeof length, "%.2f", static_cast<double>(frames) / rq.rate);
     err << "sondump: wrote " << length << " seconds of sound at " << rq.rate << " Hz from " << performance.messages.size()

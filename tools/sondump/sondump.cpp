@@ -82,6 +82,10 @@ struct Words {
     bool asStored = false;
     bool wholeSong = false;
     bool force = false;
+    bool midiFiles = false;
+    bool wavFiles = false;
+    bool svgFiles = false;
+    bool patterns = false;
     bool csv = false;
     bool duplicates = false;
     std::string maxLength = "4h";
@@ -118,6 +122,15 @@ void buildCommandLine(CLI::App& app, Words& w) {
                         "or auto (utf8 on a terminal, else raw)")
             ->option_text("MODE");
         return sub;
+    };
+    // What render and export --wav take to make sound.
+    const auto withSound = [&](CLI::App* sub) {
+        sub->add_option("--max-length", w.maxLength, "the longest sound to write, music and release (4h; 90m, 30s)")
+            ->option_text("TIME");
+        sub->add_option("--soundfont", w.soundFont, "the SoundFont to play with (else the system's General MIDI one)")
+            ->option_text("FILE");
+        sub->add_option("--rate", w.rate, "samples a second (8000 to 192000; 44100)")->option_text("HZ");
+        sub->add_option("--gain", w.gain, "the synthesizer's gain (0 to 10; 1)")->option_text("GAIN");
     };
     withText(withFile("report", "the load report, byte for byte (CR LF line ends)"));
     withText(withFile("channels", "the channel-instrument caption, byte for byte (CR line ends)"));
@@ -168,13 +181,8 @@ void buildCommandLine(CLI::App& app, Words& w) {
     CLI::App* render = trackOrEntry(withFile("render", "a track, a pattern or the whole song played as a WAV file"));
     render->add_option("-o,--output", w.output, "the WAV file to write, or - for stdout")->required();
     render->add_flag("--in-place", w.inPlace, inPlaceHelp);
-    render->add_option("--max-length", w.maxLength, "the longest sound to write, music and release (4h; 90m, 30s)")
-        ->option_text("TIME");
-    render->add_option("--soundfont", w.soundFont, "the SoundFont to play with (else the system's General MIDI one)")
-        ->option_text("FILE");
+    withSound(render);
     render->add_option("--tempo", w.tempo, "a tempo in beats a minute for the whole (3.5763 to 60000000)")->option_text("BPM");
-    render->add_option("--rate", w.rate, "samples a second (8000 to 192000; 44100)")->option_text("HZ");
-    render->add_option("--gain", w.gain, "the synthesizer's gain (0 to 10; 1)")->option_text("GAIN");
     constexpr const char* followed = "any file, named as far as it follows the song's layout";
     CLI::App* where = withFile("where", "the field that holds a position of the file");
     where->add_option("POS", w.position, "the position, from 1 (12345), or the offset, from 0 (0x3038)")->required();
@@ -195,10 +203,15 @@ void buildCommandLine(CLI::App& app, Words& w) {
     CLI::App* scan = app.add_subcommand("scan", "which song files under the paths open, and why the others do not");
     scan->add_option("PATH", w.paths, "song files and folders")->required();
     scan->add_flag("--json", w.json, "one JSON object a line");
-    CLI::App* exported = app.add_subcommand("export", "every song under the paths as a MIDI file of the whole song, in a tree like theirs");
+    CLI::App* exported = app.add_subcommand("export", "every song under the paths as files of the kinds asked for, in a tree like theirs");
     exported->add_option("PATH", w.paths, "song files and folders")->required();
     exported->add_option("-o,--output", w.output, "the folder to write into, made where it does not exist")->required();
+    exported->add_flag("--midi", w.midiFiles, "a MIDI file of each song (what is written when no kind is named)");
+    exported->add_flag("--wav", w.wavFiles, "the sound of each song as a WAV file");
+    exported->add_flag("--svg", w.svgFiles, "the piano roll of each song as SVG");
+    exported->add_flag("--patterns", w.patterns, "a file of each kind for every pattern the arrangement plays, not for the song");
     exported->add_flag("--force", w.force, "write anew what an earlier run wrote, rather than keep it");
+    withSound(exported);
     CLI::App* catalog = app.add_subcommand("catalog", "a row for every song under the paths: title, length, tempo, what it holds");
     catalog->add_option("PATH", w.paths, "song files and folders")->required();
     CLI::Option* json = catalog->add_flag("--json", w.json, "one JSON object a line");
@@ -330,8 +343,9 @@ OrArgumentError<Request> checkWords(const std::string& command, const Words& w, 
         take(realNumber("--key-height", w.keyHeight, roll::smallest.keyHeight, roll::largest.keyHeight, "3 to 40 pixels"),
              rq.zoom.keyHeight, error);
     }
-    if (command == "render") {
-        if (w.output.empty()) return ArgumentError{"-o is empty: name the WAV file to write, or - for stdout"};
+    if (command == "render" && w.output.empty()) return ArgumentError{"-o is empty: name the WAV file to write, or - for stdout"};
+    if (command == "export") rq.exportKinds = {w.midiFiles || !(w.wavFiles || w.svgFiles), w.wavFiles, w.svgFiles, w.patterns};
+    if (command == "render" || command == "export") {
         if (w.soundFont && w.soundFont->empty()) return ArgumentError{"--soundfont is empty: name a SoundFont file"};
         rq.soundFont = w.soundFont;
         std::int64_t rate = 0;
@@ -399,7 +413,12 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
 
 int runRequest(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     if (rq.command == "scan") return runScan(rq.paths, rq.json, terminal, out, err);
-    if (rq.command == "export") return runExport(rq.paths, rq.output, rq.force, terminal, out, err);
+    if (rq.command == "export") {
+        const Request::ExportKinds& kinds = rq.exportKinds;
+        return runExport({rq.paths, rq.output, kinds.midi, kinds.wav, kinds.svg, kinds.patterns, rq.force, rq.soundFont, rq.rate,
+                          rq.gain, rq.maxSeconds},
+                         terminal, out, err);
+    }
     if (rq.command == "catalog") {
         const CatalogFormat format = rq.json ? CatalogFormat::json : rq.csv ? CatalogFormat::csv : CatalogFormat::text;
         return runCatalog(rq.paths, format, rq.duplicates, terminal, out, err);

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "midi/midi_export.h"
@@ -62,6 +64,13 @@ struct Request {
     std::string other;                  // the file diff compares with
     InPlace inPlace = InPlace::refused;  // a file with other names or owner written into
     bool force = false;                  // export: write anew what was written before
+    struct ExportKinds {
+        bool midi = true;
+        bool wav = false;
+        bool svg = false;
+        bool patterns = false;  // a file of each kind for every pattern, not for the song
+    };
+    ExportKinds exportKinds;
     bool csv = false;                    // catalog: comma-separated values
     bool duplicates = false;             // catalog: the groups of songs with the same music
     double maxSeconds = defaultMaxRender;
@@ -108,6 +117,22 @@ int writeDifferences(const Request& rq, std::ostream& out, std::ostream& err);
 
 int writeNotes(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err);
 int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::ostream& err);
+// Why the synthesizer cannot render at a rate; none where it can (or cannot be asked).
+[[nodiscard]] std::optional<std::string> rateRefusal(int rate);
+// Why a performance is not rendered, and which of render's words would let it be: longer than the
+// limit, or at the rate more sound than a WAV file holds.
+struct TooLong {
+    std::string reason;
+    std::string hint;
+};
+[[nodiscard]] std::optional<TooLong> tooLong(const midi::Performance& performance, double maxSeconds, int rate);
+// Takes a rendered WAV file once it is whole; the reason where it could not (empty: said already).
+using WavSave = std::function<std::optional<std::string>(const SaveContent& wav)>;
+// Renders the performance into a WAV file, which streams through an unnamed temporary file, never
+// held whole, and hands it to save; the frames of sound, or why it could not be made or saved.
+[[nodiscard]] std::variant<std::uint64_t, std::string> renderWav(sound::Synth& synth, const midi::Performance& performance,
+                                                                 const WavSave& save,
+                                                                 const std::function<void(double)>& progress = {});
 int writeRender(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err);
 int writeMidi(const OpenSong& song, const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err);
 

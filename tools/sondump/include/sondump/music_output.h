@@ -17,6 +17,9 @@ namespace son {
 // length in ticks ("-" for a stray), the note number, its name, the velocity and the channel as
 // the event list shows them, then the event numbers ("3-5"), "3 open" or "5 stray". With slots,
 // each line starts with "slot N"; in the whole song, with "entry N" before that.
+// Whether the content holds a note or a stray NoteOff to list or draw.
+[[nodiscard]] bool holdsNotes(const roll::Content& content);
+
 [[nodiscard]] std::vector<std::string> noteLines(const roll::Content& content, bool withSlots);
 
 // The same as one JSON object: a track's notes and strays, or (for an arrangement entry) those of

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/song_walk.h"
 #include "song/checked_song.h"
 #include "song/refusal.h"
 #include "song/song_tables.h"
@@ -27,21 +28,6 @@ struct ScanResult {
     std::int64_t events = 0;  // of the loaded tracks, end markers included
     std::int64_t length = 0;
 };
-
-// What the walk found at a path: a song file to scan, or why a folder could not be read.
-struct WalkItem {
-    std::string path;
-    std::optional<std::string> error;
-    friend bool operator==(const WalkItem&, const WalkItem&) = default;
-};
-
-// What a scan of the paths looks at, in the order of the paths: a path given as a file is taken
-// whatever its name; a folder is walked for names matching *.SON in any case, without following
-// links to folders (so a link loop cannot trap the walk), its files sorted by path. A folder
-// that cannot be read is an item with its reason, and the walk goes on. A path that does not
-// exist is kept, to be refused. A file reached twice (by two arguments, or two names of one
-// file) is taken once, where it was reached first.
-[[nodiscard]] std::vector<WalkItem> songFilesUnder(const std::vector<std::string>& paths);
 
 // Checks and loads one file; special files are refused without being opened.
 [[nodiscard]] ScanResult scanSong(const std::string& path, SongTables& tables);
