@@ -108,6 +108,16 @@ void printGoals(const Collector& c) {
     }
     ratioLine(c, "sondump bytes --all --hex / xxd, largest song", "process/sondump bytes --all --hex", "process/xxd", 2.0);
     ratioLine(c, "sondump diff / cmp, largest song with one byte changed", "process/sondump diff", "process/cmp", 3.0);
+    const double* scanned = c.seconds("archive/scan of 1,000 songs");
+    const double* exported = c.seconds("archive/export of 1,000 songs as MIDI");
+    const double* writing = c.seconds("archive/writing the export's 1,000 MIDI files");
+    if (scanned != nullptr && exported != nullptr && writing != nullptr) {
+        // Within twice the scan once the writing of the files is taken out.
+        const double ratio = (*exported - *writing) / *scanned;
+        const double goal = 2.0;
+        line("sondump export beyond writing its files / scan, 1,000 songs", &ratio, "x", &goal, c.spread("archive/export of 1,000 songs as MIDI"));
+    }
+    ratioLine(c, "sondump catalog / scan, 1,000 songs", "archive/catalog of 1,000 songs", "archive/scan of 1,000 songs", 2.0);
     ratioLine(c, "the song's MIDI / its patterns' one by one, largest song", "song/midi of the largest song",
               "song/midi of each pattern of the largest song", 2.0);
     if (const double* search = c.seconds("search/a text over the largest song")) {
@@ -188,6 +198,7 @@ int main(int argc, char** argv) {
     son::bench::registerWindow();
     son::bench::registerProcesses();
     son::bench::registerScan();
+    son::bench::registerArchive();
     son::bench::registerSound();
     son::bench::registerSong();
     son::bench::Collector collector;

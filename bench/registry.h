@@ -12,6 +12,8 @@ void registerWindow();
 void registerProcesses();
 // sondump scan over 10,000 songs.
 void registerScan();
+// sondump export and catalog over 1,000 songs, beside scan and the writing of the files.
+void registerArchive();
 // The render of a long track, and how soon Play plays.
 void registerSound();
 // The whole song's MIDI beside its patterns' one by one, and its roll.

@@ -247,7 +247,7 @@ Performance performanceOf(Export out, std::optional<Tempo> tempo) {
         }
         for (const TimedMessage& change : chunk.tempos) {
             if (tempo) break;
-            const Bytes& m = change.message;
+            const MessageBytes& m = change.message;
             played.tempos.push_back({change.ticks - played.origin, static_cast<std::uint32_t>(m[3] << 16 | m[4] << 8 | m[5])});
             ++played.report.songTempos;
         }

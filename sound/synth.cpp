@@ -43,7 +43,7 @@ constexpr int drumBank = 128;
 
 // One channel message on an event: what its status says, on its port's channel.
 bool setMessage(fluid_event_t* event, const midi::TimedMessage& timed) {
-    const std::vector<std::uint8_t>& m = timed.message;
+    const midi::MessageBytes& m = timed.message;
     const int channel = timed.port * portChannels + (m[0] & 0x0F);
     const int d1 = m.size() > 1 ? m[1] : 0;
     const int d2 = m.size() > 2 ? m[2] : 0;

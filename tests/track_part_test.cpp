@@ -87,7 +87,7 @@ TEST_P(TrackPartTest, PlayTakesThePartsChannelProgramPitchAndVelocity) {
     std::vector<std::vector<std::uint8_t>> messages;
     for (const midi::TimedMessage& m : played.messages) {
         EXPECT_EQ(m.port, c.port);
-        messages.push_back(m.message);
+        messages.emplace_back(m.message.begin(), m.message.end());
     }
     std::vector<std::vector<std::uint8_t>> want;
     const auto status = [&](int type) { return static_cast<std::uint8_t>(type << 4 | c.midiChannel); };

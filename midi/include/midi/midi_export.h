@@ -23,7 +23,10 @@
 //     track's last event, or a tick after the note where that is later: no note hangs.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,9 +86,40 @@ struct MidiFile {
 
 // What an export plays, for a player: the channel messages of every chunk merged in time order
 // and the tempo changes (the first at time 0), times in ticks from the export's time 0.
+// The bytes of one event: a channel message or a Set Tempo held in place (a performance holds
+// tens of thousands, one allocation each would cost more than the rest of the export), a longer
+// meta event on the heap.
+class MessageBytes {
+public:
+    MessageBytes() = default;
+    MessageBytes(std::initializer_list<std::uint8_t> bytes) : MessageBytes(bytes.begin(), bytes.end()) {}
+    MessageBytes(const std::vector<std::uint8_t>& bytes) : MessageBytes(bytes.data(), bytes.data() + bytes.size()) {}  // NOLINT: implicit
+    MessageBytes(const std::uint8_t* first, const std::uint8_t* last) : size_(static_cast<std::size_t>(last - first)) {
+        if (size_ > inPlace) {
+            heap_.assign(first, last);
+        } else {
+            std::copy(first, last, held_.begin());
+        }
+    }
+    [[nodiscard]] std::size_t size() const { return size_; }
+    [[nodiscard]] bool empty() const { return size_ == 0; }
+    [[nodiscard]] const std::uint8_t* data() const { return size_ > inPlace ? heap_.data() : held_.data(); }
+    [[nodiscard]] const std::uint8_t* begin() const { return data(); }
+    [[nodiscard]] const std::uint8_t* end() const { return data() + size_; }
+    [[nodiscard]] std::uint8_t front() const { return data()[0]; }
+    [[nodiscard]] std::uint8_t operator[](std::size_t k) const { return data()[k]; }
+    friend bool operator==(const MessageBytes& a, const MessageBytes& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+
+private:
+    static constexpr std::size_t inPlace = 6;
+    std::size_t size_ = 0;
+    std::array<std::uint8_t, inPlace> held_{};
+    std::vector<std::uint8_t> heap_;
+};
+
 struct TimedMessage {
     std::int32_t ticks = 0;
-    std::vector<std::uint8_t> message;
+    MessageBytes message;
     int port = 0;  // 0..3: the synthesizer's channel is port * 16 + the message's channel
 };
 struct TempoChange {

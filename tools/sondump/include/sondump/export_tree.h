@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sondump/commands.h"
 #include "sondump/terminal.h"
 
 namespace son {
@@ -22,9 +23,9 @@ struct ExportRequest {
     bool patterns = false;
     bool force = false;
     std::optional<std::string> soundFont;
-    int rate = 0;
-    double gain = 0;
-    double maxSeconds = 0;
+    int rate = sound::defaultRate;
+    double gain = sound::defaultGain;
+    double maxSeconds = dump::defaultMaxRender;
 };
 
 // Runs the export and writes a line a song; returns 0 when every song was exported (or kept from
