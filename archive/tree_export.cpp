@@ -121,6 +121,12 @@ ExportOutcome writeSong(const ExportItem& item, SongTables& tables, const std::v
     return outcome;
 }
 
+std::string quotedList(const std::vector<std::string>& paths) {
+    std::string list;
+    for (const std::string& path : paths) list += (list.empty() ? "" : ", ") + quotedName(path);
+    return list;
+}
+
 }  // namespace
 
 std::string exportStem(const std::string& songName) {
@@ -175,6 +181,21 @@ ExportOutcome exportItem(const ExportItem& item, SongTables& tables, const std::
     } catch (const std::exception& e) {
         return {ExportOutcome::Kind::error, {}, {}, e.what()};
     }
+}
+
+std::string exportLine(const ExportItem& item, const ExportOutcome& o) {
+    using Kind = ExportOutcome::Kind;
+    const std::string song = quotedName(item.song) + ": ";
+    const std::string kept = o.kept.empty() ? std::string() : "; kept " + quotedList(o.kept) + ", written before";
+    switch (o.kind) {
+        case Kind::exported: return song + "exported to " + quotedList(o.written) + ": " + o.words + kept;
+        case Kind::warned: return song + "exported with a warning to " + quotedList(o.written) + ": " + o.words + kept;
+        case Kind::kept: return song + "kept " + quotedList(o.kept) + ", " + o.words;
+        case Kind::empty: return song + "nothing to export: " + o.words;
+        case Kind::refused: return song + "refused: " + o.words;
+        case Kind::error: return song + "not exported: " + o.words;
+    }
+    return song;
 }
 
 bool ExportTally::whole() const { return of(ExportOutcome::Kind::refused) + of(ExportOutcome::Kind::error) == 0; }

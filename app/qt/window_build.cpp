@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "app/qt/background_work.h"
+#include "app/qt/folder_exporter.h"
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/copy_menus.h"
 #include "app/qt/differences_view.h"
@@ -106,6 +107,7 @@ void MainWindow::buildControls() {
     statusBar_->addPermanentWidget(reloadButton_);
     statusBar_->addPermanentWidget(showBytesButton_);
     work_ = new BackgroundWork(statusBar_);
+    folderExporter_ = new FolderExporter(this);
     statusBar_->addPermanentWidget(work_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

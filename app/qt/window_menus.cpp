@@ -1,6 +1,7 @@
 // The menu bar: every command of the window in one place, with its key.
 #include "app/qt/main_window.h"
 
+#include "app/qt/folder_exporter.h"
 #include "app/qt/help_view.h"
 #include "app/qt/hex_view.h"
 #include "app/qt/hex_view_widget.h"
@@ -60,6 +61,8 @@ void MainWindow::buildMenus() {
         addCommand(file, QString::fromUtf8("Export &Pattern as MIDI\u2026"), QKeySequence(), [this] { showPatternExportDialog(); });
     exportSongCommand_ =
         addCommand(file, QString::fromUtf8("Export &Song as MIDI\u2026"), QKeySequence(), [this] { showSongExportDialog(); });
+    addCommand(file, QString::fromUtf8("Export &Folder as MIDI\u2026"), QKeySequence(),
+               [this] { folderExporter_->ask(form_.folderList.path()); });
     file->addSeparator();
     addCommand(file, "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 

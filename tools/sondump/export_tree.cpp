@@ -57,27 +57,6 @@ FileKind wavKind(const ExportRequest& rq, const std::string& soundFont) {
             }};
 }
 
-std::string quotedList(const std::vector<std::string>& paths) {
-    std::string list;
-    for (const std::string& path : paths) list += (list.empty() ? "" : ", ") + quotedName(path);
-    return list;
-}
-
-std::string lineOf(const ExportItem& item, const ExportOutcome& o) {
-    using Kind = ExportOutcome::Kind;
-    const std::string song = quotedName(item.song) + ": ";
-    const std::string kept = o.kept.empty() ? std::string() : "; kept " + quotedList(o.kept) + ", written before";
-    switch (o.kind) {
-        case Kind::exported: return song + "exported to " + quotedList(o.written) + ": " + o.words + kept;
-        case Kind::warned: return song + "exported with a warning to " + quotedList(o.written) + ": " + o.words + kept;
-        case Kind::kept: return song + "kept " + quotedList(o.kept) + ", " + o.words;
-        case Kind::empty: return song + "nothing to export: " + o.words;
-        case Kind::refused: return song + "refused: " + o.words;
-        case Kind::error: return song + "not exported: " + o.words;
-    }
-    return song;
-}
-
 // What each worker holds: tables to load songs into, and the kinds of file with their own state.
 struct ExportWorker {
     std::unique_ptr<SongTables> tables = makeSongTables();
@@ -114,7 +93,7 @@ int runExport(const ExportRequest& rq, const Terminal& terminal, std::ostream& o
     const bool written = writeInOrder(
         plan, progress, makeWorker,
         [&options](const ExportItem& item, ExportWorker& worker) { return exportItem(item, *worker.tables, worker.kinds, options); },
-        [](const ExportItem& item) { return quotedName(item.song); }, lineOf, [&](const ExportOutcome& o) { tally.count(o); },
+        [](const ExportItem& item) { return quotedName(item.song); }, exportLine, [&](const ExportOutcome& o) { tally.count(o); },
         terminal.stdoutIsTerminal, out);
     if (!written) return failed;
     (terminal.stdoutIsTerminal ? out : err) << tally.summary() << '\n';

@@ -88,6 +88,9 @@ struct ExportOutcome {
 [[nodiscard]] ExportOutcome exportItem(const ExportItem& item, SongTables& tables, const std::vector<FileKind>& kinds,
                                        const ExportOptions& options);
 
+// One song's line, as the command writes it: what became of it, its files quoted.
+[[nodiscard]] std::string exportLine(const ExportItem& item, const ExportOutcome& outcome);
+
 // How many songs came to each outcome, and the sentence that says so.
 class ExportTally {
 public:

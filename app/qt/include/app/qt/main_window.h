@@ -49,6 +49,7 @@ class QTimer;
 namespace son::qt {
 
 class BackgroundWork;
+class FolderExporter;
 class ByteMapWidget;
 class HelpView;
 class HexView;
@@ -218,6 +219,7 @@ private:
     SongView* song_ = nullptr;
     HexView* hex_ = nullptr;
     BackgroundWork* work_ = nullptr;
+    FolderExporter* folderExporter_ = nullptr;
     ViewPlaces* views_ = nullptr;
     bool helpAsked_ = false;
     std::vector<std::unique_ptr<PanelView>> panelViews_;
