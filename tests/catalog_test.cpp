@@ -5,8 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
+#include "archive/folder_catalog.h"
 #include "sondump/catalog.h"
 #include "test_support/sondump_run.h"
 #include "test_support/song_fixture.h"
@@ -121,6 +125,72 @@ TEST_F(CatalogTest, EverySongLoadedIsSuccess) {
     fs::remove(folder.path() + "/sub/BAD.SON");
     EXPECT_EQ(catalog().status, 0);
     EXPECT_EQ(test::sondump({"catalog", folder.path(), "--json", "--csv"}).status, 2);  // one format at a time
+}
+
+CatalogRow rowOf(const std::string& path, const std::string& status, const std::string& reason) {
+    CatalogRow row;
+    row.path = path;
+    row.status = status;
+    row.reason = reason;
+    return row;
+}
+
+// The window's table: the length as minutes and seconds (hours where it takes them), numbers as
+// they are, and a song that did not load with its name and why only.
+TEST(CatalogCells, ShowWhatARowHolds) {
+    const struct {
+        double seconds;
+        const char* length;
+    } lengths[] = {{0, "0:00"}, {59.4, "0:59"}, {59.6, "1:00"}, {185, "3:05"}, {3599.4, "59:59"}, {3727, "1:02:07"}};
+    for (const auto& l : lengths) {
+        CatalogRow row = rowOf("/songs/A.SON", "ok", "");
+        row.title = "Night";
+        row.bars = 12;
+        row.seconds = l.seconds;
+        row.tempo = 97.25;
+        row.notes = 40;
+        const auto cells = catalogCells(row);
+        EXPECT_EQ(cells[lengthColumn], l.length) << l.seconds;
+        EXPECT_EQ(cells[nameColumn], "A.SON");
+        EXPECT_EQ(cells[titleColumn], "Night");
+        EXPECT_EQ(cells[barsColumn], "12");
+        EXPECT_EQ(cells[tempoColumn], "97.2");
+        EXPECT_EQ(cells[notesColumn], "40");
+        EXPECT_EQ(cells[statusColumn], "ok");
+    }
+    CatalogRow warn = rowOf("W.SON", "warn", "a track is cut short");
+    warn.bars = 1;
+    const auto warned = catalogCells(warn);
+    EXPECT_EQ(warned[statusColumn], "warn: a track is cut short");
+    EXPECT_EQ(warned[barsColumn], "1");
+    CatalogRow bad = rowOf("/songs/BAD.SON", "refused", "is 3 bytes long");
+    bad.title = "x";
+    const auto refused = catalogCells(bad);
+    EXPECT_EQ(refused[nameColumn], "BAD.SON");
+    EXPECT_EQ(refused[statusColumn], "refused: is 3 bytes long");
+    for (const int empty : {titleColumn, lengthColumn, barsColumn, tempoColumn, notesColumn}) EXPECT_EQ(refused[empty], "") << empty;
+}
+
+// The rows come in the background, each with its place; dropping the catalogue halfway stops it.
+TEST_F(CatalogTest, TheBackgroundCatalogueMakesEveryRowInItsPlace) {
+    const std::vector<std::string> paths = {folder.path() + "/sub/BAD.SON", folder.path() + "/A.SON", folder.path() + "/sub/SOFTER.SON"};
+    FolderCatalog catalog(paths);
+    std::vector<std::optional<CatalogRow>> rows(paths.size());
+    for (int wait = 0; wait < 2000 && !catalog.finished(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(catalog.finished());
+    for (auto& [k, row] : catalog.takeMade()) rows.at(k) = std::move(row);
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        ASSERT_TRUE(rows[k].has_value()) << k;
+        EXPECT_EQ(rows[k]->path, paths[k]);
+    }
+    EXPECT_EQ(rows[0]->status, "refused");
+    EXPECT_EQ(rows[1]->title, "Night, \"take 2\"");
+    EXPECT_EQ(rows[1]->fingerprint, rows[2]->fingerprint);
+    EXPECT_TRUE(catalog.takeMade().empty());  // each row is taken once
+    {
+        std::vector<std::string> many(500, folder.path() + "/A.SON");
+        FolderCatalog dropped(many);
+    }  // gone at once, its thread stopped: the test would hang or crash otherwise
 }
 
 }  // namespace

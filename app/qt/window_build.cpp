@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "app/qt/background_work.h"
+#include "app/qt/catalog_view.h"
 #include "app/qt/folder_exporter.h"
 #include "app/qt/byte_map_widget.h"
 #include "app/qt/copy_menus.h"
@@ -145,6 +146,7 @@ void MainWindow::buildControls() {
     song_ = addPanelView(std::make_unique<SongView>(form_, panelContext()));
     hex_ = addPanelView(std::make_unique<HexView>(form_, panelContext()));
     addPanelView(std::make_unique<DifferencesView>(panelContext().forward));
+    addPanelView(std::make_unique<CatalogView>(panelContext().forward));
     // Tab reaches the view the panel shows.
     sidePanel_->setFocusProxy(help_->widget());
     connect(sidePanel_, &QTabWidget::currentChanged, this, [this] { sidePanel_->setFocusProxy(sidePanel_->currentWidget()); });

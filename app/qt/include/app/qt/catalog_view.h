@@ -1,0 +1,66 @@
+// The Catalogue tab: the file list's songs as a table with what each holds (title, length, bars,
+// tempo, notes, and whether it opens), made in the background once the tab is seen and filled in
+// as each row is made; sorted by any column; a row chosen opens its song, as in the file list,
+// and the song the file list shows is the current row.
+#pragma once
+
+#include <QMetaObject>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/qt/panel_view.h"
+#include "toolkit/controls.h"
+
+class QSortFilterProxyModel;
+class QTimer;
+class QTreeView;
+
+namespace son {
+class FolderCatalog;
+}
+
+namespace son::qt {
+
+class CatalogModel;
+class ElidedLabel;
+
+class CatalogView final : public PanelView {
+public:
+    explicit CatalogView(Forward forward);
+    ~CatalogView() override;
+    CatalogView(const CatalogView&) = delete;
+    CatalogView& operator=(const CatalogView&) = delete;
+
+    [[nodiscard]] QWidget* widget() override;
+    [[nodiscard]] QString name() const override { return "Catalogue"; }
+    bool sync(const SongForm& form) override;
+    void placedAt(ViewPlace /*where*/) override { fitColumns(); }
+
+    // Whether every row is made and shown.
+    [[nodiscard]] bool complete() const;
+
+private:
+    void showFolder(const SongForm& form);
+    void makeWhenSeen();
+    void takeMade();
+    void fitColumns();
+
+    QWidget* page_;
+    ElidedLabel* folder_;
+    QTreeView* table_;
+    CatalogModel* model_;
+    QSortFilterProxyModel* sorted_;
+    QTimer* follow_;
+    QMetaObject::Connection chosen_;
+    tk::ChangeWatch watch_;
+    std::string path_;
+    std::vector<std::string> names_;
+    std::unique_ptr<FolderCatalog> catalog_;
+    bool stale_ = false;  // the rows wait for the tab to be seen
+    bool syncing_ = false;
+};
+
+}  // namespace son::qt
