@@ -1,5 +1,6 @@
 #include "archive/folder_export.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "archive/ordered_work.h"
@@ -25,7 +26,8 @@ FolderExport::Standing FolderExport::standing() const {
 }
 
 void FolderExport::run(WorkProgress& progress) {
-    const std::vector<ExportItem> plan = exportPlan({folder_}, outDir_, depth_);
+    // The folder's songs straight into the output folder, the folder's own name left out.
+    const std::vector<ExportItem> plan = exportPlan({(std::filesystem::path(folder_) / "").string()}, outDir_, depth_);
     {
         const std::lock_guard lock(mutex_);
         standing_.total = plan.size();

@@ -151,7 +151,8 @@ std::vector<ExportItem> exportPlan(const std::vector<std::string>& paths, const 
         // A folder keeps its own name under outDir; "." and "/" have none and give their contents.
         const fs::path base = folder ? fs::path(path).lexically_normal().parent_path() : fs::path(path).parent_path();
         for (const WalkItem& item : songFilesUnder({path}, depth)) {
-            const fs::path relative = folder ? relativeTo(item.path, base) : fs::path(item.path).filename();
+            // Both sides normal: no "." or ".." of the path given reaches the output's names.
+            const fs::path relative = folder ? relativeTo(fs::path(item.path).lexically_normal(), base) : fs::path(item.path).filename();
             const fs::path output = fs::path(outDir) / relative.parent_path() / exportStem(relative.filename().string());
             if (taken.insert(item.path).second) plan.push_back({item.path, item.error ? std::string() : output.string(), item.error});
         }

@@ -317,5 +317,27 @@ TEST(ExportPlan, AFileGivenByItselfGoesUnderItsName) {
     EXPECT_EQ(plan[0].output, "/out/A");
 }
 
+// A folder keeps its name under the output, as cp -r keeps it; with a trailing '/' or as "." its
+// contents go straight in, as rsync takes them.
+TEST(ExportPlan, AFolderKeepsItsNameUnlessItsContentsAreAskedFor) {
+    test::TempFolder folder;
+    fs::create_directories(folder.path() + "/deep/er");
+    (void)folder.write("deep/er/A.SON", writer::write(test::smallSong()));
+    const struct {
+        std::string path;
+        const char* output;
+    } cases[] = {{folder.path() + "/deep", "/out/deep/er/A"},
+                 {folder.path() + "/deep/", "/out/er/A"},
+                 {folder.path() + "/deep/.", "/out/er/A"},
+                 {folder.path() + "/deep/er/../", "/out/er/A"},
+                 // However the path winds, nothing goes outside the output folder.
+                 {folder.path() + "/deep/er/../../deep", "/out/deep/er/A"}};
+    for (const auto& c : cases) {
+        const std::vector<ExportItem> plan = exportPlan({c.path}, "/out");
+        ASSERT_EQ(plan.size(), 1u) << c.path;
+        EXPECT_EQ(plan[0].output, c.output) << c.path;
+    }
+}
+
 }  // namespace
 }  // namespace son

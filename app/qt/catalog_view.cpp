@@ -168,12 +168,13 @@ void CatalogView::takeMade() {
     fitColumns();
 }
 
-// Each column as wide as its header and its rows in sight, the title the rest.
+// Each column as wide as its header and its rows in sight; a long title no wider than forty
+// characters (its tooltip holds it whole).
 void CatalogView::fitColumns() {
     QMetaObject::invokeMethod(table_, [table = table_] {
-        for (int column = 0; column < table->model()->columnCount(); ++column) {
-            if (column != titleColumn) table->resizeColumnToContents(column);
-        }
+        for (int column = 0; column < table->model()->columnCount(); ++column) table->resizeColumnToContents(column);
+        const int widest = table->fontMetrics().averageCharWidth() * 40;
+        if (table->columnWidth(titleColumn) > widest) table->setColumnWidth(titleColumn, widest);
     }, Qt::QueuedConnection);
 }
 

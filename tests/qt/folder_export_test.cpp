@@ -90,7 +90,8 @@ private Q_SLOTS:
         const std::string out = folder->path() + "/out";
         exportShownFolder(out, true);
         QMessageBox* box = summary();
-        for (const char* midi : {"songs/A.mid", "songs/sub/b.mid", "songs/<b>bold &amp; more.mid"}) {
+        // Straight into the folder chosen, the shown folder's name left out.
+        for (const char* midi : {"A.mid", "sub/b.mid", "<b>bold &amp; more.mid"}) {
             QCOMPARE(contentsOf(fs::path(out) / midi), songMidi());
         }
         QCOMPARE(box->icon(), QMessageBox::Warning);
@@ -105,8 +106,8 @@ private Q_SLOTS:
         const std::string out = folder->path() + "/out";
         exportShownFolder(out, false);
         summary()->close();
-        QVERIFY(fs::exists(fs::path(out) / "songs/A.mid"));
-        QVERIFY(!fs::exists(fs::path(out) / "songs/sub"));
+        QVERIFY(fs::exists(fs::path(out) / "A.mid"));
+        QVERIFY(!fs::exists(fs::path(out) / "sub"));
     }
 
     // Stopped at once among many songs: every file written is whole, the summary says it stopped,
@@ -136,7 +137,7 @@ private Q_SLOTS:
         exportShownFolder(out, true);
         QMessageBox* again = summary();
         QVERIFY2(again->text().contains("kept " + QString::number(written) + " written before"), qPrintable(again->text()));
-        QVERIFY(fs::exists(fs::path(out) / "songs/many/S399.mid"));
+        QVERIFY(fs::exists(fs::path(out) / "many/S399.mid"));
     }
 };
 

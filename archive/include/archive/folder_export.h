@@ -1,4 +1,4 @@
-// An export of a folder's songs as the window runs it: on every core, on a thread of the
+// An export of a folder's songs as the window runs it, straight into the output folder: on every core, on a thread of the
 // caller's, saying how far it has come and which song it is at, stopped between songs when
 // asked (every file written by then stays whole), and ending in a summary with the songs that
 // were refused or not written.

@@ -36,8 +36,9 @@ struct ExportItem {
 [[nodiscard]] std::string portableName(const std::string& name);
 
 // The songs the walk finds at the paths and their outputs under outDir: a folder's songs at
-// their places under it (the folder's own name kept, as cp -r keeps it), a song given as a file
-// at its name.
+// their places under it (the folder's own name kept, as cp -r keeps it; a folder named with a
+// trailing '/', or ".", gives its contents, as rsync takes it), a song given as a file at its
+// name.
 [[nodiscard]] std::vector<ExportItem> exportPlan(const std::vector<std::string>& paths, const std::string& outDir,
                                                  WalkDepth depth = WalkDepth::tree);
 
