@@ -1,5 +1,5 @@
-// A whole archive at once: sondump export and catalog over a tree of 1,000 songs in ten
-// folders, beside scan of the same tree and beside writing the files the export writes (the same
+// A whole archive at once: sondump export and catalog over a tree of 1,000 songs in ten folders
+// (half of them the two example songs, half a song made with the writer that plays 12,000 notes), beside scan of the same tree and beside writing the files the export writes (the same
 // bytes through the same safe writer, on every core): the export's own work is what it takes
 // beyond the writing.
 #include <benchmark/benchmark.h>
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 constexpr int songCount = 1000;
 constexpr int folderCount = 10;
 
-const fs::path benchRoot = fs::temp_directory_path() / "sonview_bench_archive";
+const fs::path benchRoot = fs::temp_directory_path() / "sonview_bench_archive_mixed";
 
 // A typical song as it plays: 8 entries of 8 patterns, each pattern playing ten tracks of 150
 // notes and their NoteOffs.
@@ -51,11 +51,16 @@ std::string writeTree() {
     const fs::path root = benchRoot / "songs";
     if (fs::exists(benchRoot / "done")) return root.string();
     fs::remove_all(benchRoot);
-    const son::writer::Bytes song = playedSongBytes();
+    const son::writer::Bytes played = playedSongBytes();
     for (int k = 0; k < songCount; ++k) {
         const fs::path folder = root / ("folder" + std::to_string(k % folderCount));
         fs::create_directories(folder);
-        son::writer::writeFile((folder / ("S" + std::to_string(k) + ".SON")).string(), song);
+        const fs::path song = folder / ("S" + std::to_string(k) + ".SON");
+        if (k % 2 == 0) {
+            son::writer::writeFile(song.string(), played);
+        } else {
+            fs::copy_file(fs::path(SONVIEW_EXAMPLES_DIR) / (k % 4 == 1 ? "HARBOUR.SON" : "SKETCH.SON"), song);
+        }
     }
     son::writer::writeFile((benchRoot / "done").string(), {});
     return root.string();

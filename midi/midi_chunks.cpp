@@ -238,6 +238,9 @@ Performance performanceOf(Export out, std::optional<Tempo> tempo) {
     played.report.trackChunks = static_cast<int>(out.chunks.size());
     played.report.originBar = musicalPos(played.origin).bar;
     if (out.end) played.end = *out.end - played.origin;
+    std::size_t count = 0;
+    for (const Chunk& chunk : out.chunks) count += chunk.events.size() + 1;
+    played.messages.reserve(count);
     for (const Chunk& chunk : out.chunks) {
         if (std::optional<TimedMessage> program = programOf(chunk.part, 0, played.report)) played.messages.push_back(*program);
         for (const TimedMessage& event : chunk.events) {
@@ -253,7 +256,10 @@ Performance performanceOf(Export out, std::optional<Tempo> tempo) {
         }
     }
     const auto byTime = [](const auto& a, const auto& b) { return a.ticks < b.ticks; };
-    std::stable_sort(played.messages.begin(), played.messages.end(), byTime);
+    // One chunk's messages are in time order already, and a song on one channel is one chunk.
+    if (!std::is_sorted(played.messages.begin(), played.messages.end(), byTime)) {
+        std::stable_sort(played.messages.begin(), played.messages.end(), byTime);
+    }
     std::stable_sort(played.tempos.begin(), played.tempos.end(), byTime);
     if (tempo) played.tempos.push_back({0, tempo->quarterMicroseconds()});
     if (played.tempos.empty() || played.tempos.front().ticks > 0) played.tempos.insert(played.tempos.begin(), {0, standardQuarter});
