@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -33,14 +34,26 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-// Where a folder's songs go unless the user says otherwise: beside it, "NAME (MIDI)".
-std::string suggestedTarget(const std::string& folder) {
+// The folder that holds the shown one, where its songs go unless the user says otherwise.
+std::filesystem::path besideFolder(const std::string& folder) {
     const std::filesystem::path path = std::filesystem::path(folder).lexically_normal();
-    const std::filesystem::path named = path.filename().empty() ? path.parent_path() : path;
-    return (named.parent_path() / (named.filename().string() + " (MIDI)")).string();
+    return (path.filename().empty() ? path.parent_path() : path).parent_path();
 }
 
-std::string pathOf(const QString& typed) { return QFile::encodeName(typed).toStdString(); }
+// Beside the folder, "NAME (MIDI)".
+std::string suggestedTarget(const std::string& folder) {
+    const std::filesystem::path path = std::filesystem::path(folder).lexically_normal();
+    const std::string name = (path.filename().empty() ? path.parent_path() : path).filename().string();
+    return (besideFolder(folder) / (name + " (MIDI)")).string();
+}
+
+// The folder typed: "~/" is the home folder, and a relative path lies beside the shown folder.
+std::string targetOf(const QString& typed, const std::string& folder) {
+    QString path = typed.trimmed();
+    if (path == "~" || path.startsWith("~/")) path = QDir::homePath() + path.mid(1);
+    const std::filesystem::path target = QFile::encodeName(path).toStdString();
+    return target.is_absolute() ? target.string() : (besideFolder(folder) / target).lexically_normal().string();
+}
 
 }  // namespace
 
@@ -55,6 +68,13 @@ FolderExporter::~FolderExporter() {
 }
 
 void FolderExporter::ask(const std::string& folder) {
+    // One export at a time: asked again, the one under way comes forward.
+    if (running()) {
+        dialog_->show();
+        dialog_->raise();
+        dialog_->activateWindow();
+        return;
+    }
     auto* dialog = new QDialog(window_);
     dialog->setObjectName("exportFolderDialog");
     dialog->setWindowTitle("Export Folder as MIDI");
@@ -88,7 +108,7 @@ void FolderExporter::ask(const std::string& folder) {
     connect(buttons, &QDialogButtonBox::accepted, dialog, [=, this] {
         if (target->text().trimmed().isEmpty()) return target->setFocus();
         dialog->accept();
-        start(folder, pathOf(target->text()), tree->isChecked() ? WalkDepth::tree : WalkDepth::folder,
+        start(folder, targetOf(target->text(), folder), tree->isChecked() ? WalkDepth::tree : WalkDepth::folder,
               ExportOptions{patterns->isChecked(), force->isChecked()});
     });
     dialog->open();

@@ -102,6 +102,13 @@ private Q_SLOTS:
         box->close();
     }
 
+    // A folder typed without its path lies beside the shown one.
+    void aRelativeTargetLiesBesideTheFolder() {
+        exportShownFolder("songs-midi", false);
+        summary()->close();
+        QVERIFY(fs::exists(fs::path(folder->path()) / "songs-midi/A.mid"));
+    }
+
     void theFolderAloneLeavesTheFoldersUnderIt() {
         const std::string out = folder->path() + "/out";
         exportShownFolder(out, false);

@@ -31,7 +31,7 @@ public:
     FolderExporter(const FolderExporter&) = delete;
     FolderExporter& operator=(const FolderExporter&) = delete;
 
-    // Asks where to export the folder's songs, and exports them.
+    // Asks where to export the folder's songs, and exports them; while an export runs, shows it.
     void ask(const std::string& folder);
     // Exports at once, without asking (the dialog's choice, and the tests').
     void start(const std::string& folder, const std::string& outDir, WalkDepth depth, ExportOptions options);
