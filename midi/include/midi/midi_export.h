@@ -27,8 +27,10 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "music/part.h"
@@ -94,16 +96,25 @@ public:
     MessageBytes() = default;
     MessageBytes(std::initializer_list<std::uint8_t> bytes) : MessageBytes(bytes.begin(), bytes.end()) {}
     MessageBytes(const std::vector<std::uint8_t>& bytes) : MessageBytes(bytes.data(), bytes.data() + bytes.size()) {}  // NOLINT: implicit
-    MessageBytes(const std::uint8_t* first, const std::uint8_t* last) : size_(static_cast<std::size_t>(last - first)) {
-        if (size_ > inPlace) {
-            heap_.assign(first, last);
-        } else {
-            std::copy(first, last, held_.begin());
-        }
+    MessageBytes(const std::uint8_t* first, const std::uint8_t* last) : size_(static_cast<std::uint32_t>(last - first)) {
+        if (size_ > inPlace) heap_ = std::make_unique_for_overwrite<std::uint8_t[]>(size_);
+        std::copy(first, last, size_ > inPlace ? heap_.get() : held_.data());
     }
+    MessageBytes(const MessageBytes& other) : MessageBytes(other.begin(), other.end()) {}
+    MessageBytes(MessageBytes&& other) noexcept
+        : size_(std::exchange(other.size_, 0)), held_(other.held_), heap_(std::move(other.heap_)) {}
+    MessageBytes& operator=(const MessageBytes& other) { return *this = MessageBytes(other); }
+    MessageBytes& operator=(MessageBytes&& other) noexcept {
+        size_ = std::exchange(other.size_, 0);
+        held_ = other.held_;
+        heap_ = std::move(other.heap_);
+        return *this;
+    }
+    ~MessageBytes() = default;
+
     [[nodiscard]] std::size_t size() const { return size_; }
     [[nodiscard]] bool empty() const { return size_ == 0; }
-    [[nodiscard]] const std::uint8_t* data() const { return size_ > inPlace ? heap_.data() : held_.data(); }
+    [[nodiscard]] const std::uint8_t* data() const { return size_ > inPlace ? heap_.get() : held_.data(); }
     [[nodiscard]] const std::uint8_t* begin() const { return data(); }
     [[nodiscard]] const std::uint8_t* end() const { return data() + size_; }
     [[nodiscard]] std::uint8_t front() const { return data()[0]; }
@@ -111,10 +122,11 @@ public:
     friend bool operator==(const MessageBytes& a, const MessageBytes& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
 
 private:
-    static constexpr std::size_t inPlace = 6;
-    std::size_t size_ = 0;
+    // A channel message takes three bytes at most.
+    static constexpr std::size_t inPlace = 4;
+    std::uint32_t size_ = 0;
     std::array<std::uint8_t, inPlace> held_{};
-    std::vector<std::uint8_t> heap_;
+    std::unique_ptr<std::uint8_t[]> heap_;
 };
 
 struct TimedMessage {
