@@ -1,0 +1,210 @@
+#include "bench_summary/goals.h"
+
+#include <cstdio>
+
+namespace son::bench {
+namespace {
+
+constexpr const char* oneRun = "one run";
+
+// The rows in the making, read from the figures.
+class Table {
+public:
+    explicit Table(const std::map<std::string, Figure>& figures) : figures_(figures) {}
+
+    [[nodiscard]] const Figure* find(const std::string& name) const {
+        const auto at = figures_.find(name);
+        return at == figures_.end() ? nullptr : &at->second;
+    }
+    [[nodiscard]] std::optional<double> seconds(const std::string& name) const {
+        const Figure* f = find(name);
+        return f ? std::optional(f->seconds) : std::nullopt;
+    }
+    [[nodiscard]] std::optional<double> counter(const std::string& name, const std::string& counter) const {
+        const Figure* f = find(name);
+        if (f == nullptr) return std::nullopt;
+        const auto value = f->counters.find(counter);
+        return value == f->counters.end() ? std::nullopt : std::optional(value->second);
+    }
+    // A figure as it is, with the spread of the benchmark it comes from.
+    void add(std::string what, std::optional<double> measured, std::string unit, std::optional<double> goal,
+             const std::string& spreadFrom = {}, std::string whyMissed = {}) {
+        const Figure* from = find(spreadFrom);
+        const std::string spread = from == nullptr ? std::string() : from->runs < 2 ? std::string(oneRun) : spreadOf(*from);
+        rows_.push_back({std::move(what), measured, std::move(unit), goal, spread, std::move(whyMissed)});
+    }
+    // One benchmark's time over another's.
+    void ratio(std::string what, const std::string& of, const std::string& to, std::optional<double> goal, std::string whyMissed = {}) {
+        const auto a = seconds(of), b = seconds(to);
+        add(std::move(what), a && b && *b > 0 ? std::optional(*a / *b) : std::nullopt, "x", goal, of, std::move(whyMissed));
+    }
+    [[nodiscard]] std::vector<GoalRow> rows() && { return std::move(rows_); }
+
+private:
+    const std::map<std::string, Figure>& figures_;
+    std::vector<GoalRow> rows_;
+};
+
+std::optional<double> inMs(std::optional<double> seconds) { return seconds ? std::optional(*seconds * 1e3) : std::nullopt; }
+
+template <class... Parts>
+std::optional<double> allOf(Parts... parts) {
+    return (parts && ...) ? std::optional(0.0) : std::nullopt;
+}
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+void windowRows(Table& t) {
+    const struct {
+        const char* name;
+        std::optional<double> overForm;
+    } actions[] = {{"file click", 2.0},     {"arrangement click", 2.0}, {"slot click (2000 events)", 2.0},
+                   {"NoteOff switch", 2.0}, {"next page", 2.0},         {"piano-roll click", std::nullopt},
+                   {"hex-view page", std::nullopt}};
+    const std::string againstForm =
+        "the form's own work is tens of microseconds; the window's is the widgets' bookkeeping of a new model, which no "
+        "change of the form's can shorten";
+    for (const auto& [action, overForm] : actions) {
+        const std::string a = action;
+        t.ratio("window / form, " + a, "window/" + a, "form/" + a, overForm, againstForm);
+        const auto s = t.seconds("window/" + a), paint = t.counter("window/" + a, "paint_ms");
+        const auto bare = t.seconds("bare Qt/" + a), barePaint = t.counter("bare Qt/" + a, "paint_ms");
+        // Each with its paint: a view that shows rows lazily pays at paint time.
+        const std::optional<double> overBare =
+            allOf(s, paint, bare, barePaint) ? std::optional((*s * 1e3 + *paint) / (*bare * 1e3 + *barePaint)) : std::nullopt;
+        t.add("window / bare Qt views, " + a + ", with the paint", overBare, "x", 1.5, "window/" + a);
+        t.add("window, " + a + " and its paint, largest song", allOf(s, paint) ? std::optional(*s * 1e3 + *paint) : std::nullopt,
+              "ms", 1e3 / 60, "window/" + a);
+    }
+}
+
+void processRows(Table& t, const BenchContext& context) {
+    for (const char* size : {"largest", "typical", "smallest"}) {
+        const std::string s = size;
+        t.ratio("file click / floor, " + s + " song", "click/" + s, "floor/" + s, s == "largest" ? std::optional(3.0) : std::nullopt);
+    }
+    t.ratio("sondump report / cat, largest song", "process/sondump report", "process/cat", 2.0);
+    t.ratio("sondump events / cat, largest song", "process/sondump events", "process/cat", std::nullopt);
+    t.ratio("sondump bytes --json / cat, largest song", "process/sondump bytes --json", "process/cat", 2.5);
+    t.ratio("sondump notes / cat, largest song", "process/sondump notes", "process/cat", 2.0);
+    t.ratio("sondump fields --json / cat of its output, largest song", "process/sondump fields --json",
+            "process/cat of the fields' JSON", 3.0,
+            "200 MB of JSON: cat of it to /dev/null copies nothing, while sondump writes every byte; through a pipe the "
+            "two are 3.3x apart");
+    // The song itself and ten mebibytes for the program and its buffers.
+    t.add("peak memory, sondump fields --json of the largest song", t.counter("process/sondump fields --json", "peak_MiB"), "MiB",
+          context.largestSongMiB + 10);
+    t.ratio("sondump bytes --all --hex / xxd, largest song", "process/sondump bytes --all --hex", "process/xxd", 2.0);
+    t.ratio("sondump diff / cmp, largest song with one byte changed", "process/sondump diff", "process/cmp", 3.0);
+}
+
+void songRows(Table& t) {
+    t.ratio("the song's MIDI / its patterns' one by one, largest song", "song/midi of the largest song",
+            "song/midi of each pattern of the largest song", 2.0,
+            "the song holds 3.2 million messages at once, ordered in time through every channel, where the patterns "
+            "make and free theirs one pattern at a time");
+    t.add("search for a text over the largest song", inMs(t.seconds("search/a text over the largest song")), "ms", 1e3 / 60,
+          "search/a text over the largest song");
+    t.add("window, piano roll of a 2000-event track, painted", inMs(t.seconds("window/piano roll of a slot (2000 events)")), "ms",
+          1e3 / 60 / 4, "window/piano roll of a slot (2000 events)");
+    const auto scanned = t.seconds("archive/scan of 1,000 songs"), exported = t.seconds("archive/export of 1,000 songs as MIDI");
+    const auto writing = t.seconds("archive/writing the export's 1,000 MIDI files");
+    const std::string music =
+        "scan reads and checks each file; the export and the catalogue play every note of the song through the MIDI "
+        "export, six million notes in this tree";
+    // Within twice the scan once the writing of the files is taken out.
+    t.add("sondump export beyond writing its files / scan, 1,000 songs",
+          allOf(scanned, exported, writing) ? std::optional((*exported - *writing) / *scanned) : std::nullopt, "x", 2.0,
+          "archive/export of 1,000 songs as MIDI", music);
+    t.ratio("sondump catalog / scan, 1,000 songs", "archive/catalog of 1,000 songs", "archive/scan of 1,000 songs", 2.0, music);
+}
+
+void soundRows(Table& t) {
+    const auto rendered = t.seconds("sound/render of a 2000-event track");
+    const auto music = t.counter("sound/render of a 2000-event track", "music_s");
+    // As a share of real time, so that the goal (50 times faster) is an upper bound too.
+    t.add("render time / music time, a 2000-event track", allOf(rendered, music) ? std::optional(*rendered / *music) : std::nullopt,
+          "x", 1.0 / 50, "sound/render of a 2000-event track",
+          "a thousand notes, one a tick, each voice rendered whole by the synthesizer");
+    t.add("play asked to playing, SoundFont loaded, device open", inMs(t.seconds("sound/play starts, device open")), "ms", 50,
+          "sound/play starts, device open");
+}
+
+void startRows(Table& t, const BenchContext& context) {
+    t.ratio("sonview start-up / one-label Qt program", "process/sonview", "process/one-label Qt program", 1.3,
+            "the window builds every pane and view and matches its fonts before its first frame");
+    const auto minimal = t.counter("process/one-label Qt program", "peak_MiB");
+    const auto empty = t.counter("process/sonview", "peak_MiB");
+    const auto loaded = t.counter("process/sonview, largest song", "peak_MiB");
+    // What the song needs: the tables and the file's bytes, which the events share.
+    const double data = context.tablesMiB + context.largestSongMiB;
+    t.add("peak memory, one-label Qt program", minimal, "MiB", std::nullopt);
+    t.add("peak memory, sonview without a song", empty, "MiB", std::nullopt);
+    t.add("peak memory, sonview on the largest song", loaded, "MiB", minimal ? std::optional(*minimal + 1.3 * data) : std::nullopt,
+          {}, "the window's widgets and fonts take some 6 MiB beyond the one-label program before any song");
+    t.add("peak memory the largest song adds to sonview", allOf(loaded, empty) ? std::optional(*loaded - *empty) : std::nullopt, "MiB",
+          1.3 * data);
+}
+
+}  // namespace
+
+std::string spreadOf(const Figure& figure) {
+    if (figure.runs < 2 || figure.seconds <= 0) return {};
+    char text[48];
+    std::snprintf(text, sizeof text, "%+.0f%%..%+.0f%%", 100 * (figure.fastest / figure.seconds - 1), 100 * (figure.slowest / figure.seconds - 1));
+    return text;
+}
+
+std::vector<GoalRow> goalRows(const std::map<std::string, Figure>& figures, const BenchContext& context) {
+    Table table(figures);
+    processRows(table, context);
+    songRows(table);
+    windowRows(table);
+    soundRows(table);
+    startRows(table, context);
+    return std::move(table).rows();
+}
+
+std::string consoleTable(const std::vector<GoalRow>& rows) {
+    char line[256];
+    std::snprintf(line, sizeof line, "\n%-58s %14s %14s\n", "figure", "measured", "goal");
+    std::string table = line;
+    for (const GoalRow& row : rows) {
+        if (!row.measured) continue;  // left out by a filter
+        std::snprintf(line, sizeof line, "%-58s %10.2f%-4s", row.figure.c_str(), *row.measured, row.unit.c_str());
+        table += line;
+        if (row.goal) {
+            std::snprintf(line, sizeof line, " %10.2f%-4s %-6s", *row.goal, row.unit.c_str(), row.met() ? "met" : "MISSED");
+            table += line;
+        }
+        table += row.spread.empty() || row.spread == oneRun ? "\n" : " (runs " + row.spread + ")\n";
+    }
+    return table;
+}
+
+std::string performancePage(const std::vector<GoalRow>& rows, const std::string& machine, const std::string& date) {
+    std::string page =
+        "# Performance\n\n"
+        "Written by `scripts/bench --write-doc` on " + date + ", on " + machine + ": each figure is the median of\n"
+        "the run's repetitions, beside the fastest and slowest of them as shares of it. Times are wall\n"
+        "time; a process's from its start to its end, a window program's until its window is shown.\n"
+        "Figures move from run to run on a shared machine: compare runs of one machine, and ratios\n"
+        "rather than times. The history of the figures, and what each change did to them, is in\n"
+        "[performance-history.md](performance-history.md).\n\n"
+        "| figure | measured | runs | goal | |\n|---|---|---|---|---|\n";
+    for (const GoalRow& row : rows) {
+        const std::string measured = row.measured ? number(*row.measured) + " " + row.unit : "not measured";
+        const std::string goal = row.goal ? "at most " + number(*row.goal) + " " + row.unit : "";
+        std::string verdict;
+        if (row.goal && row.measured) verdict = row.met() ? "met" : "**missed**" + (row.whyMissed.empty() ? "" : ": " + row.whyMissed);
+        page += "| " + row.figure + " | " + measured + " | " + (row.spread.empty() ? "n/a" : row.spread) + " | " + goal + " | " +
+                verdict + " |\n";
+    }
+    return page;
+}
+
+}  // namespace son::bench
