@@ -67,6 +67,19 @@ TEST(GoalTable, AMissedGoalSaysWhatWasFound) {
     EXPECT_EQ((*line)[4], "**missed**: " + catalog.whyMissed);
 }
 
+// A share as small as a fiftieth keeps its digits, so that met and missed read apart.
+TEST(GoalTable, SmallFiguresKeepTheirDigits) {
+    Figure render = figure(0.126, 0.125, 0.127);
+    render.counters["music_s"] = 6.0;
+    const std::vector<GoalRow> rows = goalRows({{"sound/render of a 2000-event track", render}}, context);
+    const auto table = tableOf(performancePage(rows, "a machine", "2026-12-14"));
+    const auto line = std::find_if(table.begin(), table.end(), [](const auto& cells) { return cells[0] == "render time / music time, a 2000-event track"; });
+    ASSERT_NE(line, table.end());
+    EXPECT_EQ((*line)[1], "0.0210 x");
+    EXPECT_EQ((*line)[3], "at most 0.0200 x");
+    EXPECT_EQ((*line)[4].rfind("**missed**", 0), 0u);
+}
+
 TEST(GoalTable, AFigureTheRunLeftOutHasARowThatSaysSo) {
     const std::vector<GoalRow> rows = goalRows({}, context);
     ASSERT_FALSE(rows.empty());

@@ -52,9 +52,10 @@ std::optional<double> allOf(Parts... parts) {
     return (parts && ...) ? std::optional(0.0) : std::nullopt;
 }
 
+// Two decimals, or three digits where that would say too little (a fiftieth is 0.0200).
 std::string number(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", value);
+    std::snprintf(text, sizeof text, value != 0 && value < 0.1 ? "%.4f" : "%.2f", value);
     return text;
 }
 
@@ -66,8 +67,8 @@ void windowRows(Table& t) {
                    {"NoteOff switch", 2.0}, {"next page", 2.0},         {"piano-roll click", std::nullopt},
                    {"hex-view page", std::nullopt}};
     const std::string againstForm =
-        "the form's own work is tens of microseconds; the window's is the widgets' bookkeeping of a new model, which no "
-        "change of the form's can shorten";
+        "the form's own work is tens of microseconds, the window's the widgets' taking of the new rows; bare Qt views "
+        "doing the same take longer (the next rows)";
     for (const auto& [action, overForm] : actions) {
         const std::string a = action;
         t.ratio("window / form, " + a, "window/" + a, "form/" + a, overForm, againstForm);
@@ -129,7 +130,7 @@ void soundRows(Table& t) {
     // As a share of real time, so that the goal (50 times faster) is an upper bound too.
     t.add("render time / music time, a 2000-event track", allOf(rendered, music) ? std::optional(*rendered / *music) : std::nullopt,
           "x", 1.0 / 50, "sound/render of a 2000-event track",
-          "a thousand notes, one a tick, each voice rendered whole by the synthesizer");
+          "a thousand notes, one a tick: the synthesizer's voices are most of the time, at 48 voices and no chorus");
     t.add("play asked to playing, SoundFont loaded, device open", inMs(t.seconds("sound/play starts, device open")), "ms", 50,
           "sound/play starts, device open");
 }
@@ -147,7 +148,7 @@ void startRows(Table& t, const BenchContext& context) {
     t.add("peak memory, sonview on the largest song", loaded, "MiB", minimal ? std::optional(*minimal + 1.3 * data) : std::nullopt,
           {}, "the window's widgets and fonts take some 6 MiB beyond the one-label program before any song");
     t.add("peak memory the largest song adds to sonview", allOf(loaded, empty) ? std::optional(*loaded - *empty) : std::nullopt, "MiB",
-          1.3 * data);
+          1.3 * data, {}, "2.45 MiB in the first round; what has grown since is not profiled yet");
 }
 
 }  // namespace
@@ -175,10 +176,10 @@ std::string consoleTable(const std::vector<GoalRow>& rows) {
     std::string table = line;
     for (const GoalRow& row : rows) {
         if (!row.measured) continue;  // left out by a filter
-        std::snprintf(line, sizeof line, "%-58s %10.2f%-4s", row.figure.c_str(), *row.measured, row.unit.c_str());
+        std::snprintf(line, sizeof line, "%-58s %10s%-4s", row.figure.c_str(), number(*row.measured).c_str(), row.unit.c_str());
         table += line;
         if (row.goal) {
-            std::snprintf(line, sizeof line, " %10.2f%-4s %-6s", *row.goal, row.unit.c_str(), row.met() ? "met" : "MISSED");
+            std::snprintf(line, sizeof line, " %10s%-4s %-6s", number(*row.goal).c_str(), row.unit.c_str(), row.met() ? "met" : "MISSED");
             table += line;
         }
         table += row.spread.empty() || row.spread == oneRun ? "\n" : " (runs " + row.spread + ")\n";
