@@ -34,17 +34,18 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
-// The folder that holds the shown one, where its songs go unless the user says otherwise.
-std::filesystem::path besideFolder(const std::string& folder) {
+// The shown folder, without a trailing separator.
+std::filesystem::path namedFolder(const std::string& folder) {
     const std::filesystem::path path = std::filesystem::path(folder).lexically_normal();
-    return (path.filename().empty() ? path.parent_path() : path).parent_path();
+    return path.filename().empty() ? path.parent_path() : path;
 }
+
+// The folder that holds the shown one, where its songs go unless the user says otherwise.
+std::filesystem::path besideFolder(const std::string& folder) { return namedFolder(folder).parent_path(); }
 
 // Beside the folder, "NAME (MIDI)".
 std::string suggestedTarget(const std::string& folder) {
-    const std::filesystem::path path = std::filesystem::path(folder).lexically_normal();
-    const std::string name = (path.filename().empty() ? path.parent_path() : path).filename().string();
-    return (besideFolder(folder) / (name + " (MIDI)")).string();
+    return (besideFolder(folder) / (namedFolder(folder).filename().string() + " (MIDI)")).string();
 }
 
 // The folder typed: "~/" is the home folder, and a relative path lies beside the shown folder.
