@@ -132,11 +132,14 @@ CatalogView::CatalogView(Forward forward)
                                });
 }
 
-CatalogView::~CatalogView() { QObject::disconnect(chosen_); }
+// The widgets go with the window that holds them, after this view: they tell it nothing more.
+CatalogView::~CatalogView() {
+    QObject::disconnect(chosen_);
+    follow_->stop();
+    static_cast<CatalogPage*>(page_)->onShow = nullptr;
+}
 
 QWidget* CatalogView::widget() { return page_; }
-
-bool CatalogView::complete() const { return !stale_ && catalog_ == nullptr; }
 
 void CatalogView::showFolder(const SongForm& form) {
     path_ = form.fileList.path();

@@ -39,9 +39,6 @@ public:
     bool sync(const SongForm& form) override;
     void placedAt(ViewPlace /*where*/) override { fitColumns(); }
 
-    // Whether every row is made and shown.
-    [[nodiscard]] bool complete() const;
-
 private:
     void showFolder(const SongForm& form);
     void makeWhenSeen();
