@@ -4,8 +4,10 @@
 // kept in the tree is one a run wrote, with every goal there and measured.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "bench_summary/goals.h"
 
@@ -17,7 +19,7 @@ Figure figure(double seconds, double fastest, double slowest) { return {seconds,
 
 const BenchContext context{2.0, 0.5};
 
-const GoalRow& rowNamed(const std::vector<GoalRow>& rows, const std::string& figure) {
+GoalRow rowNamed(const std::vector<GoalRow>& rows, const std::string& figure) {
     for (const GoalRow& row : rows) {
         if (row.figure == figure) return row;
     }
@@ -44,7 +46,7 @@ std::vector<std::vector<std::string>> tableOf(const std::string& page) {
 TEST(GoalTable, ARatioComesFromItsTwoBenchmarksWithTheSpreadOfTheMeasuredOne) {
     const std::map<std::string, Figure> figures = {{"process/sondump report", figure(0.003, 0.0027, 0.0036)},
                                                    {"process/cat", figure(0.002, 0.001, 0.004)}};
-    const GoalRow& report = rowNamed(goalRows(figures, context), "sondump report / cat, largest song");
+    const GoalRow report = rowNamed(goalRows(figures, context), "sondump report / cat, largest song");
     ASSERT_TRUE(report.measured.has_value());
     EXPECT_DOUBLE_EQ(*report.measured, 1.5);
     EXPECT_EQ(report.spread, "-10%..+20%");
@@ -55,7 +57,7 @@ TEST(GoalTable, AMissedGoalSaysWhatWasFound) {
     const std::map<std::string, Figure> figures = {{"archive/catalog of 1,000 songs", figure(0.8, 0.776, 0.816)},
                                                    {"archive/scan of 1,000 songs", figure(0.02, 0.02, 0.02)}};
     const std::vector<GoalRow> rows = goalRows(figures, context);
-    const GoalRow& catalog = rowNamed(rows, "sondump catalog / scan, 1,000 songs");
+    const GoalRow catalog = rowNamed(rows, "sondump catalog / scan, 1,000 songs");
     EXPECT_FALSE(catalog.met());
     EXPECT_FALSE(catalog.whyMissed.empty());
     const auto table = tableOf(performancePage(rows, "a machine", "2026-12-14"));

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <functional>
 
 #include "app/qt/display_text.h"
 #include "app/qt/elided_label.h"

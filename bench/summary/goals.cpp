@@ -1,6 +1,7 @@
 #include "bench_summary/goals.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace son::bench {
 namespace {
