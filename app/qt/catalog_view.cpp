@@ -13,6 +13,7 @@
 #include "app/qt/display_text.h"
 #include "app/qt/elided_label.h"
 #include "app/qt/local_path.h"
+#include "app/qt/watched_page.h"
 #include "app/song_form.h"
 #include "archive/folder_catalog.h"
 #include "toolkit/chooser.h"
@@ -22,18 +23,6 @@ namespace {
 
 // How often the table takes the rows made in the meantime.
 constexpr int followMs = 100;
-
-// The page makes its rows once it is seen, not while it hides in its tab.
-class CatalogPage : public QWidget {
-public:
-    std::function<void()> onShow;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event);
-        if (onShow) onShow();
-    }
-};
 
 }  // namespace
 
@@ -97,9 +86,9 @@ private:
 };
 
 CatalogView::CatalogView(Forward forward)
-    : page_(new CatalogPage), folder_(new ElidedLabel), table_(new QTreeView), follow_(new QTimer(page_)) {
+    : page_(new WatchedPage), folder_(new ElidedLabel), table_(new QTreeView), follow_(new QTimer(page_)) {
     page_->setObjectName("catalogPage");
-    static_cast<CatalogPage*>(page_)->onShow = [this] { makeWhenSeen(); };
+    page_->onShow = [this] { makeWhenSeen(); };
     model_ = new CatalogModel(page_);
     sorted_ = new QSortFilterProxyModel(page_);
     sorted_->setSourceModel(model_);
@@ -137,7 +126,7 @@ CatalogView::CatalogView(Forward forward)
 CatalogView::~CatalogView() {
     QObject::disconnect(chosen_);
     follow_->stop();
-    static_cast<CatalogPage*>(page_)->onShow = nullptr;
+    page_->onShow = nullptr;
 }
 
 QWidget* CatalogView::widget() { return page_; }

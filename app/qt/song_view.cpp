@@ -12,6 +12,7 @@
 #include "app/qt/entry_strip_widget.h"
 #include "app/qt/piano_roll_widget.h"
 #include "app/qt/view_places.h"
+#include "app/qt/watched_page.h"
 #include "app/song_form.h"
 #include "song/musical_time.h"
 #include "song/song_records.h"
@@ -19,24 +20,6 @@
 
 namespace son::qt {
 namespace {
-
-// The page lays out its roll when it is first seen, not while it hides in its tab, and tells its
-// strip how tall it is.
-class SongPage : public QWidget {
-public:
-    std::function<void()> onShow;
-    std::function<void(int height)> onResize;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event);
-        if (onShow) onShow();
-    }
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (onResize) onResize(height());
-    }
-};
 
 // The strip follows whatever moves the roll's picture: a scroll, a zoom, a new layout.
 class RepaintsAlong : public QObject {
@@ -66,9 +49,8 @@ std::string blockReadout(const SongTables& tables, const roll::EntryBlock& block
 }  // namespace
 
 SongView::SongView(const SongForm& form, PanelContext context) : form_(form) {
-    auto* page = new SongPage;
-    page->setObjectName("songView");
-    page_ = page;
+    page_ = new WatchedPage;
+    page_->setObjectName("songView");
     roll_ = new PianoRollWidget(content_, mark_, page_);
     roll_->setObjectName("songRoll");
     // The scroll bars keep their room: one appearing as the roll lands would change the room the
@@ -85,8 +67,8 @@ SongView::SongView(const SongForm& form, PanelContext context) : form_(form) {
     layout->addWidget(strip_);
     layout->addWidget(roll_, 1);
     roll_->viewport()->installEventFilter(new RepaintsAlong(strip_, page_));
-    page->onShow = [this] { layOutWhenSeen(); };
-    page->onResize = [this](int height) { strip_->fitTo(height); };
+    page_->onShow = [this] { layOutWhenSeen(); };
+    page_->onResize = [this](int height) { strip_->fitTo(height); };
 
     strip_->onChoose = [forward = context.forward](int entry) { forward([=](SongForm& f) { f.chooseEntry(entry); }); };
     strip_->onLoop = [forward = context.forward](std::int32_t from, std::int32_t to) {

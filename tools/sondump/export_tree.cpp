@@ -31,7 +31,7 @@ FileKind svgKind() {
 }
 
 // The sound as WAV, each worker with a synthesizer of its own, loaded at its first song.
-FileKind wavKind(const ExportRequest& rq, const std::string& soundFont) {
+FileKind wavKind(const dump::Request& rq, const std::string& soundFont) {
     auto synth = std::make_shared<std::unique_ptr<sound::Synth>>();
     return {".wav", [rq, soundFont, synth](const ExportSubject& subject, const SaveTo& save) {
                 const midi::Performance performance = subject.entry ? midi::performPattern(subject.tables, *subject.entry)
@@ -65,9 +65,10 @@ struct ExportWorker {
 
 }  // namespace
 
-int runExport(const ExportRequest& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
+int runExport(const dump::Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     std::string soundFont;
-    if (rq.wav) {
+    const dump::Request::ExportKinds& kinds = rq.exportKinds;
+    if (kinds.wav) {
         if (const std::optional<std::string> wrong = dump::rateRefusal(rq.rate)) {
             err << "sondump: " << *wrong << '\n';
             return usage;
@@ -81,13 +82,13 @@ int runExport(const ExportRequest& rq, const Terminal& terminal, std::ostream& o
     }
     const auto makeWorker = [&] {
         auto worker = std::make_unique<ExportWorker>();
-        if (rq.midi || !(rq.wav || rq.svg)) worker->kinds.push_back(midiKind());
-        if (rq.wav) worker->kinds.push_back(wavKind(rq, soundFont));
-        if (rq.svg) worker->kinds.push_back(svgKind());
+        if (kinds.midi || !(kinds.wav || kinds.svg)) worker->kinds.push_back(midiKind());
+        if (kinds.wav) worker->kinds.push_back(wavKind(rq, soundFont));
+        if (kinds.svg) worker->kinds.push_back(svgKind());
         return worker;
     };
-    const ExportOptions options{rq.patterns, rq.force};
-    const std::vector<ExportItem> plan = exportPlan(rq.paths, rq.outDir);
+    const ExportOptions options{kinds.patterns, rq.force};
+    const std::vector<ExportItem> plan = exportPlan(rq.paths, rq.output);
     Progress progress(err, terminal.stderrIsTerminal, plan.size(), "exporting");
     ExportTally tally;
     const bool written = writeInOrder(

@@ -413,12 +413,7 @@ int writeView(const OpenSong& song, const Request& rq, const Terminal& terminal,
 
 int runRequest(const Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err) {
     if (rq.command == "scan") return runScan(rq.paths, rq.json, terminal, out, err);
-    if (rq.command == "export") {
-        const Request::ExportKinds& kinds = rq.exportKinds;
-        return runExport({rq.paths, rq.output, kinds.midi, kinds.wav, kinds.svg, kinds.patterns, rq.force, rq.soundFont, rq.rate,
-                          rq.gain, rq.maxSeconds},
-                         terminal, out, err);
-    }
+    if (rq.command == "export") return runExport(rq, terminal, out, err);
     if (rq.command == "catalog") {
         const CatalogFormat format = rq.json ? CatalogFormat::json : rq.csv ? CatalogFormat::csv : CatalogFormat::text;
         return runCatalog(rq.paths, format, rq.duplicates, terminal, out, err);

@@ -5,32 +5,16 @@
 #pragma once
 
 #include <iosfwd>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "sondump/commands.h"
 #include "sondump/terminal.h"
 
 namespace son {
 
-struct ExportRequest {
-    std::vector<std::string> paths;
-    std::string outDir;
-    bool midi = true;
-    bool wav = false;
-    bool svg = false;
-    bool patterns = false;
-    bool force = false;
-    std::optional<std::string> soundFont;
-    int rate = sound::defaultRate;
-    double gain = sound::defaultGain;
-    double maxSeconds = dump::defaultMaxRender;
-};
-
-// Runs the export and writes a line a song; returns 0 when every song was exported (or kept from
-// before), 1 when one was refused or could not be written, 2 when the synthesizer takes no such
-// rate, 3 when --wav finds no SoundFont or the lines could not be written.
-int runExport(const ExportRequest& rq, const Terminal& terminal, std::ostream& out, std::ostream& err);
+// Runs the export of the request's paths into its output folder and writes a line a song; returns
+// 0 when every song was exported (or kept from before), 1 when one was refused or could not be
+// written, 2 when the synthesizer takes no such rate, 3 when --wav finds no SoundFont or the lines
+// could not be written.
+int runExport(const dump::Request& rq, const Terminal& terminal, std::ostream& out, std::ostream& err);
 
 }  // namespace son

@@ -26,6 +26,7 @@ namespace son::qt {
 
 class CatalogModel;
 class ElidedLabel;
+class WatchedPage;
 
 class CatalogView final : public PanelView {
 public:
@@ -45,7 +46,7 @@ private:
     void takeMade();
     void fitColumns();
 
-    QWidget* page_;
+    WatchedPage* page_;
     ElidedLabel* folder_;
     QTreeView* table_;
     CatalogModel* model_;

@@ -25,6 +25,7 @@ namespace son::qt {
 
 class EntryStripWidget;
 class PianoRollWidget;
+class WatchedPage;
 
 class SongView final : public PanelView {
 public:
@@ -53,7 +54,7 @@ private:
     void take(std::uint64_t request, Laid laid);
 
     const SongForm& form_;
-    QWidget* page_;
+    WatchedPage* page_;
     PianoRollWidget* roll_;
     EntryStripWidget* strip_;
     tk::Picture<roll::Content> content_;
