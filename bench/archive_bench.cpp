@@ -80,9 +80,17 @@ void scanTree(benchmark::State& state) {
     counted(state);
 }
 
+son::dump::Request exportRequest(const std::string& root, const fs::path& outDir, bool force) {
+    son::dump::Request rq;
+    rq.paths = {root};
+    rq.output = outDir.string();
+    rq.force = force;
+    return rq;
+}
+
 void exportTree(benchmark::State& state) {
     const std::string root = writeTree();
-    const son::dump::Request rq{.paths = {root}, .output = (benchRoot / "exported").string(), .force = true};
+    const son::dump::Request rq = exportRequest(root, benchRoot / "exported", true);
     for (auto _ : state) {
         std::ostringstream out, err;
         benchmark::DoNotOptimize(son::runExport(rq, {}, out, err));
@@ -95,7 +103,7 @@ void writeExportedFiles(benchmark::State& state) {
     const std::string root = writeTree();
     const fs::path exported = benchRoot / "exported";
     std::ostringstream out, err;
-    son::runExport({.paths = {root}, .output = exported.string()}, {}, out, err);  // what an earlier run did not write
+    son::runExport(exportRequest(root, exported, false), {}, out, err);  // what an earlier run did not write
     std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
     for (const son::ExportItem& item : son::exportPlan({root}, exported.string())) {
         const fs::path midi = item.output + ".mid";

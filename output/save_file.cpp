@@ -229,7 +229,7 @@ std::string temporaryFolder() {
 }
 
 bool SaveContent::forEachBlock(const std::function<bool(const std::uint8_t*, std::size_t)>& take) const {
-    if (bytes_ != nullptr) return take(bytes_->data(), bytes_->size());
+    if (source_ < 0) return take(bytes_, static_cast<std::size_t>(size_));
     std::vector<std::uint8_t> block(copyBlock);
     for (std::uint64_t at = 0; at < size_;) {
         const ssize_t n = ::pread(source_, block.data(), std::min<std::uint64_t>(block.size(), size_ - at), static_cast<off_t>(at));

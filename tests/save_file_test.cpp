@@ -223,6 +223,18 @@ TEST(SaveFile, WritesTheWholeOfAnOpenFile) {
     EXPECT_FALSE(fs::exists(folder.path() + "/short"));
 }
 
+
+// Text is written as it stands, every byte of it (a NUL and bytes above 127 too), and an empty
+// text replaces a file with an empty one.
+TEST(SaveFile, WritesTextAsItStands) {
+    test::TempFolder folder;
+    const std::string text = std::string("<svg>\0\xff caf\xc3\xa9</svg>\n", 20) + std::string(70000, 'x');
+    const std::string path = folder.write("picture.svg", writer::Bytes{1, 2, 3});
+    ASSERT_FALSE(saveFile(path, SaveContent(text), "").has_value());
+    EXPECT_EQ(contentsOf(path), writer::Bytes(text.begin(), text.end()));
+    ASSERT_FALSE(saveFile(path, SaveContent(std::string_view()), "").has_value());
+    EXPECT_TRUE(contentsOf(path).empty());
+}
 // Killed at any moment, a save leaves the old file or the new one, never a mix of the two.
 TEST(SaveFile, AKillAtAnyMomentLeavesTheOldFileOrTheNew) {
     test::TempFolder folder;

@@ -15,8 +15,6 @@
 namespace son {
 namespace {
 
-std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
-
 FileKind svgKind() {
     return {".svg", [](const ExportSubject& subject, const SaveTo& save) {
                 const roll::Content content = subject.entry ? roll::patternContent(subject.tables, *subject.entry, Playing::asPlayed)
@@ -25,7 +23,7 @@ FileKind svgKind() {
                 const roll::Scene scene = roll::layOutRoll(content, roll::Zoom{});
                 const std::vector<roll::EntryBlock> blocks =
                     subject.entry ? std::vector<roll::EntryBlock>{} : roll::entryBlocks(subject.tables, subject.timeline, scene);
-                if (auto failed = save(bytesOf(rollSvg(scene, blocks)))) return MadeFile{MadeFile::Kind::failed, failed->message()};
+                if (auto failed = save(SaveContent(rollSvg(scene, blocks)))) return MadeFile{MadeFile::Kind::failed, failed->message()};
                 return MadeFile{MadeFile::Kind::written, "a roll of " + std::to_string(scene.notes.size()) + " notes"};
             }};
 }

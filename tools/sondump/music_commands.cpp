@@ -49,7 +49,7 @@ int writeText(const Request& rq, const std::string& text, std::ostream& out, std
         out << text;
         return out.flush() ? done : failed;
     }
-    if (auto refusal = saveFile(rq.output, std::vector<std::uint8_t>(text.begin(), text.end()), rq.file, rq.inPlace)) {
+    if (auto refusal = saveFile(rq.output, SaveContent(text), rq.file, rq.inPlace)) {
         err << "sondump: " << refusal->message() << '\n';
         return failed;
     }

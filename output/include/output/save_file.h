@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "song/refusal.h"
@@ -27,7 +28,9 @@ namespace son {
 // what is too large to hold).
 class SaveContent {
 public:
-    SaveContent(const std::vector<std::uint8_t>& bytes) : bytes_(&bytes), size_(bytes.size()) {}  // NOLINT: implicit
+    SaveContent(const std::vector<std::uint8_t>& bytes) : bytes_(bytes.data()), size_(bytes.size()) {}  // NOLINT: implicit
+    // Text as it stands, without a copy: a picture of many notes is megabytes.
+    explicit SaveContent(std::string_view text) : bytes_(reinterpret_cast<const std::uint8_t*>(text.data())), size_(text.size()) {}
     [[nodiscard]] static SaveContent ofFile(int fd, std::uint64_t size) { return SaveContent(fd, size); }
     [[nodiscard]] std::uint64_t size() const { return size_; }
     // Writes it all to the descriptor; false with errno set where it could not.
@@ -38,7 +41,7 @@ public:
 
 private:
     SaveContent(int fd, std::uint64_t size) : source_(fd), size_(size) {}
-    const std::vector<std::uint8_t>* bytes_ = nullptr;
+    const std::uint8_t* bytes_ = nullptr;  // in memory where there is no source
     int source_ = -1;
     std::uint64_t size_ = 0;
 };
