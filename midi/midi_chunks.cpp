@@ -146,9 +146,9 @@ struct Endings {
     std::vector<int> unplayedOffs;
 };
 
-Endings endingsOf(const SongTables& t, const Part& part, const Window& window, ExportReport& report) {
+Endings endingsOf(const TrackNotes& notes, const Part& part, const Window& window, ExportReport& report) {
     Endings endings;
-    for (const Note& note : trackNotes(t, part.track).notes) {
+    for (const Note& note : notes.notes) {
         const std::int32_t start = note.start + window.offset;
         const std::int32_t end = note.end + window.offset;
         const bool played = start >= window.from && start < window.to;
@@ -175,35 +175,45 @@ Bytes meta(std::uint8_t type, const std::string& data) {
     return out;
 }
 
-Chunk chunkOf(const SongTables& t, const Part& part, std::string name, ExportReport& report, const Window& window) {
+TrackEvents trackEvents(const SongTables& t, int track) {
+    TrackEvents events{storedEvents(t, track), {}};
+    events.notes = notesOf(track, events.stored);
+    return events;
+}
+
+Chunk chunkOf(const TrackEvents& track, const Part& part, std::string name, ExportReport& report, const Window& window) {
     Chunk chunk{std::move(name), part, {}, {}};
     // A NoteOff at the window's end still ends its note there.
     const auto inside = [&window](std::int32_t ticks, int type) {
         return ticks >= window.from && (ticks < window.to || (ticks == window.to && type == eventType::noteOff));
     };
-    Endings endings = endingsOf(t, part, window, report);
+    Endings endings = endingsOf(track.notes, part, window, report);
     const std::vector<int>& unplayedOffs = endings.unplayedOffs;
-    forEachStoredEvent(t, part.track, [&](int n, const DecodedEvent& e) {
+    chunk.events.reserve(track.stored.size() + endings.closings.size());
+    for (std::size_t k = 0; k < track.stored.size(); ++k) {
+        const DecodedEvent& e = track.stored[k];
+        const int n = static_cast<int>(k) + 1;
         const std::int32_t ticks = e.ticks + window.offset;
-        if (e.endMarker || !inside(ticks, e.type)) return;
-        if (e.type == eventType::noteOff && std::binary_search(unplayedOffs.begin(), unplayedOffs.end(), n)) return;
-        std::optional<Bytes> message = partMessage(e, part);
+        if (!inside(ticks, e.type)) continue;
+        if (e.type == eventType::noteOff && std::binary_search(unplayedOffs.begin(), unplayedOffs.end(), n)) continue;
+        std::optional<MessageBytes> message = partMessage(e, part);
         if (!message) {
             if (e.type == eventType::note) ++report.leftOutNotes;
-            return;
+            continue;
         }
         count(e, part, report);
         chunk.events.push_back({ticks, std::move(*message), portOf(part)});
-        if (e.type != eventType::pUser || e.data != absoluteTempo) return;
+        if (e.type != eventType::pUser || e.data != absoluteTempo) continue;
         if (const std::optional<Tempo> tempo = Tempo::ofBpm(e.value / 2)) {
             chunk.tempos.push_back({ticks, setTempo(*tempo)});
         } else {
             ++report.slowTempos;
         }
-    });
+    }
     chunk.events.insert(chunk.events.end(), endings.closings.begin(), endings.closings.end());
     const auto byTime = [](const TimedMessage& a, const TimedMessage& b) { return a.ticks < b.ticks; };
-    std::stable_sort(chunk.events.begin(), chunk.events.end(), byTime);
+    // A track stored in time order, as most are, is in order already.
+    if (!std::is_sorted(chunk.events.begin(), chunk.events.end(), byTime)) std::stable_sort(chunk.events.begin(), chunk.events.end(), byTime);
     return chunk;
 }
 
@@ -266,10 +276,13 @@ Performance performanceOf(Export out, std::optional<Tempo> tempo) {
     return played;
 }
 
-Bytes eventMessage(const EventBytes& bytes) { return partMessage(decodeEvent(bytes), Part{}).value_or(Bytes{}); }
+Bytes eventMessage(const EventBytes& bytes) {
+    const MessageBytes message = partMessage(decodeEvent(bytes), Part{}).value_or(MessageBytes{});
+    return {message.begin(), message.end()};
+}
 
-std::optional<Bytes> partMessage(const DecodedEvent& e, const Part& part) {
-    if (e.endMarker) return Bytes{};
+std::optional<MessageBytes> partMessage(const DecodedEvent& e, const Part& part) {
+    if (e.endMarker) return MessageBytes{};
     if (!isChannelMessage(e.type)) {
         const std::string row = eventRow(e).substr(positionWidth);
         return meta(textMeta, row.substr(std::min(row.find_first_not_of(' '), row.size())));
@@ -279,8 +292,8 @@ std::optional<Bytes> partMessage(const DecodedEvent& e, const Part& part) {
     const int stored = std::min(127, e.value / 2);
     const int d2 = e.type == eventType::note ? part.velocityOf(stored) : stored;
     const std::uint8_t status = statusOf(e.type, part, e.number);
-    if (dataBytesOf(e.type) == 1) return Bytes{status, static_cast<std::uint8_t>(*d1)};
-    return Bytes{status, static_cast<std::uint8_t>(*d1), static_cast<std::uint8_t>(d2)};
+    if (dataBytesOf(e.type) == 1) return MessageBytes{status, static_cast<std::uint8_t>(*d1)};
+    return MessageBytes{status, static_cast<std::uint8_t>(*d1), static_cast<std::uint8_t>(d2)};
 }
 
 }  // namespace son::midi

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "midi/midi_export.h"
+#include "music/track_notes.h"
 #include "song/musical_time.h"
+#include "song/song_records.h"
 
 namespace son::midi {
 
@@ -48,8 +50,17 @@ struct Export {
 
 [[nodiscard]] Bytes meta(std::uint8_t type, const std::string& data);
 
+// A track's events decoded once, in their stored order (event n at n - 1, the end marker left
+// out), and its notes: what each part that plays the track reads. A song's tracks are played by
+// many slots and entries.
+struct TrackEvents {
+    std::vector<DecodedEvent> stored;
+    TrackNotes notes;
+};
+[[nodiscard]] TrackEvents trackEvents(const SongTables& tables, int track);
+
 // A part's track as a chunk, within a window of the song.
-[[nodiscard]] Chunk chunkOf(const SongTables& tables, const Part& part, std::string name, ExportReport& report,
+[[nodiscard]] Chunk chunkOf(const TrackEvents& track, const Part& part, std::string name, ExportReport& report,
                             const Window& window = {});
 
 [[nodiscard]] MidiFile fileOf(const SongTables& tables, Export out, std::optional<Tempo> tempo);

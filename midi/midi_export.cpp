@@ -13,7 +13,7 @@ namespace {
 
 Export trackExport(const SongTables& t, const Part& part) {
     Export out;
-    out.chunks.push_back(chunkOf(t, part, unpadded(t.trackName[part.track]), out.report));
+    out.chunks.push_back(chunkOf(trackEvents(t, part.track), part, unpadded(t.trackName[part.track]), out.report));
     return out;
 }
 
@@ -22,7 +22,8 @@ Export patternExport(const SongTables& t, int entry, Playing playing) {
     out.sequenceName = unpadded(t.patternName[patternOf(t, entry)]);
     for (int s = 1; s <= layout::slotsPerPattern; ++s) {
         const Part part = slotPart(t, entry, s, playing);
-        Chunk chunk = chunkOf(t, part, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[part.track]), out.report);
+        Chunk chunk = chunkOf(trackEvents(t, part.track), part, "slot " + std::to_string(s) + ": " + unpadded(t.trackName[part.track]),
+                              out.report);
         if (!chunk.events.empty()) out.chunks.push_back(std::move(chunk));
     }
     return out;

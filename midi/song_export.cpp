@@ -115,11 +115,18 @@ Export songExport(const SongTables& t, const SongTimeline& timeline, Playing pla
     out.end = timeline.end;
     std::map<int, ChannelLine> lines;
     std::vector<Chunk> chunks;
+    // Each track decoded once, however many slots of the song play it.
+    std::map<int, TrackEvents> decoded;
     for (const EntrySpan& span : timeline.spans) {
         if (span.from >= span.to) continue;
         out.markers.push_back({span.start, meta(markerMeta, markerText(t, span.entry))});
         const Window window{span.start - grid::barOneTick, span.from, span.to};
-        for (int s = 1; s <= layout::slotsPerPattern; ++s) chunks.push_back(chunkOf(t, slotPart(t, span.entry, s, playing), {}, out.report, window));
+        for (int s = 1; s <= layout::slotsPerPattern; ++s) {
+            const Part part = slotPart(t, span.entry, s, playing);
+            auto [known, added] = decoded.try_emplace(part.track);
+            if (added) known->second = trackEvents(t, part.track);
+            chunks.push_back(chunkOf(known->second, part, {}, out.report, window));
+        }
     }
     reserveLines(lines, chunks);
     for (Chunk& chunk : chunks) gather(lines, std::move(chunk), playing);

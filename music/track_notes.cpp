@@ -15,15 +15,11 @@ struct TimedEvent {
     DecodedEvent event;
 };
 
-// The stored events but the end marker, in time order.
-std::vector<TimedEvent> eventsInTime(const SongTables& tables, int track) {
+// The stored events in time order.
+std::vector<TimedEvent> eventsInTime(const std::vector<DecodedEvent>& stored) {
     std::vector<TimedEvent> events;
-    const int stored = storedEventCount(tables, track);
-    events.reserve(static_cast<std::size_t>(stored));
-    for (int n = 1; n <= stored; ++n) {
-        const DecodedEvent e = decodeEvent(tables, track, n);
-        if (!e.endMarker) events.push_back({n, e});
-    }
+    events.reserve(stored.size());
+    for (std::size_t k = 0; k < stored.size(); ++k) events.push_back({static_cast<int>(k) + 1, stored[k]});
     const auto earlier = [](const TimedEvent& a, const TimedEvent& b) { return a.event.ticks < b.event.ticks; };
     // Most tracks are stored in time order already; the sort would only copy them.
     if (!std::is_sorted(events.begin(), events.end(), earlier)) std::stable_sort(events.begin(), events.end(), earlier);
@@ -32,10 +28,12 @@ std::vector<TimedEvent> eventsInTime(const SongTables& tables, int track) {
 
 }  // namespace
 
-TrackNotes trackNotes(const SongTables& tables, int track) {
+TrackNotes trackNotes(const SongTables& tables, int track) { return notesOf(track, storedEvents(tables, track)); }
+
+TrackNotes notesOf(int track, const std::vector<DecodedEvent>& stored) {
     TrackNotes result;
     result.track = track;
-    const std::vector<TimedEvent> events = eventsInTime(tables, track);
+    const std::vector<TimedEvent> events = eventsInTime(stored);
     if (events.empty()) return result;
     result.hasEvents = true;
     result.firstTicks = events.front().event.ticks;

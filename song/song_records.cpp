@@ -16,6 +16,14 @@ int storedEventCount(const SongTables& t, int track) {
     return count;
 }
 
+std::vector<DecodedEvent> storedEvents(const SongTables& t, int track) {
+    std::vector<DecodedEvent> events;
+    forEachStoredEvent(t, track, [&events](int, const DecodedEvent& e) {
+        if (!e.endMarker) events.push_back(e);
+    });
+    return events;
+}
+
 DecodedEntry decodeEntry(const SongTables& t, int n) {
     using namespace entryField;
     const auto field = [&](int f) { return t.arrange[f][n]; };

@@ -74,7 +74,7 @@ int writeNotes(const OpenSong& song, const Request& rq, std::ostream& out, std::
         out << notesJson(content, pattern) << '\n';
         return done;
     }
-    for (const std::string& line : noteLines(content, rq.oneEntry.has_value() || rq.wholeSong)) out << line << '\n';
+    out << noteText(content, rq.oneEntry.has_value() || rq.wholeSong);
     return done;
 }
 

@@ -20,18 +20,37 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A line of the notes' text: where it sorts, and where its text lies in the text made so far.
 struct TimedLine {
     std::int32_t ticks;
     int slot;
     int event;
-    std::string text;
+    std::size_t from;
+    std::size_t to;
 };
 
-std::string noteFields(std::int32_t ticks, const std::string& length, int pitch, int velocity,
-                       int channelByte) {
-    return eventPosText(musicalPos(ticks)) + rightField(length, 5) + rightField(numText(pitch), 4) +
-           rightField(std::string(noteName(pitch)), 4) + rightField(numText(velocity), 4) +
-           rightField(numText(channelByte + 1), 3) + "  ";
+// A number as the event list writes it, right-aligned in a field (short: no allocation).
+void appendNumField(std::string& out, std::int64_t v, int width) {
+    std::string text;
+    appendNum(text, v);
+    appendRightField(out, text, width);
+}
+
+// The line's fields up to its event numbers, appended in place: a pattern lists thousands. A
+// stray NoteOff has no length ("-").
+void appendNoteFields(std::string& out, std::int32_t ticks, std::optional<std::int32_t> length, int pitch, int velocity,
+                      int channelByte) {
+    appendEventPos(out, musicalPos(ticks));
+    if (length) {
+        appendNumField(out, *length, 5);
+    } else {
+        appendRightField(out, "-", 5);
+    }
+    appendNumField(out, pitch, 4);
+    appendRightField(out, noteName(pitch), 4);
+    appendNumField(out, velocity, 4);
+    appendNumField(out, channelByte + 1, 3);
+    out += "  ";
 }
 
 std::string positionWords(std::int32_t ticks) {
@@ -172,35 +191,44 @@ bool holdsNotes(const roll::Content& content) {
                        [](const roll::ShownTrack& shown) { return !shown.notes.notes.empty() || !shown.notes.strays.empty(); });
 }
 
-std::vector<std::string> noteLines(const roll::Content& content, bool withSlots) {
+std::string noteText(const roll::Content& content, bool withSlots) {
+    std::string made;
     std::vector<TimedLine> lines;
+    const auto addLine = [&](std::int32_t ticks, int slot, int event, const std::string& start, auto&& fill) {
+        const std::size_t from = made.size();
+        made += start;
+        fill();
+        made += '\n';
+        lines.push_back({ticks, slot, event, from, made.size()});
+    };
     for (const roll::ShownTrack& shown : content.tracks) {
-        const std::string entry = shown.entry > 0 ? "entry " + rightField(numText(shown.entry), 2) + " " : std::string();
-        const std::string slot = entry + (withSlots ? "slot " + rightField(numText(shown.slot), 2) + " " : std::string());
+        std::string start = shown.entry > 0 ? "entry " + rightField(numText(shown.entry), 2) + " " : std::string();
+        if (withSlots) start += "slot " + rightField(numText(shown.slot), 2) + " ";
         const Part& part = shown.part;
         for (const Note& n : shown.notes.notes) {
-            const std::optional<int> pitch = part.pitchOf(n.pitch);
-            const std::string events = std::to_string(n.noteEvent) + (n.open() ? " open" : "-" + std::to_string(n.offEvent)) +
-                                       (pitch ? "" : " left out");
-            lines.push_back({n.start, shown.slot, n.noteEvent,
-                             slot +
-                                 noteFields(n.start, numText(n.end - n.start), pitch.value_or(n.pitch),
-                                            part.velocityOf(n.velocity), part.channelOf(n.channel)) +
-                                 events});
+            addLine(n.start, shown.slot, n.noteEvent, start, [&] {
+                const std::optional<int> pitch = part.pitchOf(n.pitch);
+                appendNoteFields(made, n.start, n.end - n.start, pitch.value_or(n.pitch), part.velocityOf(n.velocity),
+                                 part.channelOf(n.channel));
+                made += std::to_string(n.noteEvent);
+                made += n.open() ? " open" : "-" + std::to_string(n.offEvent);
+                if (!pitch) made += " left out";
+            });
         }
-        for (const StrayNoteOff& s : shown.notes.strays) {
-            lines.push_back({s.ticks, shown.slot, s.event,
-                             slot + noteFields(s.ticks, "-", part.pitchOf(s.pitch).value_or(s.pitch), s.velocity,
-                                               part.channelOf(s.channel)) +
-                                 std::to_string(s.event) + " stray"});
+        for (const StrayNoteOff& stray : shown.notes.strays) {
+            addLine(stray.ticks, shown.slot, stray.event, start, [&] {
+                appendNoteFields(made, stray.ticks, std::nullopt, part.pitchOf(stray.pitch).value_or(stray.pitch), stray.velocity,
+                                 part.channelOf(stray.channel));
+                made += std::to_string(stray.event) + " stray";
+            });
         }
     }
     std::stable_sort(lines.begin(), lines.end(), [](const TimedLine& a, const TimedLine& b) {
         return std::tie(a.ticks, a.slot, a.event) < std::tie(b.ticks, b.slot, b.event);
     });
-    std::vector<std::string> text;
-    text.reserve(lines.size());
-    for (TimedLine& l : lines) text.push_back(std::move(l.text));
+    std::string text;
+    text.reserve(made.size());
+    for (const TimedLine& line : lines) text.append(made, line.from, line.to - line.from);
     return text;
 }
 

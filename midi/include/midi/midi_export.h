@@ -185,6 +185,6 @@ struct Options {
 // message, or a text meta event. Empty for an end marker.
 [[nodiscard]] std::vector<std::uint8_t> eventMessage(const EventBytes& bytes);
 // The same as a part plays it; none for a note the part leaves out.
-[[nodiscard]] std::optional<std::vector<std::uint8_t>> partMessage(const DecodedEvent& event, const Part& part);
+[[nodiscard]] std::optional<MessageBytes> partMessage(const DecodedEvent& event, const Part& part);
 
 }  // namespace son::midi

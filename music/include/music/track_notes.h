@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "song/song_records.h"
 #include "song/song_tables.h"
 
 namespace son {
@@ -48,6 +49,8 @@ struct TrackNotes {
 
 // Track index 0..200 of the loaded song; none for an index the song does not fill.
 [[nodiscard]] TrackNotes trackNotes(const SongTables& tables, int track);
+// The same from the track's events as storedEvents gives them.
+[[nodiscard]] TrackNotes notesOf(int track, const std::vector<DecodedEvent>& stored);
 
 // The notes of a slot (1..16) of a pattern, with the track it plays.
 struct SlotNotes {

@@ -76,6 +76,9 @@ void forEachStoredEvent(const SongTables& tables, int track, Visit&& visit) {
     }
 }
 
+// Those events but the end marker, event n at n - 1.
+[[nodiscard]] std::vector<DecodedEvent> storedEvents(const SongTables& tables, int track);
+
 struct DecodedEntry {
     int pattern = 0;
     std::int32_t start = 0;   // ticks

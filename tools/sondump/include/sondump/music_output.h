@@ -13,14 +13,15 @@
 
 namespace son {
 
-// One line a note or stray NoteOff, in time order: the position as the event list writes it, the
-// length in ticks ("-" for a stray), the note number, its name, the velocity and the channel as
-// the event list shows them, then the event numbers ("3-5"), "3 open" or "5 stray". With slots,
-// each line starts with "slot N"; in the whole song, with "entry N" before that.
 // Whether the content holds a note or a stray NoteOff to list or draw.
 [[nodiscard]] bool holdsNotes(const roll::Content& content);
 
-[[nodiscard]] std::vector<std::string> noteLines(const roll::Content& content, bool withSlots);
+// One line a note or stray NoteOff, in time order, each ending in a newline: the position as the
+// event list writes it, the length in ticks ("-" for a stray), the note number, its name, the
+// velocity and the channel as the event list shows them, then the event numbers ("3-5"), "3 open"
+// or "5 stray". With slots, each line starts with "slot N"; in the whole song, with "entry N"
+// before that.
+[[nodiscard]] std::string noteText(const roll::Content& content, bool withSlots);
 
 // The same as one JSON object: a track's notes and strays, or (for an arrangement entry) those of
 // each slot of its pattern.
