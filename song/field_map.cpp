@@ -41,6 +41,9 @@ public:
         return *this;
     }
     void clear() { size_ = 0; }
+    [[nodiscard]] std::size_t size() const { return size_; }
+    // Back to the first `size` characters, as a name made in steps from one stem goes back to it.
+    void keep(std::size_t size) { size_ = std::min(size_, size); }
     NameText& operator+=(Words words) {
         add(words.text);
         return *this;
@@ -433,16 +436,21 @@ void FieldMap::forEachRange(const RangeVisitor& visit) const {
                 named(pos, whole ? region.last : pos);
                 continue;
             }
+            // Each of an event's bytes has a name of its own, which no neighbour shares: each is a
+            // range, its name made on the event's words where they stand.
+            if (waiting) visit(first, last, pending->view());
+            waiting = false;
             eventWords.clear();
             eventWords += "track ";
             put(eventWords, p.record);
             putEventWords(eventWords, p.event);
+            const std::size_t stem = eventWords.size();
             const DecodedEvent event = decodeEvent(eventAt(pos));
             for (int b = 1; b <= eventSize; ++b) {
-                *current = eventWords;
-                put(*current, b);
-                putEventMeaning(*current, b, event);
-                named(pos + b - 1, pos + b - 1);
+                eventWords.keep(stem);
+                put(eventWords, b);
+                putEventMeaning(eventWords, b, event);
+                visit(pos + b - 1, pos + b - 1, eventWords.view());
             }
             pos += eventSize - 1;
         }

@@ -97,9 +97,15 @@ int writeRange(std::span<const std::uint8_t> file, const Request& rq, const Term
     const std::span<const std::uint8_t> range = file.subspan(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
     std::string text;
     if (rq.hex) {
-        text.reserve(range.size() * 5);
-        appendHexRows(text, range, first);
-        out << text;
+        // A piece of rows at a time, each written as soon as it is made: the file's rows are five
+        // times its size. The first piece ends where a row does.
+        constexpr std::size_t piece = 4096 * hexRowBytes;
+        for (std::size_t at = 0, size = piece - static_cast<std::size_t>((first - 1) % hexRowBytes); at < range.size();
+             at += size, size = piece) {
+            text.clear();
+            appendHexRows(text, range.subspan(at, std::min(size, range.size() - at)), first + static_cast<std::int64_t>(at));
+            out << text;
+        }
         return done;
     }
     const bool colour = useColour(rq.colour, terminal);
