@@ -107,9 +107,14 @@ public:
     // A coordinate as SVG viewers read it everywhere: plain digits, at most two decimals, never an
     // exponent however large (to_chars rounds as printf's "%.2f" does).
     SvgText& operator<<(double v) {
-        // Most coordinates are whole hundredths: their digits without the general conversion.
-        if (const double hundredths = v * 100; std::abs(v) < 1e9 && hundredths == std::floor(hundredths)) {
-            return hundredthsOf(static_cast<std::int64_t>(hundredths));
+        // A coordinate of a picture rounds to hundredths without the general conversion: below
+        // 1e7 the product is within 2e-7 of the exact one, so where its fraction stands clear
+        // of a half the rounding is the exact value's.
+        if (std::abs(v) < 1e7) {
+            const double hundredths = v * 100;
+            const double whole = std::floor(hundredths);
+            const double fraction = hundredths - whole;
+            if (std::abs(fraction - 0.5) > 1e-6) return hundredthsOf(static_cast<std::int64_t>(whole) + (fraction > 0.5 ? 1 : 0));
         }
         char text[400];
         char* end = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 2).ptr;
