@@ -1,6 +1,7 @@
-// Whole processes, as a user starts them: cat, xxd, cmp and sondump on the largest song, and the start-up
-// and peak memory of sonview beside a Qt Widgets program of one label, both on the offscreen platform,
-// saying when their window is shown and quitting.
+// Whole processes, as a user starts them: cat, xxd, cmp and sondump on the largest song (the
+// output thrown away, as cat's, unless said), cat of what sondump wrote, and the start-up and
+// peak memory of sonview beside a Qt Widgets program of one label, both on the offscreen
+// platform, saying when their window is shown and quitting.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -120,13 +121,13 @@ void startUp(benchmark::State& state, const Program& program) {
     state.counters["peak_MiB"] = peakMemory(program);
 }
 
-// The field map of the largest song as sondump writes it, in a file of the songs' folder: what
-// cat copies as the yardstick of writing it.
-std::string fieldsJsonFile(const std::string& largest) {
-    const std::string path = songFolder() + "/fields.json";
+// What sondump writes for these words, kept in a file of the songs' folder: what cat copies as
+// the yardstick of writing it.
+std::string outputFile(const std::string& name, const std::vector<std::string>& words) {
+    const std::string path = songFolder() + "/" + name;
     std::ofstream out(path, std::ios::binary);
     std::ostringstream err;
-    runSondump({"fields", largest, "--json"}, out, err);
+    runSondump(words, out, err);
     return path;
 }
 
@@ -145,16 +146,30 @@ std::string changedCopy(const std::string& largest) {
 
 void registerProcesses() {
     const std::string largest = largestSong();
-    const std::string fieldsJson = fieldsJsonFile(largest);
     const std::string changed = changedCopy(largest);
+    // The music of one entry: its pattern's 16 slots, 16,000 notes.
+    const std::string entry = "5";
     const std::vector<Program> programs = {
         {"cat", {"/bin/cat", largest}},
         {"sondump report", {SONDUMP_PATH, "report", largest}},
         {"sondump events", {SONDUMP_PATH, "events", largest, "17"}},
         {"sondump notes", {SONDUMP_PATH, "notes", largest, "17"}},
-        {"sondump fields --json", {SONDUMP_PATH, "fields", largest, "--json"}},
-        {"cat of the fields' JSON", {"/bin/cat", fieldsJson}},
+        {"sondump check", {SONDUMP_PATH, "check", largest}},
+        {"sondump bytes --page", {SONDUMP_PATH, "bytes", largest, "--page", "1000"}},
         {"sondump bytes --json", {SONDUMP_PATH, "bytes", largest, "--page", "1000", "--json"}},
+        {"sondump notes --entry", {SONDUMP_PATH, "notes", largest, "--entry", entry}},
+        {"cat of the entry's notes", {"/bin/cat", outputFile("notes.txt", {"notes", largest, "--entry", entry})}},
+        {"sondump midi --entry", {SONDUMP_PATH, "midi", largest, "--entry", entry, "-o", "-"}},
+        {"cat of the entry's MIDI", {"/bin/cat", outputFile("entry.mid", {"midi", largest, "--entry", entry, "-o", "-"})}},
+        {"sondump midi --song", {SONDUMP_PATH, "midi", largest, "--song", "-o", "-"}},
+        {"cat of the song's MIDI", {"/bin/cat", outputFile("song.mid", {"midi", largest, "--song", "-o", "-"})}},
+        {"sondump roll --entry", {SONDUMP_PATH, "roll", largest, "--entry", entry, "-o", "-"}},
+        {"cat of the entry's roll", {"/bin/cat", outputFile("entry.svg", {"roll", largest, "--entry", entry, "-o", "-"})}},
+        {"sondump roll --entry into a file", {SONDUMP_PATH, "roll", largest, "--entry", entry, "-o", songFolder() + "/written.svg"}},
+        {"sondump fields", {SONDUMP_PATH, "fields", largest}},
+        {"cat of the fields' text", {"/bin/cat", outputFile("fields.txt", {"fields", largest})}},
+        {"sondump fields --json", {SONDUMP_PATH, "fields", largest, "--json"}},
+        {"cat of the fields' JSON", {"/bin/cat", outputFile("fields.json", {"fields", largest, "--json"})}},
         {"xxd", {"/usr/bin/xxd", largest}},
         {"sondump bytes --all --hex", {SONDUMP_PATH, "bytes", largest, "--all", "--hex"}},
         {"cmp", {"/usr/bin/cmp", largest, changed}},

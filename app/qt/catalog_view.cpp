@@ -85,10 +85,20 @@ private:
     std::vector<Row> rows_;
 };
 
-CatalogView::CatalogView(Forward forward)
-    : page_(new WatchedPage), folder_(new ElidedLabel), table_(new QTreeView), follow_(new QTimer(page_)) {
+CatalogView::CatalogView(Forward forward) : page_(new WatchedPage), forward_(std::move(forward)) {
     page_->setObjectName("catalogPage");
-    page_->onShow = [this] { makeWhenSeen(); };
+    page_->onShow = [this] {
+        build();
+        makeWhenSeen();
+    };
+}
+
+// The table and its rows are made when the tab is first seen: most sessions never open it.
+void CatalogView::build() {
+    if (table_ != nullptr) return;
+    folder_ = new ElidedLabel;
+    table_ = new QTreeView;
+    follow_ = new QTimer(page_);
     model_ = new CatalogModel(page_);
     sorted_ = new QSortFilterProxyModel(page_);
     sorted_->setSourceModel(model_);
@@ -113,33 +123,31 @@ CatalogView::CatalogView(Forward forward)
     follow_->setInterval(followMs);
     QObject::connect(follow_, &QTimer::timeout, page_, [this] { takeMade(); });
     chosen_ = QObject::connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, table_,
-                               [this, forward = std::move(forward)](const QModelIndex& current) {
+                               [this](const QModelIndex& current) {
                                    const int row = sorted_->mapToSource(current).row();
                                    if (syncing_ || row < 0) return;
-                                   forward([row](SongForm& form) {
+                                   forward_([row](SongForm& form) {
                                        if (row != form.fileList.listIndex()) form.fileList.select(row);
                                    });
                                });
+    listFolder();
+    showChosen();
 }
 
 // The widgets go with the window that holds them, after this view: they tell it nothing more.
 CatalogView::~CatalogView() {
     QObject::disconnect(chosen_);
-    follow_->stop();
+    if (follow_ != nullptr) follow_->stop();
     page_->onShow = nullptr;
 }
 
 QWidget* CatalogView::widget() { return page_; }
 
-void CatalogView::showFolder(const SongForm& form) {
-    path_ = form.fileList.path();
-    names_ = form.fileList.names();
+void CatalogView::listFolder() {
     catalog_.reset();
     model_->list(names_);
     folder_->setText(qtPath(path_));
     folder_->setToolTip(plainToolTip(qtPath(path_)));
-    stale_ = true;
-    makeWhenSeen();
 }
 
 void CatalogView::makeWhenSeen() {
@@ -164,6 +172,7 @@ void CatalogView::takeMade() {
 // Each column as wide as its header and its rows in sight; a long title no wider than forty
 // characters (its tooltip holds it whole).
 void CatalogView::fitColumns() {
+    if (table_ == nullptr) return;
     QMetaObject::invokeMethod(table_, [table = table_] {
         for (int column = 0; column < table->model()->columnCount(); ++column) table->resizeColumnToContents(column);
         const int widest = table->fontMetrics().averageCharWidth() * 40;
@@ -171,15 +180,28 @@ void CatalogView::fitColumns() {
     }, Qt::QueuedConnection);
 }
 
-bool CatalogView::sync(const SongForm& form) {
-    const tk::FileList& files = form.fileList;
-    if (!watch_.changed(files)) return false;
+// The file list's choice is the current row.
+void CatalogView::showChosen() {
     syncing_ = true;
-    if (files.path() != path_ || files.names() != names_) showFolder(form);
-    const QModelIndex chosen = sorted_->mapFromSource(model_->index(files.listIndex(), 0));
+    const QModelIndex chosen = sorted_->mapFromSource(model_->index(chosenRow_, 0));
     table_->setCurrentIndex(chosen);
     if (chosen.isValid()) table_->scrollTo(chosen);
     syncing_ = false;
+}
+
+bool CatalogView::sync(const SongForm& form) {
+    const tk::FileList& files = form.fileList;
+    if (!watch_.changed(files)) return false;
+    chosenRow_ = files.listIndex();
+    if (files.path() != path_ || files.names() != names_) {
+        path_ = files.path();
+        names_ = files.names();
+        stale_ = true;
+        if (table_ == nullptr) return false;
+        listFolder();
+        makeWhenSeen();
+    }
+    if (table_ != nullptr) showChosen();
     return false;
 }
 

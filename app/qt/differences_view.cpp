@@ -15,6 +15,7 @@
 #include "app/qt/display_text.h"
 #include "app/qt/elided_label.h"
 #include "app/qt/local_path.h"
+#include "app/qt/watched_page.h"
 #include "app/song_form.h"
 #include "views/difference_table.h"
 
@@ -77,9 +78,17 @@ private:
     QString a_, b_;
 };
 
-DifferencesView::DifferencesView(Forward forward)
-    : page_(new QWidget), files_(new ElidedLabel), filter_(new QLineEdit), table_(new QTreeView) {
+DifferencesView::DifferencesView(Forward forward) : page_(new WatchedPage), forward_(std::move(forward)) {
     page_->setObjectName("differencesPage");
+    page_->onShow = [this] { build(); };
+}
+
+// The table is made when the tab is first seen: a comparison brings it forward.
+void DifferencesView::build() {
+    if (table_ != nullptr) return;
+    files_ = new ElidedLabel;
+    filter_ = new QLineEdit;
+    table_ = new QTreeView;
     model_ = new DifferencesModel(page_);
     sorted_ = new QSortFilterProxyModel(page_);
     sorted_->setSourceModel(model_);
@@ -120,17 +129,21 @@ DifferencesView::DifferencesView(Forward forward)
     layout->addWidget(table_, 1);
 
     chosen_ = QObject::connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, table_,
-                               [this, forward = std::move(forward)](const QModelIndex& current) {
+                               [this](const QModelIndex& current) {
                                    const int row = sorted_->mapToSource(current).row();
                                    if (syncing_ || row < 0) return;
-                                   forward([row](SongForm& form) {
+                                   forward_([row](SongForm& form) {
                                        if (row != form.state().difference) form.differenceList.click(row);
                                    });
                                });
+    if (form_ != nullptr) show(*form_);
 }
 
 // The widgets go with the window that holds them, after this view: they tell it nothing more.
-DifferencesView::~DifferencesView() { QObject::disconnect(chosen_); }
+DifferencesView::~DifferencesView() {
+    QObject::disconnect(chosen_);
+    page_->onShow = nullptr;
+}
 
 QWidget* DifferencesView::widget() { return page_; }
 
@@ -164,26 +177,33 @@ void DifferencesView::showCount() {
 // Each column as wide as its header and the rows in sight, once the table has its new room; the
 // position takes the rest.
 void DifferencesView::fitColumns() {
+    if (table_ == nullptr) return;
     QMetaObject::invokeMethod(table_, [table = table_] {
         for (int column = 0; column < DifferencesModel::positionColumn; ++column) table->resizeColumnToContents(column);
     }, Qt::QueuedConnection);
 }
 
 bool DifferencesView::sync(const SongForm& form) {
+    form_ = &form;
     const tk::ListBox& rows = form.differenceList;
     if (!watch_.changed(rows)) return false;
+    // Rows new since they were last shown: the window brings the tab forward, which makes it.
+    const bool fresh = rowsShown_ != rows.rowsRevision() && rows.listCount() > 0;
+    if (table_ != nullptr) show(form);
+    return fresh;
+}
+
+void DifferencesView::show(const SongForm& form) {
+    const tk::ListBox& rows = form.differenceList;
     syncing_ = true;
-    bool fresh = false;
     if (rowsShown_ != rows.rowsRevision()) {
         showFiles(form);
         rowsShown_ = rows.rowsRevision();
-        fresh = rows.listCount() > 0;
     }
     const QModelIndex chosen = sorted_->mapFromSource(model_->index(rows.listIndex(), 0));
     table_->setCurrentIndex(chosen);
     if (chosen.isValid()) table_->scrollTo(chosen);
     syncing_ = false;
-    return fresh;
 }
 
 }  // namespace son::qt

@@ -8,6 +8,13 @@ namespace {
 
 constexpr const char* oneRun = "one run";
 
+std::optional<double> inMs(std::optional<double> seconds) { return seconds ? std::optional(*seconds * 1e3) : std::nullopt; }
+
+template <class... Parts>
+std::optional<double> allOf(Parts... parts) {
+    return (parts && ...) ? std::optional(0.0) : std::nullopt;
+}
+
 // The rows in the making, read from the figures.
 class Table {
 public:
@@ -39,19 +46,19 @@ public:
         const auto a = seconds(of), b = seconds(to);
         add(std::move(what), a && b && *b > 0 ? std::optional(*a / *b) : std::nullopt, "x", goal, of, std::move(whyMissed));
     }
+    // One benchmark's time over the sum of two others'.
+    void ratioToSum(std::string what, const std::string& of, const std::string& to, const std::string& andTo, std::optional<double> goal,
+                    std::string whyMissed = {}) {
+        const auto a = seconds(of), b = seconds(to), c = seconds(andTo);
+        add(std::move(what), allOf(a, b, c) && *b + *c > 0 ? std::optional(*a / (*b + *c)) : std::nullopt, "x", goal, of,
+            std::move(whyMissed));
+    }
     [[nodiscard]] std::vector<GoalRow> rows() && { return std::move(rows_); }
 
 private:
     const std::map<std::string, Figure>& figures_;
     std::vector<GoalRow> rows_;
 };
-
-std::optional<double> inMs(std::optional<double> seconds) { return seconds ? std::optional(*seconds * 1e3) : std::nullopt; }
-
-template <class... Parts>
-std::optional<double> allOf(Parts... parts) {
-    return (parts && ...) ? std::optional(0.0) : std::nullopt;
-}
 
 // Two decimals, or three digits where that would say too little (a fiftieth is 0.0200).
 std::string number(double value) {
@@ -89,18 +96,41 @@ void processRows(Table& t, const BenchContext& context) {
         const std::string s = size;
         t.ratio("file click / floor, " + s + " song", "click/" + s, "floor/" + s, s == "largest" ? std::optional(3.0) : std::nullopt);
     }
-    t.ratio("sondump report / cat, largest song", "process/sondump report", "process/cat", 2.0);
-    t.ratio("sondump events / cat, largest song", "process/sondump events", "process/cat", std::nullopt);
+    for (const char* command : {"report", "events", "notes", "check", "bytes --page"}) {
+        const std::string c = command;
+        t.ratio("sondump " + c + " / cat, largest song", "process/sondump " + c, "process/cat", 2.0);
+    }
     t.ratio("sondump bytes --json / cat, largest song", "process/sondump bytes --json", "process/cat", 2.5);
-    t.ratio("sondump notes / cat, largest song", "process/sondump notes", "process/cat", 2.0);
+    const struct {
+        const char* command;
+        const char* output;
+        const char* whyMissed;
+    } made[] = {
+        {"notes --entry", "the entry's notes", ""},
+        {"midi --entry", "the entry's MIDI", ""},
+        {"midi --song", "the song's MIDI",
+         "3.2 million messages: each track decoded once, its messages gathered by channel and put in time order, some "
+         "200 MB moved; over a quarter of the time is the kernel's, giving the memory"},
+        {"roll --entry", "the entry's roll",
+         "16,000 notes laid out and drawn as 2.8 MB of SVG, each note two elements of six numbers"},
+    };
+    for (const auto& [command, output, whyMissed] : made) {
+        const std::string c = command;
+        t.ratioToSum("sondump " + c + " / cat of the song and of its output, largest song", "process/sondump " + c, "process/cat",
+                     "process/cat of " + std::string(output), 3.0, whyMissed);
+    }
+    // The same written through the safe writer, which flushes the file to the disk before it takes its name.
+    t.ratioToSum("sondump roll --entry into a file / cat of the song and of its output", "process/sondump roll --entry into a file",
+                 "process/cat", "process/cat of the entry's roll", std::nullopt);
+    t.ratio("sondump fields / cat of its output, largest song", "process/sondump fields", "process/cat of the fields' text", 2.5,
+            "2.2 million ranges, 142 MB of text: cat of it to /dev/null copies nothing, while sondump makes and copies every "
+            "byte (a third of its time); the names are made on their event's words in place");
     t.ratio("sondump fields --json / cat of its output, largest song", "process/sondump fields --json",
-            "process/cat of the fields' JSON", 3.0,
-            "200 MB of JSON: cat of it to /dev/null copies nothing, while sondump writes every byte; through a pipe the "
-            "two are 3.3x apart");
+            "process/cat of the fields' JSON", 2.5);
     // The song itself and ten mebibytes for the program and its buffers.
     t.add("peak memory, sondump fields --json of the largest song", t.counter("process/sondump fields --json", "peak_MiB"), "MiB",
           context.largestSongMiB + 10);
-    t.ratio("sondump bytes --all --hex / xxd, largest song", "process/sondump bytes --all --hex", "process/xxd", 2.0);
+    t.ratio("sondump bytes --all --hex / xxd, largest song", "process/sondump bytes --all --hex", "process/xxd", 1.2);
     t.ratio("sondump diff / cmp, largest song with one byte changed", "process/sondump diff", "process/cmp", 3.0);
 }
 

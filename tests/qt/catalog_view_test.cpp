@@ -59,12 +59,13 @@ private Q_SLOTS:
     }
     void cleanup() { stopWindow(); }
 
+    // Neither the table nor its rows are made while the tab hides.
     void theRowsAreMadeOnceTheTabIsSeen() {
         showFolder(folder->path());
-        QCOMPARE(table()->model()->rowCount(), 3);
         QTest::qWait(300);
-        QCOMPARE(cell(rowNamed("A.SON"), titleColumn), QString());  // nothing made while hidden
+        QCOMPARE(window->findChild<QTreeView*>("catalogTable"), nullptr);
         showCatalogue();
+        QCOMPARE(table()->model()->rowCount(), 3);
         QTRY_COMPARE(cell(rowNamed("A.SON"), titleColumn), QString("<b>Night</b> & day"));
         QTRY_COMPARE(cell(rowNamed("B.SON"), notesColumn), QString("10"));
         QCOMPARE(cell(rowNamed("A.SON"), notesColumn), QString("2"));

@@ -930,6 +930,8 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = window->findChild<QFileDialog*>("compareDialog")) != nullptr && dialog->isVisible());
         dialog->selectFile(QString::fromStdString(folder->path() + "/B.SON"));
         QMetaObject::invokeMethod(dialog, "accept");
+        // The comparison brings the tab forward, which makes its table.
+        QTRY_VERIFY(window->findChild<QTreeView*>("differenceTable") != nullptr);
         auto* table = widget<QTreeView>("differenceTable");
         QAbstractItemModel* rows = table->model();
         QTRY_COMPARE(rows->rowCount(), 2);

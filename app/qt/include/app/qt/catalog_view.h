@@ -41,21 +41,26 @@ public:
     void placedAt(ViewPlace /*where*/) override { fitColumns(); }
 
 private:
-    void showFolder(const SongForm& form);
+    void build();
+    void listFolder();
     void makeWhenSeen();
     void takeMade();
     void fitColumns();
+    void showChosen();
 
     WatchedPage* page_;
-    ElidedLabel* folder_;
-    QTreeView* table_;
-    CatalogModel* model_;
-    QSortFilterProxyModel* sorted_;
-    QTimer* follow_;
+    Forward forward_;
+    // Made when the tab is first seen.
+    ElidedLabel* folder_ = nullptr;
+    QTreeView* table_ = nullptr;
+    CatalogModel* model_ = nullptr;
+    QSortFilterProxyModel* sorted_ = nullptr;
+    QTimer* follow_ = nullptr;
     QMetaObject::Connection chosen_;
     tk::ChangeWatch watch_;
     std::string path_;
     std::vector<std::string> names_;
+    int chosenRow_ = -1;
     std::unique_ptr<FolderCatalog> catalog_;
     bool stale_ = false;  // the rows wait for the tab to be seen
     bool syncing_ = false;

@@ -20,6 +20,7 @@ namespace son::qt {
 
 class DifferencesModel;
 class ElidedLabel;
+class WatchedPage;
 
 class DifferencesView final : public PanelView {
 public:
@@ -35,17 +36,22 @@ public:
     void placedAt(ViewPlace /*where*/) override { fitColumns(); }
 
 private:
+    void build();
+    void show(const SongForm& form);
     void showFiles(const SongForm& form);
     void fitColumns();
     void showCount();
 
-    QWidget* page_;
-    ElidedLabel* files_;
+    WatchedPage* page_;
+    Forward forward_;
+    const SongForm* form_ = nullptr;  // the form last synced, which outlives the view
+    // Made when the tab is first seen.
+    ElidedLabel* files_ = nullptr;
     QString names_;
-    QLineEdit* filter_;
-    QTreeView* table_;
-    DifferencesModel* model_;
-    QSortFilterProxyModel* sorted_;
+    QLineEdit* filter_ = nullptr;
+    QTreeView* table_ = nullptr;
+    DifferencesModel* model_ = nullptr;
+    QSortFilterProxyModel* sorted_ = nullptr;
     QMetaObject::Connection chosen_;
     tk::ChangeWatch watch_;
     std::uint64_t rowsShown_ = 0;
