@@ -89,7 +89,12 @@ void PianoRollWidget::refreshContent() {
     std::vector<roll::PartKey> parts = roll::partsOf(content_.content());
     const bool sameParts = parts == parts_ && !parts.empty();
     parts_ = std::move(parts);
-    // The same parts in another focus: the picture as it stands, only its colours anew.
+    // The same parts in another focus: the picture as it stands, only its colours anew; a hidden
+    // roll's when it is seen.
+    if (sameParts && !isVisible()) {
+        relayoutPending_ = true;
+        return;
+    }
     if (sameParts) return layOut(zoom_, scenePoint({}), {});
     fitAsOpened();
 }
@@ -119,10 +124,15 @@ void PianoRollWidget::takeScene(roll::Scene scene) {
     viewport()->update();
 }
 
+// A hidden roll holds no picture: a pattern's is tens of thousands of boxes, laid out when the
+// roll is seen, at the room it then has.
 void PianoRollWidget::fitAsOpened() {
     if (isVisible()) return fitNewContent();
     fitPending_ = true;
-    layOut(zoom_, {}, {});
+    relayoutPending_ = false;
+    hovered_ = nullptr;
+    scene_ = {};
+    updateScrollBars();
 }
 
 void PianoRollWidget::fitNewContent() {
@@ -184,7 +194,12 @@ void PianoRollWidget::resizeEvent(QResizeEvent* event) {
 
 void PianoRollWidget::showEvent(QShowEvent* event) {
     QAbstractScrollArea::showEvent(event);
-    if (fitPending_) fitNewContent();
+    if (fitPending_) {
+        fitNewContent();
+    } else if (relayoutPending_) {
+        layOut(zoom_, scenePoint({}), {});
+    }
+    relayoutPending_ = false;
 }
 
 void PianoRollWidget::wheelEvent(QWheelEvent* event) {

@@ -195,6 +195,21 @@ private Q_SLOTS:
         QCOMPARE(roll()->scene().zoom.beatWidth, chosen);
     }
 
+    // Behind another tab the roll holds no picture of the song shown; brought forward, it lays the
+    // song out at the room it then has, fitted as a song newly opened.
+    void aHiddenRollLaysOutWhenSeen() {
+        auto* panel = widget<QTabWidget>("sidePanel");
+        panel->setCurrentIndex(0);
+        QTRY_VERIFY(!roll()->isVisible());
+        clickFile("OPEN.SON");
+        QVERIFY(roll()->scene().notes.empty());
+        panel->setCurrentWidget(roll());
+        QTRY_COMPARE(roll()->scene().notes.size(), std::size_t{2});
+        const roll::NoteBox& first = roll()->scene().notes.front();
+        QVERIFY(roll()->viewport()->rect().contains(centreOf(first)));
+        QVERIFY(roll()->scene().zoom.keyHeight >= 8);
+    }
+
 private:
     qt::PianoRollWidget* roll() { return widget<qt::PianoRollWidget>("pianoRoll"); }
     QPoint centreOf(const roll::NoteBox& note) {

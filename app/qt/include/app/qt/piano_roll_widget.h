@@ -101,6 +101,7 @@ private:
     roll::Scene scene_;
     roll::Zoom zoom_;
     bool fitPending_ = false;
+    bool relayoutPending_ = false;  // a new focus came while the roll was hidden
     // The parts of the content laid out last: a new content of the same parts keeps the zoom.
     std::vector<roll::PartKey> parts_;
     // How the roll was last fitted to its room; none once the user zooms.
