@@ -49,6 +49,24 @@ Bytes typicalSongBytes() {
     return write(song);
 }
 
+std::string songOfEntries(int entries) {
+    Song song;
+    for (int n = 0; n < entries; ++n) song.arrangement.push_back(arrangeEntry({.pattern = 0, .start = barOne + n * grid::ticksPerBar}));
+    const int sixteenth = grid::ticksPerBeat / 4;
+    for (std::size_t t = 0; t < 4; ++t) {
+        LoadedTrack track{trackHeader({.name = "bar"}), {}};
+        for (int e = 0; e < 16; ++e) {
+            const auto pitch = static_cast<std::uint8_t>(48 + 7 * t + e % 5);
+            track.events.push_back(note(barOne + sixteenth * e, pitch));
+            track.events.push_back(noteOff(barOne + sixteenth * e + sixteenth - 2, pitch));
+        }
+        track.events.push_back(endMarker());
+        song.tracks.push_back(track);
+        song.slots[0][t] = loadedTrackOffset(song, t);
+    }
+    return writeInFolder("ENTRIES" + std::to_string(entries) + ".SON", write(song));
+}
+
 // Each song is written at its first use in a run, and its path kept.
 std::string largestSong() {
     static const std::string path = writeInFolder("LARGEST.SON", largestSongBytes());

@@ -19,4 +19,8 @@ namespace son::bench {
 
 [[nodiscard]] writer::Bytes typicalSongBytes();
 
+// A song of this many entries, each the same pattern of four slots playing a bar of sixteenths:
+// music whose length grows with the count and nothing else.
+[[nodiscard]] std::string songOfEntries(int entries);
+
 }  // namespace son::bench

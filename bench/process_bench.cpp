@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -18,6 +19,7 @@
 
 #include "bench_songs.h"
 #include "sondump/sondump.h"
+#include "sound/synth.h"
 #include "registry.h"
 
 extern char** environ;
@@ -26,9 +28,10 @@ namespace son::bench {
 namespace {
 
 struct Program {
-    const char* name;
+    std::string name;
     std::vector<std::string> words;
-    bool window = false;  // runs on the offscreen platform, in the songs' folder
+    bool window = false;       // runs on the offscreen platform, in the songs' folder
+    double soundSeconds = 0;   // the sound a render writes, for the counter sound_s
 };
 
 // The settings a program runs with: the window's on the offscreen platform.
@@ -93,6 +96,7 @@ double peakMemory(const Program& program) {
 void process(benchmark::State& state, const Program& program) {
     for (auto _ : state) finish(start(program, program.words));
     state.counters["peak_MiB"] = peakMemory(program);
+    if (program.soundSeconds > 0) state.counters["sound_s"] = program.soundSeconds;
 }
 
 // A window program, from its start until it says its window is shown. What it does after (its
@@ -131,6 +135,33 @@ std::string outputFile(const std::string& name, const std::vector<std::string>& 
     return path;
 }
 
+// The seconds of 16-bit stereo sound a WAV file holds, by its size.
+double wavSeconds(const std::string& path) {
+    std::error_code failed;
+    const auto size = std::filesystem::file_size(path, failed);
+    return failed || size < 44 ? 0 : static_cast<double>(size - 44) / (sound::defaultRate * 4.0);
+}
+
+// A track's sound as sondump renders it and as FluidSynth's own program renders the same MIDI
+// file, at the same rate, gain, voices and effects (48 voices, reverb, no chorus); none where the
+// program or a SoundFont is missing.
+std::vector<Program> renders(const std::string& largest) {
+    const std::string fluidsynth = "/usr/bin/fluidsynth";
+    const auto font = sound::findSoundFont(std::nullopt);
+    if (!std::filesystem::exists(fluidsynth) || !std::holds_alternative<std::string>(font)) return {};
+    const std::string track = "17";
+    const std::string midi = outputFile("track.mid", {"midi", largest, track, "-o", "-"});
+    const std::string ownWav = songFolder() + "/fluidsynth.wav";
+    Program own{"fluidsynth of the track's MIDI",
+                {fluidsynth, "-ni", "-q", "-F", ownWav, "-T", "wav", "-O", "s16", "-r", std::to_string(sound::defaultRate), "-g", "1",
+                 "-o", "synth.polyphony=48", "-o", "synth.chorus.active=0", std::get<std::string>(font), midi}};
+    finish(start(own, own.words));
+    own.soundSeconds = wavSeconds(ownWav);
+    Program sondump{"sondump render of a track", {SONDUMP_PATH, "render", largest, track, "-o", "-"}};
+    sondump.soundSeconds = wavSeconds(outputFile("track.wav", {"render", largest, track, "-o", "-"}));
+    return {sondump, own};
+}
+
 // A copy of the largest song with one byte changed near its end (a velocity of the last track),
 // so that cmp, which stops at the first difference, reads nearly all of both files.
 std::string changedCopy(const std::string& largest) {
@@ -149,7 +180,7 @@ void registerProcesses() {
     const std::string changed = changedCopy(largest);
     // The music of one entry: its pattern's 16 slots, 16,000 notes.
     const std::string entry = "5";
-    const std::vector<Program> programs = {
+    std::vector<Program> programs = {
         {"cat", {"/bin/cat", largest}},
         {"sondump report", {SONDUMP_PATH, "report", largest}},
         {"sondump events", {SONDUMP_PATH, "events", largest, "17"}},
@@ -178,8 +209,9 @@ void registerProcesses() {
         {"sonview", {SONVIEW_PATH, "--no-settings", "--quit-when-shown"}, true},
         {"sonview, largest song", {SONVIEW_PATH, "--no-settings", "--quit-when-shown", largest}, true},
     };
+    for (Program& render : renders(largest)) programs.push_back(std::move(render));
     for (const Program& program : programs) {
-        auto* b = benchmark::RegisterBenchmark((std::string("process/") + program.name).c_str(),
+        auto* b = benchmark::RegisterBenchmark(("process/" + program.name).c_str(),
                                                program.window ? startUp : process, program);
         b->Unit(benchmark::kMillisecond);
         if (program.window) {

@@ -1,5 +1,6 @@
 // Sound: the render of the largest song's longest track (2,000 events) beside the length of its
-// music, and how soon Play's player is playing once asked, its SoundFont loaded and its device
+// music, the render of whole songs of 8 and of 32 entries (whose time should grow as their music
+// does), and how soon Play's player is playing once asked, its SoundFont loaded and its device
 // open (FluidSynth's file driver, so that no sound card is needed).
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,8 @@
 #include <thread>
 
 #include "app/song_form.h"
+#include "midi/midi_export.h"
+#include "music/song_timeline.h"
 #include "bench_songs.h"
 #include "registry.h"
 #include "sound/player.h"
@@ -18,25 +21,32 @@ namespace son::bench {
 namespace {
 
 struct Loaded {
-    Loaded() {
+    explicit Loaded(const std::string& path = largestSong()) {
         form.start();
-        form.openSong(largestSong());
+        form.openSong(path);
         form.arrangementList.click(1);
         form.slotList.click(0);
     }
     SongForm form;
 };
 
-// The length of the music of each render is the counter music_s; render_x_real_time is that
-// over the render's time.
-void renderLongestTrack(benchmark::State& state) {
-    const Loaded loaded;
+std::unique_ptr<sound::Synth> loadSynth(benchmark::State& state) {
     const auto font = sound::findSoundFont(std::nullopt);
-    if (!std::holds_alternative<std::string>(font)) return state.SkipWithError("no General MIDI SoundFont");
+    if (!std::holds_alternative<std::string>(font)) {
+        state.SkipWithError("no General MIDI SoundFont");
+        return nullptr;
+    }
     auto made = sound::Synth::load(std::get<std::string>(font));
-    if (!std::holds_alternative<std::unique_ptr<sound::Synth>>(made)) return state.SkipWithError("the SoundFont did not load");
-    sound::Synth& synth = *std::get<std::unique_ptr<sound::Synth>>(made);
-    const midi::Performance performance = loaded.form.playable()->performance;
+    if (!std::holds_alternative<std::unique_ptr<sound::Synth>>(made)) {
+        state.SkipWithError("the SoundFont did not load");
+        return nullptr;
+    }
+    return std::move(std::get<std::unique_ptr<sound::Synth>>(made));
+}
+
+// Renders the performance as often as the state asks; the length of its music is the counter
+// music_s.
+void renderEach(benchmark::State& state, sound::Synth& synth, const midi::Performance& performance) {
     double music = 0;
     for (auto _ : state) {
         std::int64_t sum = 0;
@@ -48,6 +58,19 @@ void renderLongestTrack(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
     state.counters["music_s"] = music;
+}
+
+void renderLongestTrack(benchmark::State& state) {
+    const Loaded loaded;
+    if (const std::unique_ptr<sound::Synth> synth = loadSynth(state)) renderEach(state, *synth, loaded.form.playable()->performance);
+}
+
+// The whole song along its arrangement, as render --song plays it.
+void renderSong(benchmark::State& state, int entries) {
+    const Loaded loaded(songOfEntries(entries));
+    const OpenSong& song = *loaded.form.song();
+    const midi::Performance performance = midi::performSong(song.tables(), songTimeline(song.tables(), song.song().arrangeCount()));
+    if (const std::unique_ptr<sound::Synth> synth = loadSynth(state)) renderEach(state, *synth, performance);
 }
 
 // From play() until the player says it plays, the SoundFont loaded and the device opened ahead,
@@ -79,6 +102,10 @@ void startPlaying(benchmark::State& state) {
 
 void registerSound() {
     benchmark::RegisterBenchmark("sound/render of a 2000-event track", renderLongestTrack)->Unit(benchmark::kMillisecond);
+    for (const int entries : {8, 32}) {
+        benchmark::RegisterBenchmark(("sound/render of a song of " + std::to_string(entries) + " entries").c_str(), renderSong, entries)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("sound/play starts, device open", startPlaying)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 

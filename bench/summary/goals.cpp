@@ -1,5 +1,6 @@
 #include "bench_summary/goals.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -162,13 +163,29 @@ void soundRows(Table& t) {
     t.add("render time / music time, a 2000-event track", allOf(rendered, music) ? std::optional(*rendered / *music) : std::nullopt,
           "x", 1.0 / 50, "sound/render of a 2000-event track",
           "a thousand notes, one a tick: the synthesizer's voices are most of the time, at 48 voices and no chorus");
+    // Each program's time over the sound it wrote: FluidSynth's plays on past the last note.
+    const auto ours = t.seconds("process/sondump render of a track"), oursSound = t.counter("process/sondump render of a track", "sound_s");
+    const auto own = t.seconds("process/fluidsynth of the track's MIDI"), ownSound = t.counter("process/fluidsynth of the track's MIDI", "sound_s");
+    t.add("sondump render / FluidSynth's program, a second of sound of a 2000-event track",
+          allOf(ours, oursSound, own, ownSound) && *own > 0 ? std::optional((*ours / *oursSound) / (*own / *ownSound)) : std::nullopt, "x",
+          1.0, "process/sondump render of a track");
+    // The time a second of music takes in a song four times as long: 1 where it grows as the music does.
+    const auto perMusic = [&t](const std::string& name) -> std::optional<double> {
+        const auto s = t.seconds(name), music = t.counter(name, "music_s");
+        return allOf(s, music) && *music > 0 ? std::optional(*s / *music) : std::nullopt;
+    };
+    const auto longer = perMusic("sound/render of a song of 32 entries"), shorter = perMusic("sound/render of a song of 8 entries");
+    t.add("render of the whole song, a second of music, 32 entries / 8 entries",
+          allOf(longer, shorter) ? std::optional(*longer / *shorter) : std::nullopt, "x", 1.1, "sound/render of a song of 32 entries");
     t.add("play asked to playing, SoundFont loaded, device open", inMs(t.seconds("sound/play starts, device open")), "ms", 50,
           "sound/play starts, device open");
 }
 
 void startRows(Table& t, const BenchContext& context) {
     t.ratio("sonview start-up / one-label Qt program", "process/sonview", "process/one-label Qt program", 1.3,
-            "the window builds every pane and view and matches its fonts before its first frame");
+            "Qt's own start (fontconfig's configuration, the style) the label program pays too; beyond it the designed "
+            "layout's fifty widgets and menus are built, laid out and painted. The tables of Differences and Catalogue "
+            "are made when first seen (12% fewer instructions building the window), the help page after the first frame");
     const auto minimal = t.counter("process/one-label Qt program", "peak_MiB");
     const auto empty = t.counter("process/sonview", "peak_MiB");
     const auto loaded = t.counter("process/sonview, largest song", "peak_MiB");
@@ -179,7 +196,9 @@ void startRows(Table& t, const BenchContext& context) {
     t.add("peak memory, sonview on the largest song", loaded, "MiB", minimal ? std::optional(*minimal + 1.3 * data) : std::nullopt,
           {}, "the window's widgets and fonts take some 6 MiB beyond the one-label program before any song");
     t.add("peak memory the largest song adds to sonview", allOf(loaded, empty) ? std::optional(*loaded - *empty) : std::nullopt, "MiB",
-          1.3 * data, {}, "2.45 MiB in the first round; what has grown since is not profiled yet");
+          1.3 * data, {},
+          "the first song brings the piano roll forward: its pattern's 16,000 note boxes take 1.5 MiB and its 16 slots' "
+          "notes 0.4 MiB (each slot a copy of the track it plays), beside the file's 2.1 MiB");
 }
 
 }  // namespace
@@ -202,12 +221,15 @@ std::vector<GoalRow> goalRows(const std::map<std::string, Figure>& figures, cons
 }
 
 std::string consoleTable(const std::vector<GoalRow>& rows) {
-    char line[256];
-    std::snprintf(line, sizeof line, "\n%-58s %14s %14s\n", "figure", "measured", "goal");
+    // As wide as the longest figure's name, so that the numbers stand in columns.
+    int width = 6;
+    for (const GoalRow& row : rows) width = std::max(width, static_cast<int>(row.figure.size()));
+    char line[512];
+    std::snprintf(line, sizeof line, "\n%-*s %14s %14s\n", width, "figure", "measured", "goal");
     std::string table = line;
     for (const GoalRow& row : rows) {
         if (!row.measured) continue;  // left out by a filter
-        std::snprintf(line, sizeof line, "%-58s %10s%-4s", row.figure.c_str(), number(*row.measured).c_str(), row.unit.c_str());
+        std::snprintf(line, sizeof line, "%-*s %10s%-4s", width, row.figure.c_str(), number(*row.measured).c_str(), row.unit.c_str());
         table += line;
         if (row.goal) {
             std::snprintf(line, sizeof line, " %10s%-4s %-6s", number(*row.goal).c_str(), row.unit.c_str(), row.met() ? "met" : "MISSED");
