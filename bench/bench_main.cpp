@@ -17,7 +17,6 @@
 #include "bench_summary/goals.h"
 #include "bench_summary/run_summary.h"
 #include "registry.h"
-#include "song/song_tables.h"
 
 namespace son::bench {
 namespace {
@@ -106,9 +105,7 @@ int main(int argc, char** argv) {
     son::bench::registerSong();
     son::bench::Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    const son::bench::BenchContext context{
-        static_cast<double>(std::filesystem::file_size(son::bench::largestSong())) / (1 << 20),
-        static_cast<double>(sizeof(son::SongTables)) / (1 << 20)};
+    const son::bench::BenchContext context{static_cast<double>(std::filesystem::file_size(son::bench::largestSong())) / (1 << 20)};
     const std::vector<son::bench::GoalRow> rows = son::bench::goalRows(collector.figures(), context);
     std::fputs(son::bench::consoleTable(rows).c_str(), stdout);
     if (const std::optional<std::string> doc = son::bench::docPath(argc, argv)) {

@@ -219,6 +219,8 @@ void registerProcesses() {
         } else {
             b->UseRealTime();
         }
+        // A render takes a fifth of a second: enough runs that one slow one moves nothing.
+        if (program.soundSeconds > 0) b->MinTime(2.0);
     }
 }
 

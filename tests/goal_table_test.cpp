@@ -17,7 +17,7 @@ namespace {
 // A benchmark's figure: its median and its fastest and slowest of three runs.
 Figure figure(double seconds, double fastest, double slowest) { return {seconds, {}, 3, fastest, slowest}; }
 
-const BenchContext context{2.0, 0.5};
+const BenchContext context{2.0};
 
 GoalRow rowNamed(const std::vector<GoalRow>& rows, const std::string& figure) {
     for (const GoalRow& row : rows) {

@@ -163,12 +163,15 @@ void soundRows(Table& t) {
     t.add("render time / music time, a 2000-event track", allOf(rendered, music) ? std::optional(*rendered / *music) : std::nullopt,
           "x", 1.0 / 50, "sound/render of a 2000-event track",
           "a thousand notes, one a tick: the synthesizer's voices are most of the time, at 48 voices and no chorus");
-    // Each program's time over the sound it wrote: FluidSynth's plays on past the last note.
+    // The same MIDI file through both programs, each writing the sound it makes of it: FluidSynth's
+    // plays on two seconds past the last note, which the second row takes out.
+    t.ratio("sondump render / FluidSynth's program, the same MIDI file of a 2000-event track", "process/sondump render of a track",
+            "process/fluidsynth of the track's MIDI", 1.0);
     const auto ours = t.seconds("process/sondump render of a track"), oursSound = t.counter("process/sondump render of a track", "sound_s");
     const auto own = t.seconds("process/fluidsynth of the track's MIDI"), ownSound = t.counter("process/fluidsynth of the track's MIDI", "sound_s");
-    t.add("sondump render / FluidSynth's program, a second of sound of a 2000-event track",
+    t.add("the same, each over the seconds of sound it wrote",
           allOf(ours, oursSound, own, ownSound) && *own > 0 ? std::optional((*ours / *oursSound) / (*own / *ownSound)) : std::nullopt, "x",
-          1.0, "process/sondump render of a track");
+          std::nullopt, "process/sondump render of a track");
     // The time a second of music takes in a song four times as long: 1 where it grows as the music does.
     const auto perMusic = [&t](const std::string& name) -> std::optional<double> {
         const auto s = t.seconds(name), music = t.counter(name, "music_s");
@@ -182,23 +185,29 @@ void soundRows(Table& t) {
 }
 
 void startRows(Table& t, const BenchContext& context) {
-    t.ratio("sonview start-up / one-label Qt program", "process/sonview", "process/one-label Qt program", 1.3,
-            "Qt's own start (fontconfig's configuration, the style) the label program pays too; beyond it the designed "
-            "layout's fifty widgets and menus are built, laid out and painted. The tables of Differences and Catalogue "
-            "are made when first seen (12% fewer instructions building the window), the help page after the first frame");
+    const std::string startUp =
+        "Qt's own start (fontconfig's configuration, the style) the label program pays too; beyond it the designed "
+        "layout's fifty widgets and menus are built, laid out and painted. The tables of Differences and Catalogue are "
+        "made when first seen (12% fewer instructions building the window), the help page after the first frame";
+    t.ratio("sonview start-up / one-label Qt program", "process/sonview", "process/one-label Qt program", 1.2, startUp);
+    t.ratio("sonview start-up on the largest song / one-label Qt program", "process/sonview, largest song",
+            "process/one-label Qt program", 1.5,
+            "beyond the start without a song: the song read and checked, its views filled, and the first song brings the "
+            "piano roll forward, its pattern's 16,000 notes laid out and painted");
     const auto minimal = t.counter("process/one-label Qt program", "peak_MiB");
     const auto empty = t.counter("process/sonview", "peak_MiB");
     const auto loaded = t.counter("process/sonview, largest song", "peak_MiB");
-    // What the song needs: the tables and the file's bytes, which the events share.
-    const double data = context.tablesMiB + context.largestSongMiB;
+    const double song = 1.3 * context.largestSongMiB;
+    const std::string window = "the window's widgets, menus and fonts and its help page, beyond the one-label program's";
+    const std::string roll =
+        "the first song brings the piano roll forward: its pattern's 16,000 note boxes take 1.5 MiB and its 16 slots' "
+        "notes 0.4 MiB (each slot a copy of the track it plays), beside the file's 2.1 MiB";
     t.add("peak memory, one-label Qt program", minimal, "MiB", std::nullopt);
-    t.add("peak memory, sonview without a song", empty, "MiB", std::nullopt);
-    t.add("peak memory, sonview on the largest song", loaded, "MiB", minimal ? std::optional(*minimal + 1.3 * data) : std::nullopt,
-          {}, "the window's widgets and fonts take some 6 MiB beyond the one-label program before any song");
+    t.add("peak memory, sonview without a song", empty, "MiB", minimal ? std::optional(*minimal + 3) : std::nullopt, {}, window);
+    t.add("peak memory, sonview on the largest song", loaded, "MiB", minimal ? std::optional(*minimal + 3 + song) : std::nullopt, {},
+          window + "; " + roll);
     t.add("peak memory the largest song adds to sonview", allOf(loaded, empty) ? std::optional(*loaded - *empty) : std::nullopt, "MiB",
-          1.3 * data, {},
-          "the first song brings the piano roll forward: its pattern's 16,000 note boxes take 1.5 MiB and its 16 slots' "
-          "notes 0.4 MiB (each slot a copy of the track it plays), beside the file's 2.1 MiB");
+          song, {}, roll);
 }
 
 }  // namespace

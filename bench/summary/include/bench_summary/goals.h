@@ -26,7 +26,6 @@ struct GoalRow {
 // What some goals are measured against, besides the figures.
 struct BenchContext {
     double largestSongMiB = 0;  // the largest song's file
-    double tablesMiB = 0;       // the tables a loaded song fills
 };
 
 // The fastest and slowest repetition as shares of the figure, where there were several.
