@@ -68,9 +68,9 @@ std::vector<SlotNotes> patternNotes(const SongTables& tables, int entry) {
     for (int s = 1; s <= layout::slotsPerPattern; ++s) {
         const int track = trackOfSlot(tables, entry, s);
         // A track that an earlier slot plays too is paired once.
-        const auto same = std::find_if(slots.begin(), slots.end(), [track](const SlotNotes& n) { return n.notes.track == track; });
-        TrackNotes notes = same != slots.end() ? same->notes : trackNotes(tables, track);
-        if (notes.hasEvents) slots.push_back({s, std::move(notes)});
+        const auto same = std::find_if(slots.begin(), slots.end(), [track](const SlotNotes& n) { return n.notes->track == track; });
+        std::shared_ptr<const TrackNotes> notes = same != slots.end() ? same->notes : std::make_shared<const TrackNotes>(trackNotes(tables, track));
+        if (notes->hasEvents) slots.push_back({s, std::move(notes)});
     }
     return slots;
 }

@@ -28,7 +28,7 @@ protected:
     // The slots and tracks the roll shows.
     std::vector<std::pair<int, int>> shown() {
         std::vector<std::pair<int, int>> found;
-        for (const roll::ShownTrack& t : form().pianoRoll.content().tracks) found.emplace_back(t.slot, t.notes.track);
+        for (const roll::ShownTrack& t : form().pianoRoll.content().tracks) found.emplace_back(t.slot, t.notes->track);
         return found;
     }
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::int32_t barOne = grid::barOneTick;
 
-TrackNotes notesOf(int track, std::vector<Note> notes) {
+std::shared_ptr<const TrackNotes> notesOf(int track, std::vector<Note> notes) {
     TrackNotes found;
     found.track = track;
     found.hasEvents = !notes.empty();
@@ -22,7 +22,7 @@ TrackNotes notesOf(int track, std::vector<Note> notes) {
         found.lastTicks = std::max(found.lastTicks, note.end);
         found.notes.push_back(note);
     }
-    return found;
+    return std::make_shared<const TrackNotes>(std::move(found));
 }
 
 class PianoRollTest : public testing::Test {
@@ -91,7 +91,7 @@ TEST_F(PianoRollTest, TheKeyboardNamesItsKeysAsTheEventListDoes) {
 TEST_F(PianoRollTest, ColourIsTheSlotsShadedByVelocity) {
     const Scene scene = layOutRoll(twoNotes, {24, 8});
     EXPECT_EQ(slotColour(2), (Colour{255, 127, 14}));
-    for (const NoteBox& note : scene.notes) EXPECT_EQ(note.fill, shaded(slotColour(2), twoNotes.tracks[0].notes.notes[&note - scene.notes.data()].velocity));
+    for (const NoteBox& note : scene.notes) EXPECT_EQ(note.fill, shaded(slotColour(2), twoNotes.tracks[0].notes->notes[&note - scene.notes.data()].velocity));
     for (int a = 1; a <= 16; ++a) {
         for (int b = a + 1; b <= 16; ++b) EXPECT_NE(slotColour(a), slotColour(b)) << a << " " << b;
     }

@@ -83,6 +83,7 @@ protected:
         song.slots[1][1] = loadedTrackOffset(song, 0);
         song.slots[1][4] = loadedTrackOffset(song, 1);
         song.slots[1][6] = loadedTrackOffset(song, 2);
+        song.slots[1][8] = loadedTrackOffset(song, 0);
         viewer.form.openPath(folder.write("PATTERN.SON", write(song)));
         ASSERT_TRUE(viewer.refusals.empty());
     }
@@ -90,22 +91,24 @@ protected:
     test::Viewer viewer;
 };
 
-// Slots whose tracks hold events, each with its track; an empty track's slot is left out.
+// Slots whose tracks hold events, each with its track; an empty track's slot is left out. Two
+// slots that play one track share its notes, paired once.
 TEST_F(PatternNotesTest, NamesEachSlotWithEventsAndItsTrack) {
     const std::vector<SlotNotes> slots = patternNotes(viewer.tables(), 1);
     std::vector<std::pair<int, int>> found;
-    for (const SlotNotes& s : slots) found.emplace_back(s.slot, s.notes.track);
-    const std::vector<std::pair<int, int>> want{{2, firstLoadedTrack}, {7, firstLoadedTrack + 2}};
+    for (const SlotNotes& s : slots) found.emplace_back(s.slot, s.notes->track);
+    const std::vector<std::pair<int, int>> want{{2, firstLoadedTrack}, {7, firstLoadedTrack + 2}, {9, firstLoadedTrack}};
     EXPECT_EQ(found, want);
-    EXPECT_EQ(slots[0].notes.notes.size(), 1U);
-    EXPECT_EQ(slots[1].notes.notes.front().start, tickOf(2));
+    EXPECT_EQ(slots[0].notes->notes.size(), 1U);
+    EXPECT_EQ(slots[1].notes->notes.front().start, tickOf(2));
+    EXPECT_EQ(slots[2].notes, slots[0].notes);
 }
 
 // Time 0 is bar 1, or the bar line of the earliest event before it.
 TEST_F(PatternNotesTest, TheOriginIsBarOneOrTheEarlierBarLine) {
     const std::vector<SlotNotes> slots = patternNotes(viewer.tables(), 1);
-    EXPECT_EQ(timeOrigin({&slots[0].notes, &slots[1].notes}), tickOf(-1));
-    EXPECT_EQ(timeOrigin({&slots[1].notes}), barOne);
+    EXPECT_EQ(timeOrigin({slots[0].notes.get(), slots[1].notes.get()}), tickOf(-1));
+    EXPECT_EQ(timeOrigin({slots[1].notes.get()}), barOne);
     const TrackNotes none = trackNotes(viewer.tables(), firstLoadedTrack + 1);
     EXPECT_FALSE(none.hasEvents);
     EXPECT_EQ(timeOrigin({&none}), barOne);

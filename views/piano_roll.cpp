@@ -47,12 +47,12 @@ Extent extentOf(const Content& content) {
     std::int32_t last = content.until;
     int lowest = 255, highest = -1;
     for (const ShownTrack& shown : content.tracks) {
-        tracks.push_back(&shown.notes);
-        if (shown.notes.hasEvents) last = std::max(last, shown.notes.lastTicks);
+        tracks.push_back(shown.notes.get());
+        if (shown.notes->hasEvents) last = std::max(last, shown.notes->lastTicks);
     }
     Extent extent;
     for (const ShownTrack& shown : content.tracks) {
-        for (const Note& note : shown.notes.notes) {
+        for (const Note& note : shown.notes->notes) {
             last = std::max(last, note.end);
             const std::optional<int> played = shown.part.pitchOf(note.pitch);
             const Part::Range range = shown.part.rangeOf(note.pitch);
@@ -141,14 +141,14 @@ double keyboardWidthOf(const Content& content) { return drumsOnly(content) ? dru
 Colour slotColour(int slot) { return slotColours[static_cast<std::size_t>(std::max(0, slot - 1) % 16)]; }
 
 Content trackContent(const SongTables& tables, const Part& part, int slot) {
-    return {{{slot, unpadded(tables.trackName[part.track]), trackNotes(tables, part.track), part}}};
+    return {{{slot, unpadded(tables.trackName[part.track]), std::make_shared<const TrackNotes>(trackNotes(tables, part.track)), part}}};
 }
 
 Content patternContent(const SongTables& tables, int entry, Playing playing, int focus) {
     Content content;
     content.focus = focus;
     for (SlotNotes& slot : patternNotes(tables, entry)) {
-        const int track = slot.notes.track;
+        const int track = slot.notes->track;
         content.tracks.push_back(
             {slot.slot, unpadded(tables.trackName[track]), std::move(slot.notes), slotPart(tables, entry, slot.slot, playing)});
     }
@@ -204,15 +204,15 @@ Scene layOutRoll(const Content& content, Zoom zoom) {
         if (numbered) scene.beatNumbers.push_back({xOfTick(scene, tick), std::to_string(at.bar) + "." + std::to_string(at.beat)});
     }
     std::size_t noteCount = 0;
-    for (const ShownTrack& shown : content.tracks) noteCount += shown.notes.notes.size();
+    for (const ShownTrack& shown : content.tracks) noteCount += shown.notes->notes.size();
     scene.notes.reserve(noteCount);
     for (const ShownTrack& shown : content.tracks) {
         const Colour colour = slotColour(shown.slot);
         const bool paled = content.focus != 0 && shown.slot != content.focus;
         // A slot's track that plays in several entries of the song is named once.
-        const auto named = [&shown](const LegendEntry& e) { return e.slot == shown.slot && e.track == shown.notes.track; };
-        if (std::none_of(scene.legend.begin(), scene.legend.end(), named)) scene.legend.push_back({colour, shown.slot, shown.notes.track, shown.name});
-        for (const Note& note : shown.notes.notes) {
+        const auto named = [&shown](const LegendEntry& e) { return e.slot == shown.slot && e.track == shown.notes->track; };
+        if (std::none_of(scene.legend.begin(), scene.legend.end(), named)) scene.legend.push_back({colour, shown.slot, shown.notes->track, shown.name});
+        for (const Note& note : shown.notes->notes) {
             const double x = xOfTick(scene, note.start);
             const Part::Range range = shown.part.rangeOf(note.pitch);
             const bool out = range != Part::Range::within;
@@ -226,7 +226,7 @@ Scene layOutRoll(const Content& content, Zoom zoom) {
             const double tall = velocityLaneHeight * std::clamp(velocity, 0, loudest) / loudest;
             const Box bar{x, velocityLaneHeight - tall, std::min(box.width, velocityBarWidth), tall};
             scene.notes.push_back({box, bar, paled ? paledColour(fill) : fill, note.open(), out, paled, shown.slot,
-                                   shown.notes.track, note.noteEvent, note.offEvent, shown.entry});
+                                   shown.notes->track, note.noteEvent, note.offEvent, shown.entry});
         }
     }
     return scene;

@@ -15,11 +15,11 @@ Content songContent(const SongTables& tables, const SongTimeline& timeline, Play
     for (const EntrySpan& span : timeline.spans) {
         if (span.from >= span.to) continue;
         for (const SlotNotes& slot : patternNotes(tables, span.entry)) {
-            TrackNotes played = notesInSpan(slot.notes, span);
+            TrackNotes played = notesInSpan(*slot.notes, span);
             if (played.notes.empty() && played.strays.empty()) continue;
-            const int track = slot.notes.track;
-            content.tracks.push_back(
-                {slot.slot, unpadded(tables.trackName[track]), std::move(played), slotPart(tables, span.entry, slot.slot, playing), span.entry});
+            const int track = slot.notes->track;
+            content.tracks.push_back({slot.slot, unpadded(tables.trackName[track]), std::make_shared<const TrackNotes>(std::move(played)),
+                                      slotPart(tables, span.entry, slot.slot, playing), span.entry});
         }
     }
     return content;

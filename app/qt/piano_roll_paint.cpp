@@ -33,7 +33,7 @@ int PianoRollWidget::legendWidthOf(const roll::Content& content, const QFontMetr
     if (content.tracks.empty()) return 0;
     int widest = 0;
     for (const roll::ShownTrack& shown : content.tracks) {
-        widest = std::max(widest, metrics.horizontalAdvance(legendText({{}, shown.slot, shown.notes.track, shown.name})));
+        widest = std::max(widest, metrics.horizontalAdvance(legendText({{}, shown.slot, shown.notes->track, shown.name})));
     }
     const int swatch = metrics.height() - 4;
     return std::min(widest + swatch + 4 * legendPadding, viewportWidth / 3);

@@ -69,19 +69,19 @@ Json playedJson(const Note& n, const Part& part) {
 
 Json trackJson(const roll::ShownTrack& shown) {
     Json notes = Json::array();
-    for (const Note& n : shown.notes.notes) {
+    for (const Note& n : shown.notes->notes) {
         notes.push_back({{"start", n.start}, {"position", positionWords(n.start)}, {"end", n.end},
                          {"length", n.end - n.start}, {"pitch", n.pitch}, {"name", shortNoteName(n.pitch)},
                          {"velocity", n.velocity}, {"channel", n.channel + 1}, {"played", playedJson(n, shown.part)},
                          {"noteEvent", n.noteEvent}, {"offEvent", n.open() ? Json() : Json(n.offEvent)}, {"open", n.open()}});
     }
     Json strays = Json::array();
-    for (const StrayNoteOff& s : shown.notes.strays) {
+    for (const StrayNoteOff& s : shown.notes->strays) {
         strays.push_back({{"ticks", s.ticks}, {"position", positionWords(s.ticks)}, {"pitch", s.pitch},
                           {"name", shortNoteName(s.pitch)}, {"velocity", s.velocity}, {"channel", s.channel + 1},
                           {"event", s.event}});
     }
-    return {{"track", shown.notes.track}, {"name", shownUtf8(shown.name, LineEnds::none)}, {"notes", notes},
+    return {{"track", shown.notes->track}, {"name", shownUtf8(shown.name, LineEnds::none)}, {"notes", notes},
             {"strays", strays}};
 }
 
@@ -193,7 +193,7 @@ std::string legendText(const roll::LegendEntry& entry) {
 
 bool holdsNotes(const roll::Content& content) {
     return std::any_of(content.tracks.begin(), content.tracks.end(),
-                       [](const roll::ShownTrack& shown) { return !shown.notes.notes.empty() || !shown.notes.strays.empty(); });
+                       [](const roll::ShownTrack& shown) { return !shown.notes->notes.empty() || !shown.notes->strays.empty(); });
 }
 
 std::string noteText(const roll::Content& content, bool withSlots) {
@@ -210,7 +210,7 @@ std::string noteText(const roll::Content& content, bool withSlots) {
         std::string start = shown.entry > 0 ? "entry " + rightField(numText(shown.entry), 2) + " " : std::string();
         if (withSlots) start += "slot " + rightField(numText(shown.slot), 2) + " ";
         const Part& part = shown.part;
-        for (const Note& n : shown.notes.notes) {
+        for (const Note& n : shown.notes->notes) {
             addLine(n.start, shown.slot, n.noteEvent, start, [&] {
                 const std::optional<int> pitch = part.pitchOf(n.pitch);
                 appendNoteFields(made, n.start, n.end - n.start, pitch.value_or(n.pitch), part.velocityOf(n.velocity),
@@ -220,7 +220,7 @@ std::string noteText(const roll::Content& content, bool withSlots) {
                 if (!pitch) made += " left out";
             });
         }
-        for (const StrayNoteOff& stray : shown.notes.strays) {
+        for (const StrayNoteOff& stray : shown.notes->strays) {
             addLine(stray.ticks, shown.slot, stray.event, start, [&] {
                 appendNoteFields(made, stray.ticks, std::nullopt, part.pitchOf(stray.pitch).value_or(stray.pitch), stray.velocity,
                                  part.channelOf(stray.channel));

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "song/song_records.h"
@@ -55,7 +56,7 @@ struct TrackNotes {
 // The notes of a slot (1..16) of a pattern, with the track it plays.
 struct SlotNotes {
     int slot = 0;
-    TrackNotes notes;
+    std::shared_ptr<const TrackNotes> notes;  // one for the slots that play one track
 };
 
 // The slots of arrangement entry 0..99's pattern whose tracks hold events, in slot order.

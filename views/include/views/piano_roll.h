@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,8 @@ inline constexpr Paint darkPaint{{34, 34, 34},    {84, 84, 84},   {16, 16, 16}, 
 struct ShownTrack {
     int slot = 0;
     std::string name;
-    TrackNotes notes;
+    // Shared by the slots of a pattern that play one track.
+    std::shared_ptr<const TrackNotes> notes;
     Part part{};
     int entry = 0;  // in the whole song, the arrangement entry it sounds in; else 0
 };
