@@ -43,12 +43,8 @@ roll::Content subjectContent(const OpenSong& song, const Request& rq) {
                        : roll::trackContent(song.tables(), trackPart(song.tables(), static_cast<int>(rq.track), rq.playing), 0);
 }
 
-// Writes text to the output path, or to stdout for "-"; says what went wrong.
-int writeText(const Request& rq, const std::string& text, std::ostream& out, std::ostream& err) {
-    if (rq.output == "-") {
-        out << text;
-        return out.flush() ? done : failed;
-    }
+// Saves text at the output path; says what went wrong.
+int saveText(const Request& rq, const std::string& text, std::ostream& err) {
     if (auto refusal = saveFile(rq.output, SaveContent(text), rq.file, rq.inPlace)) {
         err << "sondump: " << refusal->message() << '\n';
         return failed;
@@ -87,8 +83,13 @@ int writeRoll(const OpenSong& song, const Request& rq, std::ostream& out, std::o
     const roll::Scene scene = roll::layOutRoll(content, rq.zoom);
     const std::vector<roll::EntryBlock> blocks = rq.wholeSong ? roll::entryBlocks(song.tables(), wholeSong(song), scene)
                                                               : std::vector<roll::EntryBlock>{};
-    const int status = writeText(rq, rollSvg(scene, blocks), out, err);
-    if (status != done) return status;
+    if (rq.output == "-") {
+        // Written as it is drawn: a roll of many notes is megabytes of text.
+        writeRollSvg(scene, blocks, [&out](std::string_view piece) { out.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
+        if (!out.flush()) return failed;
+    } else if (const int status = saveText(rq, rollSvg(scene, blocks), err); status != done) {
+        return status;
+    }
     err << "sondump: drew " << scene.notes.size() << " notes of " << scene.legend.size()
         << (scene.legend.size() == 1 ? " track" : " tracks") << " in " << std::llround(scene.width) << " by "
         << std::llround(scene.height) << " pixels";

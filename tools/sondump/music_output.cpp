@@ -98,7 +98,8 @@ std::string fadeName(roll::Colour c) { return "fade" + std::string(hexDigits(c).
 // thousands of elements.
 class SvgText {
 public:
-    explicit SvgText(std::size_t expected) { out_.reserve(expected); }
+    // The whole text held, or handed to the sink a piece at a time as it grows.
+    SvgText(std::size_t expected, const SvgSink* sink) : sink_(sink) { out_.reserve(sink != nullptr ? piece + 1024 : expected); }
 
     SvgText& operator<<(std::string_view words) {
         out_ += words;
@@ -156,22 +157,39 @@ public:
     }
     template <class Fill>
     void rect(double x, double y, double width, double height, const Fill& fill, std::string_view extra = {}) {
+        spill();
         *this << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << width << "\" height=\"" << height << "\" fill=\"" << fill
               << "\"" << extra;
     }
     void line(double x1, double y1, double x2, double y2, roll::Colour colour) {
+        spill();
         *this << "<line x1=\"" << x1 << "\" y1=\"" << y1 << "\" x2=\"" << x2 << "\" y2=\"" << y2 << "\" stroke=\"" << colour
               << "\"/>\n";
     }
     void text(double x, double y, double size, roll::Colour colour, std::string_view words) {
+        spill();
         *this << "<text x=\"" << x << "\" y=\"" << y << "\" font-size=\"" << size << "\" fill=\"" << colour << "\">";
         escaped(words);
         *this << "</text>\n";
     }
     [[nodiscard]] std::string take() && { return std::move(out_); }
+    // The rest to the sink.
+    void finish() {
+        if (sink_ != nullptr && !out_.empty()) (*sink_)(out_);
+        out_.clear();
+    }
 
 private:
+    // A piece in the cache's reach: a large roll's text is never held whole.
+    static constexpr std::size_t piece = std::size_t{64} << 10;
+    void spill() {
+        if (sink_ == nullptr || out_.size() < piece) return;
+        (*sink_)(out_);
+        out_.clear();
+    }
+
     std::string out_;
+    const SvgSink* sink_;
 };
 
 constexpr std::string_view closed = "/>\n";
@@ -273,7 +291,10 @@ std::string songNotesJson(const roll::Content& content, const SongTimeline& time
 
 double shownScale(double width, double height) { return std::min(1.0, largestSvgSide / std::max(width, height)); }
 
-std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock>& blocks) {
+namespace {
+
+// The picture into the text, element by element.
+void drawRoll(SvgText& svg, const roll::Scene& scene, const std::vector<roll::EntryBlock>& blocks) {
     using namespace roll;
     // A picture on its own is drawn on the light ground.
     const Paint& paint = lightPaint;
@@ -282,8 +303,6 @@ std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock
     const double laneTop = scene.height;
     const double height = top + laneTop + velocityLaneHeight + legendRow * static_cast<double>(scene.legend.size()) + 4;
     const double shown = shownScale(scene.width, height);
-    // Some 170 bytes a note and its velocity bar, 90 a line or key.
-    SvgText svg(4096 + 170 * scene.notes.size() + 90 * (scene.keys.size() + scene.beats.size() + scene.bars.size()));
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << scene.width * shown
         << "\" height=\"" << height * shown << "\" viewBox=\"0 0 " << scene.width << " " << height << "\" font-family=\"monospace\">\n";
     svg.rect(0, 0, scene.width, height, paint.background);
@@ -353,7 +372,25 @@ std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock
         y += legendRow;
     }
     svg << (top > 0 ? "</g>\n" : "") << "</svg>\n";
+}
+
+// Some 170 bytes a note and its velocity bar, 90 a line or key.
+std::size_t expectedSize(const roll::Scene& scene) {
+    return 4096 + 170 * scene.notes.size() + 90 * (scene.keys.size() + scene.beats.size() + scene.bars.size());
+}
+
+}  // namespace
+
+std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock>& blocks) {
+    SvgText svg(expectedSize(scene), nullptr);
+    drawRoll(svg, scene, blocks);
     return std::move(svg).take();
+}
+
+void writeRollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock>& blocks, const SvgSink& put) {
+    SvgText svg(expectedSize(scene), &put);
+    drawRoll(svg, scene, blocks);
+    svg.finish();
 }
 
 }  // namespace son

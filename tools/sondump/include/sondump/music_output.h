@@ -2,8 +2,10 @@
 // piano roll's picture as SVG.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/field_text.h"
@@ -43,5 +45,8 @@ inline constexpr double largestSvgSide = 32767;
 
 // The picture as a standalone SVG document, the legend under it; the song's entries over it.
 [[nodiscard]] std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock>& blocks = {});
+// The same handed over a piece at a time, in order, as it is made.
+using SvgSink = std::function<void(std::string_view piece)>;
+void writeRollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock>& blocks, const SvgSink& put);
 
 }  // namespace son
