@@ -186,6 +186,31 @@ TEST_F(SondumpMusicTest, RollGoesToStdoutAndNeverOverTheSong) {
     EXPECT_EQ(fs::file_size(path), size);
 }
 
+// A roll of 900 notes is over a hundred kilobytes, written to stdout piece by piece as it
+// is drawn: the same bytes as the file written whole, every piece in its place.
+TEST(SondumpRoll, ALargeRollOnStdoutIsTheFileWrittenWhole) {
+    test::TempFolder folder;
+    Song song = test::smallSong();
+    LoadedTrack track{trackHeader({.name = "Many"}), {}};
+    for (int n = 0; n < 900; ++n) {
+        const auto pitch = static_cast<std::uint8_t>(36 + n % 48);
+        track.events.push_back(note(b + 24 * n, pitch, static_cast<std::uint8_t>(2 + 2 * (n % 120))));
+        track.events.push_back(noteOff(b + 24 * n + 20, pitch));
+    }
+    track.events.push_back(endMarker());
+    song.tracks = {track};
+    song.slots[1][0] = loadedTrackOffset(song, 0);
+    const std::string path = folder.write("MANY.SON", write(song));
+    const std::string svg = folder.path() + "/many.svg";
+    const std::string tune = std::to_string(layout::fixedTrackCount);
+    ASSERT_EQ(sondump({"roll", path, tune, "-o", svg}).status, 0);
+    const auto streamed = sondump({"roll", path, tune, "-o", "-"});
+    ASSERT_EQ(streamed.status, 0) << streamed.err;
+    EXPECT_GT(streamed.out.size(), std::size_t{2} * (64 << 10));
+    EXPECT_EQ(streamed.out, contentOf(svg));
+    EXPECT_EQ(count(streamed.out, "class=\"note\""), 900);
+}
+
 struct WrongWords {
     const char* name;
     std::vector<std::string> args;  // after the file
