@@ -9,12 +9,15 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench_songs.h"
@@ -30,17 +33,72 @@ namespace {
 struct Program {
     std::string name;
     std::vector<std::string> words;
-    bool window = false;       // runs on the offscreen platform, in the songs' folder
+    bool window = false;       // a window program, run in the songs' folder
     double soundSeconds = 0;   // the sound a render writes, for the counter sound_s
+    std::string display{};     // the X server a window program shows on; none: the offscreen platform
 };
 
-// The settings a program runs with: the window's on the offscreen platform.
+// The settings a program runs with: a window program's on the offscreen platform, or on the X
+// server it is given, whatever the benchmarks' own settings say.
 std::vector<std::string> settingsFor(const Program& program) {
     std::vector<std::string> settings;
-    for (char** e = environ; *e != nullptr; ++e) settings.emplace_back(*e);
-    if (program.window) settings.emplace_back("QT_QPA_PLATFORM=offscreen");
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view setting = *e;
+        const bool screen = setting.starts_with("QT_QPA_PLATFORM=") || setting.starts_with("DISPLAY=") || setting.starts_with("WAYLAND_DISPLAY=");
+        if (!program.window || !screen) settings.emplace_back(setting);
+    }
+    if (!program.window) return settings;
+    if (program.display.empty()) {
+        settings.emplace_back("QT_QPA_PLATFORM=offscreen");
+    } else {
+        settings.emplace_back("QT_QPA_PLATFORM=xcb");
+        settings.emplace_back("DISPLAY=" + program.display);
+    }
     return settings;
 }
+
+// An X server of the benchmarks' own (Xvfb, without a window manager) for as long as they run,
+// on the first display free from :90; none where Xvfb is not installed or does not start.
+class XvfbServer {
+public:
+    XvfbServer() {
+        const std::string xvfb = "/usr/bin/Xvfb";
+        if (!std::filesystem::exists(xvfb)) return;
+        int number = 90;
+        while (number < 100 && std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+        const std::string display = ":" + std::to_string(number);
+        std::vector<std::string> words = {xvfb, display, "-screen", "0", "1920x1200x24", "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        // Ready once its socket is there; a server that never makes it is given up.
+        for (int wait = 0; pid_ > 0 && wait < 100; ++wait) {
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+                display_ = display;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ~XvfbServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    [[nodiscard]] const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
 
 // Starts words with stdout going to the file descriptor out (or thrown away); gives the pid.
 pid_t start(const Program& program, const std::vector<std::string>& words, int out = -1) {
@@ -210,6 +268,11 @@ void registerProcesses() {
         {"sonview, largest song", {SONVIEW_PATH, "--no-settings", "--quit-when-shown", largest}, true},
     };
     for (Program& render : renders(largest)) programs.push_back(std::move(render));
+    static const XvfbServer xvfb;
+    if (!xvfb.display().empty()) {
+        programs.push_back({"one-label Qt program under Xvfb", {MINIMAL_QT_PATH}, true, 0, xvfb.display()});
+        programs.push_back({"sonview under Xvfb", {SONVIEW_PATH, "--no-settings", "--quit-when-shown"}, true, 0, xvfb.display()});
+    }
     for (const Program& program : programs) {
         auto* b = benchmark::RegisterBenchmark(("process/" + program.name).c_str(),
                                                program.window ? startUp : process, program);

@@ -190,6 +190,8 @@ void startRows(Table& t, const BenchContext& context) {
         "layout's fifty widgets and menus are built, laid out and painted. The tables of Differences and Catalogue are "
         "made when first seen (12% fewer instructions building the window), the help page after the first frame";
     t.ratio("sonview start-up / one-label Qt program", "process/sonview", "process/one-label Qt program", 1.2, startUp);
+    t.ratio("sonview start-up / one-label Qt program, under Xvfb", "process/sonview under Xvfb", "process/one-label Qt program under Xvfb",
+            1.1, startUp);
     t.ratio("sonview start-up on the largest song / one-label Qt program", "process/sonview, largest song",
             "process/one-label Qt program", 1.5,
             "beyond the start without a song: the song read and checked, its views filled, and the first song brings the "
