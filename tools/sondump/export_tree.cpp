@@ -9,6 +9,7 @@
 #include "song/name_text.h"
 #include "sondump/commands.h"
 #include "sondump/music_output.h"
+#include "sondump/roll_svg.h"
 #include "sondump/sondump.h"
 #include "views/song_roll.h"
 

@@ -10,6 +10,7 @@
 #include "song/song_records.h"
 #include "sondump/commands.h"
 #include "sondump/music_output.h"
+#include "sondump/roll_svg.h"
 #include "sondump/sondump.h"
 
 namespace son::dump {

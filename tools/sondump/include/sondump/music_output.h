@@ -1,11 +1,9 @@
-// sondump notes and roll: the notes of a track or of a pattern's slots as lines or JSON, and the
-// piano roll's picture as SVG.
+// sondump notes: the notes of a track, of a pattern's slots or of the whole song, as lines or
+// JSON.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "text/field_text.h"
@@ -35,18 +33,5 @@ struct PatternOf {
 // The whole song's: where it ends (and the entry that ends it), and each entry that sounds with
 // its place in the song and the notes of its slots there, in song ticks.
 [[nodiscard]] std::string songNotesJson(const roll::Content& content, const SongTimeline& timeline);
-
-// The largest side of a picture that viewers drawing through cairo (librsvg, GNOME's viewers,
-// Inkscape's export) draw at all: a larger roll keeps its coordinates and is shown scaled down to
-// it, by its width and height.
-inline constexpr double largestSvgSide = 32767;
-// The scale the picture of this size is shown at: 1, or less to stay within the largest side.
-[[nodiscard]] double shownScale(double width, double height);
-
-// The picture as a standalone SVG document, the legend under it; the song's entries over it.
-[[nodiscard]] std::string rollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock>& blocks = {});
-// The same handed over a piece at a time, in order, as it is made.
-using SvgSink = std::function<void(std::string_view piece)>;
-void writeRollSvg(const roll::Scene& scene, const std::vector<roll::EntryBlock>& blocks, const SvgSink& put);
 
 }  // namespace son
