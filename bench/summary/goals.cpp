@@ -99,7 +99,9 @@ void processRows(Table& t, const BenchContext& context) {
     }
     for (const char* command : {"report", "events", "notes", "check", "bytes --page"}) {
         const std::string c = command;
-        t.ratio("sondump " + c + " / cat, largest song", "process/sondump " + c, "process/cat", 2.0);
+        t.ratio("sondump " + c + " / cat, largest song", "process/sondump " + c, "process/cat", 2.0,
+                "at the goal within the runs' spread: every command reads and checks the whole song first (check alone "
+                "1.4x to 1.6x cat, a tenth of it the loader's start-up that cat pays too); the view itself is 0.1 to 0.5 ms");
     }
     t.ratio("sondump bytes --json / cat, largest song", "process/sondump bytes --json", "process/cat", 2.5);
     const struct {
