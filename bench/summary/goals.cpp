@@ -109,8 +109,11 @@ void processRows(Table& t, const BenchContext& context) {
         const char* output;
         const char* whyMissed;
     } made[] = {
-        {"notes --entry", "the entry's notes", ""},
-        {"midi --entry", "the entry's MIDI", ""},
+        {"notes --entry", "the entry's notes",
+         "at the goal within the runs' spread (2.6x to 3.1x this round): the song read and checked, 16 slots' notes "
+         "paired, 16,000 lines made and sorted in time"},
+        {"midi --entry", "the entry's MIDI",
+         "the song read and checked, then 16 slots decoded, closed and ordered into a file of 16 tracks"},
         {"midi --song", "the song's MIDI",
          "3.2 million messages: each track decoded once, its messages gathered by channel and put in time order, some "
          "200 MB moved; over a quarter of the time is the kernel's, giving the memory"},
