@@ -69,6 +69,22 @@ TEST(GoalTable, AMissedGoalSaysWhatWasFound) {
     EXPECT_EQ((*line)[4], "**missed**: " + catalog.whyMissed);
 }
 
+// A median over its goal whose fastest run met it says so, before what profiling found; one whose
+// fastest run missed it too says only what was found.
+TEST(GoalTable, AGoalMissedByTheSpreadSaysSo) {
+    const std::map<std::string, Figure> figures = {{"process/sondump fields --json", figure(0.27, 0.24, 0.30)},
+                                                   {"process/cat of the fields' JSON", figure(0.1, 0.1, 0.1)},
+                                                   {"archive/catalog of 1,000 songs", figure(0.8, 0.776, 0.816)},
+                                                   {"archive/scan of 1,000 songs", figure(0.02, 0.02, 0.02)}};
+    const std::vector<GoalRow> rows = goalRows(figures, context);
+    const GoalRow fields = rowNamed(rows, "sondump fields --json / cat of its output, largest song");
+    EXPECT_FALSE(fields.met());
+    EXPECT_EQ(fields.whyMissed, "by the runs' spread: the fastest run met it");
+    const GoalRow catalog = rowNamed(rows, "sondump catalog / scan, 1,000 songs");
+    EXPECT_EQ(catalog.whyMissed.find("spread"), std::string::npos);
+    EXPECT_FALSE(catalog.whyMissed.empty());
+}
+
 // A share as small as a fiftieth keeps its digits, so that met and missed read apart.
 TEST(GoalTable, SmallFiguresKeepTheirDigits) {
     Figure render = figure(0.126, 0.125, 0.127);

@@ -40,6 +40,12 @@ public:
              const std::string& spreadFrom = {}, std::string whyMissed = {}) {
         const Figure* from = find(spreadFrom);
         const std::string spread = from == nullptr ? std::string() : from->runs < 2 ? std::string(oneRun) : spreadOf(*from);
+        // A median over its goal whose fastest run met it is said to be so, found or not.
+        const bool fastestMet = from != nullptr && from->runs >= 2 && from->seconds > 0 && measured && goal &&
+                                *measured * from->fastest / from->seconds <= *goal;
+        if (fastestMet && *measured > *goal) {
+            whyMissed = "by the runs' spread: the fastest run met it" + (whyMissed.empty() ? std::string() : "; " + whyMissed);
+        }
         rows_.push_back({std::move(what), measured, std::move(unit), goal, spread, std::move(whyMissed)});
     }
     // One benchmark's time over another's.
